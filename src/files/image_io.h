@@ -1,0 +1,21 @@
+// Image files: PNG, JPEG and BMP in (chosen by content, never by name), PNG out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "render/raster.h"
+
+namespace tessaly {
+
+// Makes the PNG and JPEG readers and the PNG writer ready; false when they cannot be.
+bool initImageCodecs();
+// Null when the file cannot be read or is not a whole PNG, JPEG or BMP image.
+ImageHandle loadImage(const std::string& path);
+ImageHandle loadImageFromMemory(const std::uint8_t* data, std::size_t size);
+// Writes an 8-bit RGBA PNG (filter None, zlib level 9, IHDR/IDAT/IEND only) through a temporary
+// file renamed over the target only on success, so a failed write keeps any existing file.
+bool savePng(const Image* image, const std::string& path);
+
+}  // namespace tessaly

@@ -1,0 +1,21 @@
+// Splitting file names as the program's commands do: both "\" and "/" separate directories.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessaly {
+
+// Everything up to and including the last "\" or "/"; empty when there is none.
+std::string directoryPart(std::string_view path);
+// The text after the last "\" or "/".
+std::string fileNamePart(std::string_view path);
+// The text after the last "." of the name, scanning back from the end. None when a "\", "/" or
+// space comes first, when there is no ".", or when the "." starts the name or follows a
+// separator.
+std::optional<std::string> extensionOf(std::string_view path);
+// path with "." + extension appended unless its extension is exactly extension (case-sensitive).
+std::string withExtension(const std::string& path, std::string_view extension);
+
+}  // namespace tessaly

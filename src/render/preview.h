@@ -1,0 +1,11 @@
+// The preview on canvas 20: the current frame with its shadow, the collision box, the centre
+// marker, and the animation step.
+#pragma once
+
+namespace tessaly {
+
+struct Program;
+
+void drawPreview(Program& program, bool tick);
+
+}  // namespace tessaly

@@ -1,0 +1,119 @@
+// The raster layer: in-memory images, canvas drawing buffers and one drawing context with the
+// four drawing modes. All pixel arithmetic is integer and exact; every picture the program shows
+// or writes is made with these operations.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tessaly {
+
+// Red in bits 0-7, green 8-15, blue 16-23, alpha 24-31.
+using Colour = std::uint32_t;
+
+constexpr Colour packRGB(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return r + g * 256u + b * 65536u;
+}
+constexpr Colour packRGBA(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+  return r + g * 256u + b * 65536u + a * 16777216u;
+}
+constexpr std::uint32_t redOf(Colour c) { return c & 255u; }
+constexpr std::uint32_t greenOf(Colour c) { return (c >> 8) & 255u; }
+constexpr std::uint32_t blueOf(Colour c) { return (c >> 16) & 255u; }
+constexpr std::uint32_t alphaOf(Colour c) { return (c >> 24) & 255u; }
+
+inline constexpr int kMaxImageSide = 32767;
+
+// A 32-bit image stores R, G, B, A bytes per pixel (straight alpha), a 24-bit image R, G, B.
+// Rows run top to bottom, tightly packed. An image whose pixel vector is empty has no picture
+// (left so by a failed scale): it draws nothing and is written nowhere.
+struct Image {
+  int width = 0;
+  int height = 0;
+  int depth = 32;
+  std::vector<std::uint8_t> pixels;
+
+  int bytesPerPixel() const { return depth / 8; }
+  std::size_t rowBytes() const {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(bytesPerPixel());
+  }
+  std::uint8_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * rowBytes(); }
+  const std::uint8_t* row(int y) const {
+    return pixels.data() + static_cast<std::size_t>(y) * rowBytes();
+  }
+  bool hasPicture() const { return !pixels.empty(); }
+};
+
+// The owner of one image; an empty owner is "no image".
+using ImageHandle = std::unique_ptr<Image>;
+
+// Null when the size is below 1 x 1, above kMaxImageSide, the depth is not 24 or 32, or memory
+// is short. Every pixel starts black; a 32-bit image starts opaque.
+ImageHandle newImage(int width, int height, int depth);
+ImageHandle cloneImage(const Image* image);
+// Pixels outside the source are all-zero bytes (transparent black in a 32-bit image).
+ImageHandle cropImage(const Image* image, int x, int y, int width, int height);
+// Mitchell-Netravali filter for 32-bit images, area averaging for 24-bit ones. On failure the
+// image is left without a picture and false is returned.
+bool scaleImage(Image* image, int width, int height);
+void releaseImage(ImageHandle& image);
+bool imageExists(const Image* image);
+int widthOf(const Image* image);
+int heightOf(const Image* image);
+
+inline ImageHandle cloneImage(const ImageHandle& image) { return cloneImage(image.get()); }
+inline bool imageExists(const ImageHandle& image) { return imageExists(image.get()); }
+inline int widthOf(const ImageHandle& image) { return widthOf(image.get()); }
+inline int heightOf(const ImageHandle& image) { return heightOf(image.get()); }
+
+// The drawing buffer of a canvas control: 24-bit RGB, the size of the control's drawing area.
+// A sunken border takes 2 pixels on each side of the control (never below a 1 x 1 area).
+struct CanvasBuffer {
+  CanvasBuffer(bool sunkenBorder, int controlWidth, int controlHeight);
+
+  // A new white buffer of the new size, holding the old picture at its top-left corner.
+  void resizeControl(int newControlWidth, int newControlHeight);
+
+  bool sunkenBorder = false;
+  int controlWidth = 0;
+  int controlHeight = 0;
+  int width = 0;  // drawing area
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
+enum class DrawMode { Plain = 1, Outline = 4, AlphaOnly = 8, Blend = 16 };
+
+// One open drawing context on an image or a canvas buffer. It starts in Plain mode; drawing is
+// clipped to the target. The destructor closes a context still open.
+class DrawingContext {
+ public:
+  DrawingContext() = default;
+  ~DrawingContext();
+  DrawingContext(const DrawingContext&) = delete;
+  DrawingContext& operator=(const DrawingContext&) = delete;
+
+  bool beginDrawing(Image* image);  // false when the image does not exist
+  bool beginDrawing(CanvasBuffer* canvas);
+  void endDrawing();
+  bool isOpen() const { return pixels_ != nullptr; }
+
+  void setDrawMode(DrawMode mode) { mode_ = mode; }
+  DrawMode drawMode() const { return mode_; }
+  void drawBox(int x, int y, int width, int height, Colour colour);
+  void drawLine(int x, int y, int width, int height, Colour colour);
+  void blitImage(const Image* image, int x, int y, int alpha);
+  Colour readPixel(int x, int y) const;
+  void writePixel(int x, int y, Colour colour);
+
+ private:
+  std::uint8_t* pixels_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  int bytesPerPixel_ = 0;  // 4 for a 32-bit image, 3 for a 24-bit image or a canvas
+  DrawMode mode_ = DrawMode::Plain;
+};
+
+}  // namespace tessaly

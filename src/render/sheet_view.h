@@ -1,0 +1,12 @@
+// The sheet view on canvas 41: layout, backgrounds, shadows, frames, grid and selected cell.
+#pragma once
+
+namespace tessaly {
+
+struct Program;
+
+// With relayout, first places the frames by index and sizes the sheet. Always ends by redrawing
+// the preview.
+void drawSheetView(Program& program, bool relayout);
+
+}  // namespace tessaly

@@ -1,0 +1,30 @@
+// The dispatch tables of the event loop: menu items run commands, control events store values
+// into the Document and redraw, canvas mouse events move the centre, the box and the selection.
+#pragma once
+
+#include <string>
+
+namespace tessaly {
+
+struct Program;
+
+enum class MouseAction { None, LeftPress, RightPress, Move };
+
+struct ControlEvent {
+  int id = 0;
+  // Canvases only: what the mouse did, where (drawing-area pixels), which buttons were held.
+  MouseAction mouse = MouseAction::None;
+  int mx = 0;
+  int my = 0;
+  bool leftHeld = false;
+  bool rightHeld = false;
+};
+
+void runMenuCommand(Program& program, int item);
+void handleControlEvent(Program& program, const ControlEvent& event);
+// One pass of the idle loop without its sleep: the animation tick while playing.
+void idleStep(Program& program);
+// The five lines of the About box, joined by CR characters.
+std::string aboutText();
+
+}  // namespace tessaly

@@ -1,0 +1,112 @@
+#include "support/scripted_ui.h"
+
+#include "shell/ids.h"
+
+namespace tessaly::testing {
+
+namespace {
+
+std::string take(std::deque<std::string>& answers) {
+  if (answers.empty()) return {};
+  std::string answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+}  // namespace
+
+void ScriptedUi::addControl(int id, const Rect& geometry) { controls[id].geometry = geometry; }
+
+void ScriptedUi::addWindowControls() {
+  for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 17, 18, 19, 21, 22, 23, 24, 26, 27,
+                 28, 29, 31, 32, 33, 34, 35, 36, 37}) {
+    addControl(id);
+  }
+  addControl(control::kSheetList, Rect{0, 245, 186, 80});
+  addControl(control::kCentreMode, Rect{5, 105, 75, 20});
+  controls[control::kCentreMode].items = {"Offset", "Center Up", "Center collision"};
+  addControl(control::kExportMode, Rect{5, 35, 100, 20});
+  controls[control::kExportMode].items = {"Nothing", "Crop the image", "Resize The image"};
+  controls[control::kSheetList].value = -1;
+  addControl(control::kPanel, Rect{2, 2, 196, height - 120});
+  addControl(control::kPreviewCanvas, Rect{200, 2, 256, 256});
+  addControl(control::kScrollArea, Rect{200, 64 + 12, 300, height - 256 - 130});
+  addControl(control::kSheetCanvas, Rect{10, 10, 256, 256});
+}
+
+int ScriptedUi::controlValue(int id) const {
+  const auto found = controls.find(id);
+  return found == controls.end() ? 0 : found->second.value;
+}
+
+void ScriptedUi::setControlValue(int id, int value) {
+  const auto found = controls.find(id);
+  if (found != controls.end()) found->second.value = value;
+}
+
+std::string ScriptedUi::selectedItemText(int id) const {
+  const auto found = controls.find(id);
+  if (found == controls.end()) return {};
+  const Control& c = found->second;
+  if (c.value < 0 || static_cast<std::size_t>(c.value) >= c.items.size()) return {};
+  return c.items[static_cast<std::size_t>(c.value)];
+}
+
+void ScriptedUi::addListItem(int id, const std::string& text) {
+  const auto found = controls.find(id);
+  if (found != controls.end()) found->second.items.push_back(text);
+}
+
+void ScriptedUi::clearList(int id) {
+  const auto found = controls.find(id);
+  if (found == controls.end()) return;
+  found->second.items.clear();
+  found->second.value = -1;
+}
+
+void ScriptedUi::setStatusText(int field, const std::string& text) {
+  if (field >= 0 && field < static_cast<int>(statusTexts.size())) {
+    statusTexts[static_cast<std::size_t>(field)] = text;
+  }
+}
+
+Rect ScriptedUi::controlGeometry(int id) const {
+  const auto found = controls.find(id);
+  return found == controls.end() ? Rect{} : found->second.geometry;
+}
+
+void ScriptedUi::setControlGeometry(int id, const Rect& geometry) {
+  const auto found = controls.find(id);
+  if (found != controls.end()) found->second.geometry = geometry;
+}
+
+std::string ScriptedUi::openFileRequester(const std::string& title, const std::string& defaultFile,
+                                          const std::string& pattern, int) {
+  requests.push_back({"open", title, pattern, defaultFile});
+  return take(openAnswers);
+}
+
+std::string ScriptedUi::openFilesRequester(const std::string& title,
+                                           const std::string& defaultFile,
+                                           const std::string& pattern, int) {
+  requests.push_back({"openFiles", title, pattern, defaultFile});
+  return take(openFilesAnswers);
+}
+
+std::string ScriptedUi::saveFileRequester(const std::string& title, const std::string& defaultFile,
+                                          const std::string& pattern, int) {
+  requests.push_back({"save", title, pattern, defaultFile});
+  return take(saveAnswers);
+}
+
+std::string ScriptedUi::textRequester(const std::string& title, const std::string& prompt,
+                                      const std::string& defaultText) {
+  requests.push_back({"text", title, prompt, defaultText});
+  return take(textAnswers);
+}
+
+void ScriptedUi::messageBox(const std::string& title, const std::string& text) {
+  messages.push_back({title, text});
+}
+
+}  // namespace tessaly::testing

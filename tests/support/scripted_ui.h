@@ -1,0 +1,89 @@
+// A window stand-in for core tests: controls are plain values, requesters answer from queues
+// (an empty queue answers "", a cancel), and every message and requester call is recorded.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/ui.h"
+
+namespace tessaly::testing {
+
+struct RequesterCall {
+  std::string kind;  // "open", "openFiles", "save", "text"
+  std::string title;
+  std::string patternOrPrompt;
+  std::string defaultText;
+};
+
+struct Message {
+  std::string title;
+  std::string text;
+  bool operator==(const Message&) const = default;
+};
+
+class ScriptedUi : public Ui {
+ public:
+  struct Control {
+    int value = 0;
+    Rect geometry;
+    std::vector<std::string> items;  // list controls
+  };
+
+  // Adds every control of the main window with its first geometry and value 0 (list 39 and 25
+  // select item 0). Without it the window has no controls, as at start-up.
+  void addWindowControls();
+  void addControl(int id, const Rect& geometry = {});
+
+  bool hasControl(int id) const override { return controls.count(id) != 0; }
+  int controlValue(int id) const override;
+  void setControlValue(int id, int value) override;
+  std::string selectedItemText(int id) const override;
+  void addListItem(int id, const std::string& text) override;
+  void clearList(int id) override;
+  void setMenuChecked(int item, bool checked) override { menuChecked[item] = checked; }
+  void setStatusText(int field, const std::string& text) override;
+  int windowWidth() const override { return width; }
+  int windowHeight() const override { return height; }
+  int statusBarHeight() const override { return statusHeight; }
+  Rect controlGeometry(int id) const override;
+  void setControlGeometry(int id, const Rect& geometry) override;
+  void setScrollInnerSize(int id, int w, int h) override { scrollInner[id] = Rect{0, 0, w, h}; }
+  void canvasUpdated(int id) override { ++canvasUpdates[id]; }
+
+  std::string openFileRequester(const std::string& title, const std::string& defaultFile,
+                                const std::string& pattern, int patternPosition) override;
+  std::string openFilesRequester(const std::string& title, const std::string& defaultFile,
+                                 const std::string& pattern, int patternPosition) override;
+  std::string saveFileRequester(const std::string& title, const std::string& defaultFile,
+                                const std::string& pattern, int patternPosition) override;
+  std::string textRequester(const std::string& title, const std::string& prompt,
+                            const std::string& defaultText) override;
+  void messageBox(const std::string& title, const std::string& text) override;
+  void setBusy(bool busy) override { busyCalls.push_back(busy); }
+
+  // The user sets a control (no event is raised here; the test dispatches one).
+  void userSets(int id, int value) { controls[id].value = value; }
+
+  std::map<int, Control> controls;
+  std::map<int, bool> menuChecked;
+  std::array<std::string, 6> statusTexts;
+  std::map<int, Rect> scrollInner;
+  std::map<int, int> canvasUpdates;
+  int width = 640;
+  int height = 480;
+  int statusHeight = 20;
+
+  std::deque<std::string> openAnswers;
+  std::deque<std::string> openFilesAnswers;
+  std::deque<std::string> saveAnswers;
+  std::deque<std::string> textAnswers;
+  std::vector<RequesterCall> requests;
+  std::vector<Message> messages;
+  std::vector<bool> busyCalls;
+};
+
+}  // namespace tessaly::testing

@@ -1,0 +1,47 @@
+// Shared helpers of the core tests: a program on a scripted window, pixel access that does not go
+// through the raster layer, and a temporary directory.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "render/raster.h"
+#include "shell/program.h"
+#include "support/scripted_ui.h"
+
+namespace tessaly::testing {
+
+// A program on a scripted window that has every control, initialised as at start-up (run from the
+// repository root, so the resource images load).
+struct TestProgram {
+  TestProgram();
+  ScriptedUi ui;
+  Program program{ui};
+  Document& doc = program.doc;
+};
+
+// A new image of the given size and depth filled with one colour (alpha ignored for 24-bit),
+// built byte by byte.
+ImageHandle makeImage(int width, int height, int depth, Colour fill);
+// Reads or writes pixel (x, y) straight from the bytes; a 24-bit pixel reads alpha 255.
+Colour pixelAt(const Image& image, int x, int y);
+void setPixelAt(Image& image, int x, int y, Colour colour);
+// The canvas pixel (x, y) as packRGB.
+Colour canvasPixel(const CanvasBuffer& canvas, int x, int y);
+
+// A fresh directory under the system's temporary directory, removed with its contents.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace tessaly::testing
