@@ -1,10 +1,287 @@
-// PENDING: placeholder so the core links while this file is written.
 #include "files/key_value_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
 namespace tessaly {
-bool KeyValueFile::create(const std::string&) { return false; }
-void KeyValueFile::writeText(const std::string&, const std::string&) {}
-bool KeyValueFile::open(const std::string&) { return false; }
-std::string KeyValueFile::readText(const std::string&, const std::string& d) const { return d; }
-std::int32_t KeyValueFile::readInteger(const std::string&, std::int32_t d) const { return d; }
-bool KeyValueFile::close() { return true; }
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view trimStart(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(kBlanks);
+  return start == std::string_view::npos ? std::string_view{} : text.substr(start);
+}
+
+std::string_view trimEnd(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(kBlanks);
+  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+// Every byte is one character; 80..FF become U+0080..U+00FF, two bytes each in UTF-8.
+std::string latin1ToUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      text += c;
+    } else {
+      text += static_cast<char>(0xC0 | (byte >> 6));
+      text += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return text;
+}
+
+void parseLine(std::string_view line, std::vector<KeyValueFile::Entry>& entries) {
+  using Kind = KeyValueFile::Entry::Kind;
+  line = trimStart(line);
+  if (line.empty()) return;
+  if (line.front() == ';') {
+    std::string_view text = line.substr(1);
+    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    entries.push_back({Kind::Comment, std::string(text), {}});
+  } else if (line.front() == '[') {
+    const std::size_t close = line.find(']', 1);
+    const std::string_view name =
+        close == std::string_view::npos ? line.substr(1) : line.substr(1, close - 1);
+    entries.push_back({Kind::Group, std::string(name), {}});
+  } else {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return;  // not a key line: skipped
+    entries.push_back({Kind::Key, std::string(trimEnd(line.substr(0, equals))),
+                       std::string(trimStart(line.substr(equals + 1)))});
+  }
+}
+
+char asciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool keysMatch(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+std::ptrdiff_t indexOfKey(const std::vector<KeyValueFile::Entry>& entries, std::string_view key) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].kind == KeyValueFile::Entry::Kind::Group) break;
+    if (entries[i].kind == KeyValueFile::Entry::Kind::Key && keysMatch(entries[i].key, key)) {
+      return static_cast<std::ptrdiff_t>(i);
+    }
+  }
+  return -1;
+}
+
+// Where a save of path lands and which permission bits the new file takes. A symbolic link is
+// followed so that the link itself survives the save. None when path names something that is
+// not a regular file, or a file that may not be written.
+struct SaveTarget {
+  std::string path;
+  std::optional<mode_t> existingMode;
+};
+
+std::optional<SaveTarget> saveTargetOf(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    if (errno != ENOENT) return std::nullopt;
+    return SaveTarget{path, std::nullopt};  // a new file
+  }
+  if (!S_ISREG(status.st_mode) || ::access(path.c_str(), W_OK) != 0) return std::nullopt;
+  std::error_code error;
+  const std::filesystem::path resolved = std::filesystem::canonical(path, error);
+  if (error) return std::nullopt;
+  return SaveTarget{resolved.string(), status.st_mode & 07777};
+}
+
+// Creates a new, empty file with a name of its own in the directory of target; -1 on failure.
+// The name carries the process id, and a left-over file of an earlier process is stepped over.
+int createTemporaryBeside(const std::string& target, std::string& temporaryPath) {
+  std::filesystem::path directory = std::filesystem::path(target).parent_path();
+  if (directory.empty()) directory = ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[48];
+    std::snprintf(name, sizeof name, ".tessaly-%ld-%d.tmp", static_cast<long>(::getpid()), attempt);
+    temporaryPath = (directory / name).string();
+    const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  temporaryPath.clear();
+  return -1;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+KeyValueFile::~KeyValueFile() {
+  forget();
+}
+
+bool KeyValueFile::create(const std::string& path) {
+  close();
+  if (!startSave(path)) return false;
+  isOpen_ = true;
+  return true;
+}
+
+bool KeyValueFile::startSave(const std::string& path) {
+  const std::optional<SaveTarget> target = saveTargetOf(path);
+  if (!target) return false;
+  temporaryFd_ = createTemporaryBeside(target->path, temporaryPath_);
+  if (temporaryFd_ < 0) return false;
+  // Keep the permissions of the file being replaced; a new file gets 0666 less the umask.
+  if (target->existingMode && ::fchmod(temporaryFd_, *target->existingMode) != 0) {
+    forget();
+    return false;
+  }
+  path_ = target->path;
+  return true;
+}
+
+void KeyValueFile::writeText(const std::string& key, const std::string& text) {
+  const std::ptrdiff_t index = indexOfKey(entries_, key);
+  if (index >= 0) {
+    entries_[static_cast<std::size_t>(index)].value = text;
+  } else {
+    entries_.push_back({Entry::Kind::Key, key, text});
+  }
+  modified_ = true;
+}
+
+bool KeyValueFile::open(const std::string& path) {
+  close();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return false;
+  entries_ = parse(bytes);
+  path_ = path;
+  isOpen_ = true;
+  return true;
+}
+
+std::string KeyValueFile::readText(const std::string& key, const std::string& defaultText) const {
+  const Entry* entry = findEntry(entries_, key);
+  return entry == nullptr ? defaultText : std::string(trimEnd(trimStart(entry->value)));
+}
+
+std::int32_t KeyValueFile::readInteger(const std::string& key, std::int32_t defaultValue) const {
+  const Entry* entry = findEntry(entries_, key);
+  return entry == nullptr ? defaultValue : parseInteger(entry->value);
+}
+
+bool KeyValueFile::close() {
+  if (!isOpen_) return true;
+  // A file opened for reading is written only when something was changed in it.
+  if (temporaryFd_ < 0 && modified_ && !startSave(path_)) {
+    forget();
+    return false;
+  }
+  bool saved = true;
+  if (temporaryFd_ >= 0) {
+    // A created file that was never written to stays empty, as create() promised.
+    const std::string text = modified_ ? compose(entries_) : std::string();
+    saved = writeAll(temporaryFd_, text) && ::fsync(temporaryFd_) == 0;
+    saved = ::close(temporaryFd_) == 0 && saved;
+    temporaryFd_ = -1;
+    saved = saved && std::rename(temporaryPath_.c_str(), path_.c_str()) == 0;
+    if (saved) temporaryPath_.clear();
+  }
+  forget();
+  return saved;
+}
+
+void KeyValueFile::forget() {
+  if (temporaryFd_ >= 0) ::close(temporaryFd_);
+  if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+  temporaryFd_ = -1;
+  temporaryPath_.clear();
+  path_.clear();
+  entries_.clear();
+  isOpen_ = false;
+  modified_ = false;
+}
+
+std::vector<KeyValueFile::Entry> KeyValueFile::parse(std::string_view bytes) {
+  const bool utf8 = bytes.size() >= 3 && bytes.substr(0, 3) == kByteOrderMark;
+  const std::string text = utf8 ? std::string(bytes.substr(3)) : latin1ToUtf8(bytes);
+  const std::string_view view = text;
+  std::vector<Entry> entries;
+  std::size_t start = 0;
+  while (start < view.size()) {
+    std::size_t end = view.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = view.size();
+    parseLine(view.substr(start, end - start), entries);
+    start = end + 1;
+  }
+  return entries;
+}
+
+std::string KeyValueFile::compose(const std::vector<Entry>& entries) {
+  std::string text(kByteOrderMark);
+  text += "\r\n";
+  for (const Entry& entry : entries) {
+    switch (entry.kind) {
+      case Entry::Kind::Key:
+        text += entry.key + " = " + entry.value;
+        break;
+      case Entry::Kind::Group:
+        text += "[" + entry.key + "]";
+        break;
+      case Entry::Kind::Comment:
+        text += entry.key.empty() ? ";" : "; " + entry.key;
+        break;
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+const KeyValueFile::Entry* KeyValueFile::findEntry(const std::vector<Entry>& entries,
+                                                   std::string_view key) {
+  const std::ptrdiff_t index = indexOfKey(entries, key);
+  return index < 0 ? nullptr : &entries[static_cast<std::size_t>(index)];
+}
+
+std::int32_t KeyValueFile::parseInteger(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+    ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Unsigned arithmetic wraps, so any run of digits leaves exactly its low 32 bits.
+  std::uint32_t magnitude = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    magnitude = magnitude * 10u + static_cast<std::uint32_t>(text[i] - '0');
+  }
+  return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+}
+
 }  // namespace tessaly

@@ -1,4 +1,10 @@
 // The small key-value text file that stores a document's settings.
+//
+// Written as a UTF-8 byte-order mark, an empty line, then one "key = value" line per entry, every
+// line ending in CR LF. Read back tolerant of spacing, of the case of keys, of CR, LF or CR LF
+// line ends, of comments (";") and of group headers ("[name]"); keys after the first group header
+// are never found. Saving never destroys the previous file: the text goes to a temporary file in
+// the same directory, which replaces the target only once it is completely on disk.
 #pragma once
 
 #include <cstdint>
@@ -10,30 +16,64 @@ namespace tessaly {
 
 class KeyValueFile {
  public:
-  // Closes a file still open, then makes the file at path ready for writing.
+  struct Entry {
+    enum class Kind { Key, Group, Comment } kind = Kind::Key;
+    std::string key;    // key text, or group name, or comment text
+    std::string value;  // value of a key entry
+    bool operator==(const Entry&) const = default;
+  };
+
+  KeyValueFile() = default;
+  // Drops a file still open without writing it (and removes its temporary file).
+  ~KeyValueFile();
+  KeyValueFile(const KeyValueFile&) = delete;
+  KeyValueFile& operator=(const KeyValueFile&) = delete;
+
+  // Closes a file still open, then makes the file at path ready for writing: false when it cannot
+  // be written (missing directory, a directory or device at path, a read-only file). An existing
+  // file is left as it is until close() replaces it.
   bool create(const std::string& path);
   // Appends key = text, or replaces the value of an existing key where it stands.
   void writeText(const std::string& key, const std::string& text);
   // Closes a file still open, then reads and parses the whole file at path.
   bool open(const std::string& path);
+  // The value of key without leading and trailing spaces and tabs, or defaultText when absent.
   std::string readText(const std::string& key, const std::string& defaultText) const;
+  // The value of key read by parseInteger, or defaultValue when absent.
   std::int32_t readInteger(const std::string& key, std::int32_t defaultValue) const;
-  // Writes the file when it was modified, then forgets it. False when writing failed.
+  // Writes the file when it was created or modified, then forgets it. False when writing failed;
+  // the file at the path is then as it was before.
   bool close();
 
   bool isOpen() const { return isOpen_; }
 
+  // The entries of a file's bytes: UTF-8 after a byte-order mark, else ISO-8859-1 (converted to
+  // UTF-8). Lines without "=" that are neither comments nor group headers are skipped.
+  static std::vector<Entry> parse(std::string_view bytes);
+  // The bytes of a file holding entries, as written at close.
+  static std::string compose(const std::vector<Entry>& entries);
+  // The first key entry matching key (ASCII letters compare without case) before the first group
+  // header, or null.
+  static const Entry* findEntry(const std::vector<Entry>& entries, std::string_view key);
+  // Leading white space, an optional sign, the longest run of decimal digits; the rest is
+  // ignored and no digits read 0. A number beyond 32 bits keeps its low 32 bits, as every wider
+  // value stored in a narrower field does.
+  static std::int32_t parseInteger(std::string_view text);
+
  private:
-  struct Entry {
-    enum class Kind { Key, Group, Comment } kind = Kind::Key;
-    std::string key;    // key text, or group name, or comment text
-    std::string value;  // value of a key entry
-  };
+  // Checks that path may be written and creates the temporary file beside it.
+  bool startSave(const std::string& path);
+  // Forgets the file and its entries, removing a temporary file that was not committed.
+  void forget();
 
   std::string path_;
   bool isOpen_ = false;
   bool modified_ = false;
   std::vector<Entry> entries_;
+  // Set between a successful create() and close(): the temporary file that close() fills and
+  // renames over the target.
+  std::string temporaryPath_;
+  int temporaryFd_ = -1;
 };
 
 }  // namespace tessaly
