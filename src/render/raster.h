@@ -109,6 +109,15 @@ class DrawingContext {
   void writePixel(int x, int y, Colour colour);
 
  private:
+  void open(std::uint8_t* pixels, int width, int height, int bytesPerPixel);
+  std::uint8_t* pixelAt(int x, int y) const;
+  bool inside(std::int64_t x, std::int64_t y) const;
+  // One colour write by the mode's rule.
+  void writeAt(std::uint8_t* pixel, Colour colour) const;
+  // Colour writes on every pixel of the box that lies inside the target.
+  void fillRect(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
+                Colour colour);
+
   std::uint8_t* pixels_ = nullptr;
   int width_ = 0;
   int height_ = 0;
