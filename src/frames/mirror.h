@@ -1,11 +1,21 @@
 // Mirroring frames left to right, in place.
 #pragma once
 
+#include "render/raster.h"
+
 namespace tessaly {
 
 struct Program;
 
+// Mirrors the current frame's image and redraws the views; a current frame without an image
+// changes and redraws nothing.
 void mirrorFrame(Program& program);
+// Mirrors every frame of the preview range, redrawing after each, and keeps currentFrame.
 void mirrorSelectedFrames(Program& program);
+
+// The pixel work of a mirror. A 24-bit image is reversed as a whole. In a 32-bit image the pixel
+// (W-1-x, y) takes the pixel (x, y) when that one's alpha is above 0; otherwise it keeps its own
+// red, green and blue and gets alpha 0.
+void mirrorImage(Image& image);
 
 }  // namespace tessaly

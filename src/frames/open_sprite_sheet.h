@@ -8,9 +8,11 @@ namespace tessaly {
 
 struct Program;
 
+// Normal mode asks for the frame size and the file; re-open mode uses sourceFile, frameW and
+// frameH as a document file set them. Either way the sheet is loaded, listed and sliced.
 void openSpriteSheet(Program& program, bool reopen);
 // Reads a frame-size answer: blanks, a sign, then "$" hex, "%" binary or decimal digits; stops at
-// the first other character; no digits reads 0.
+// the first other character; no digits reads 0. A number too large for 32 bits saturates.
 std::int32_t readSizeAnswer(const std::string& text);
 
 }  // namespace tessaly

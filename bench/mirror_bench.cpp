@@ -1,0 +1,102 @@
+// Mirroring 1024 frames of 64 x 64: the pixel work alone, and the whole range command with the
+// sheet view and preview redrawn after each frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "frames/mirror.h"
+#include "render/sheet_view.h"
+#include "shell/document.h"
+#include "shell/program.h"
+#include "shell/ui.h"
+
+namespace tessaly {
+namespace {
+
+constexpr int kFrames = 1024;
+constexpr int kSide = 64;
+
+// A window that has no controls and answers every requester with a cancel.
+class SilentUi : public Ui {
+ public:
+  bool hasControl(int) const override { return false; }
+  int controlValue(int) const override { return 0; }
+  void setControlValue(int, int) override {}
+  std::string selectedItemText(int) const override { return {}; }
+  void addListItem(int, const std::string&) override {}
+  void clearList(int) override {}
+  void setMenuChecked(int, bool) override {}
+  void setStatusText(int, const std::string&) override {}
+  int windowWidth() const override { return 1024; }
+  int windowHeight() const override { return 768; }
+  int statusBarHeight() const override { return 20; }
+  Rect controlGeometry(int) const override { return {}; }
+  void setControlGeometry(int, const Rect&) override {}
+  void setScrollInnerSize(int, int, int) override {}
+  void canvasUpdated(int) override {}
+  std::string openFileRequester(const std::string&, const std::string&, const std::string&,
+                                int) override {
+    return {};
+  }
+  std::string openFilesRequester(const std::string&, const std::string&, const std::string&,
+                                 int) override {
+    return {};
+  }
+  std::string saveFileRequester(const std::string&, const std::string&, const std::string&,
+                                int) override {
+    return {};
+  }
+  std::string textRequester(const std::string&, const std::string&, const std::string&) override {
+    return {};
+  }
+  void messageBox(const std::string&, const std::string&) override {}
+};
+
+// A 32-bit frame with a mix of opaque, half-transparent and transparent pixels.
+ImageHandle patternedFrame(int seed) {
+  ImageHandle image = newImage(kSide, kSide, 32);
+  std::uint32_t state = static_cast<std::uint32_t>(seed) * 2654435761u + 1u;
+  for (std::uint8_t& byte : image->pixels) {
+    state = state * 1664525u + 1013904223u;
+    byte = static_cast<std::uint8_t>(state >> 24);
+  }
+  return image;
+}
+
+void BM_MirrorPixels(benchmark::State& state) {
+  std::vector<ImageHandle> frames;
+  for (int i = 0; i < kFrames; ++i)
+    frames.push_back(patternedFrame(i));
+  for (auto _ : state) {
+    for (ImageHandle& frame : frames)
+      mirrorImage(*frame);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kFrames);
+  state.SetBytesProcessed(state.iterations() * kFrames * kSide * kSide * 4);
+}
+BENCHMARK(BM_MirrorPixels)->Unit(benchmark::kMillisecond);
+
+// 32 frames per line make a 2048 x 2048 sheet, redrawn after every mirrored frame.
+void BM_MirrorSelectedFrames(benchmark::State& state) {
+  SilentUi ui;
+  Program program(ui);
+  initialiseDocument(program);
+  Document& doc = program.doc;
+  doc.frameCount = kFrames;
+  doc.frames.resize(kFrames);
+  for (int i = 0; i < kFrames; ++i)
+    doc.frames[std::size_t(i)].image = patternedFrame(i);
+  doc.framesPerLine = 32;
+  doc.previewStart = 0;
+  doc.previewEnd = kFrames - 1;
+  drawSheetView(program, true);
+  for (auto _ : state)
+    mirrorSelectedFrames(program);
+  state.SetItemsProcessed(state.iterations() * kFrames);
+}
+BENCHMARK(BM_MirrorSelectedFrames)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+}  // namespace tessaly
