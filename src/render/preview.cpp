@@ -1,5 +1,57 @@
-// PENDING: placeholder so the core links while this file is written.
 #include "render/preview.h"
+
+#include "render/raster.h"
+#include "render/shadow.h"
+#include "shell/document.h"
+#include "shell/ids.h"
+#include "shell/program.h"
+
 namespace tessaly {
-void drawPreview(Program&, bool) {}
+
+namespace {
+
+// One animation tick: count down, or step to the next frame of the loop range.
+void advanceAnimation(Program& program) {
+  Document& doc = program.doc;
+  if (doc.previewCountdown > 0) {
+    --doc.previewCountdown;
+    return;
+  }
+  doc.previewCountdown = doc.previewDelay;
+  doc.currentFrame = doc.currentFrame < doc.previewEnd ? doc.currentFrame + 1 : doc.previewStart;
+  setControlIfPresent(program.ui, control::kCurrentFrame, doc.currentFrame);
+}
+
+}  // namespace
+
+void drawPreview(Program& program, bool tick) {
+  Document& doc = program.doc;
+  const ShadowSize shadowSize = percentShadowSize(doc);
+
+  DrawingContext context;
+  if (!context.beginDrawing(&program.previewCanvas)) return;
+  context.drawBox(0, 0, doc.sheetWidth, doc.sheetHeight, packRGB(80, 80, 80));
+  context.setDrawMode(DrawMode::Blend);
+
+  if (doc.frameCount > 0) {
+    if (tick) advanceAnimation(program);
+    // Null when currentFrame names no frame, so nothing past the frames is read.
+    const Image* frame = doc.frameImage(doc.currentFrame);
+    if (imageExists(frame)) {
+      if (doc.shadowOn == 1) {
+        blitShadow(context, doc.shadowScaled.get(), doc, shadowSize, doc.sheetX, doc.sheetY);
+      }
+      context.blitImage(frame, doc.sheetX, doc.sheetY, doc.sheetAlpha);
+    }
+  }
+
+  context.setDrawMode(DrawMode::Outline);
+  context.drawBox(doc.bboxX0, doc.bboxY0, doc.bboxX1, doc.bboxY1, packRGBA(120, 0, 120, 100));
+  context.setDrawMode(DrawMode::Blend);
+  context.blitImage(doc.crossImage.get(), doc.centreX - widthOf(doc.crossImage) / 2,
+                    doc.centreY - heightOf(doc.crossImage) / 2, 250);
+  context.endDrawing();
+  program.ui.canvasUpdated(control::kPreviewCanvas);
+}
+
 }  // namespace tessaly

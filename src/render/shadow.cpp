@@ -1,5 +1,60 @@
-// PENDING: placeholder so the core links while this file is written.
 #include "render/shadow.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "files/image_io.h"
+#include "shell/document.h"
+#include "shell/program.h"
+
 namespace tessaly {
-void loadShadowImage(Program&) {}
+
+namespace {
+
+// Both factors are 16-bit, so the product fits in an int.
+int percentOf(int side, int percent) {
+  return side * percent / 100;
+}
+
+}  // namespace
+
+ShadowSize sheetViewShadowSize(const Document& doc) {
+  const ShadowSize exact = percentShadowSize(doc);
+  return ShadowSize{std::max(1, exact.width), std::max(1, exact.height)};
+}
+
+ShadowSize percentShadowSize(const Document& doc) {
+  return ShadowSize{percentOf(doc.shadowSourceW, doc.shadowSize),
+                    percentOf(doc.shadowSourceH, doc.shadowSize)};
+}
+
+ImageHandle scaledShadowCopy(const Document& doc, ShadowSize size) {
+  ImageHandle copy = cloneImage(doc.shadowSource);
+  if (doc.shadowSize != 100 && copy) scaleImage(copy.get(), size.width, size.height);
+  return copy;
+}
+
+void blitShadow(DrawingContext& context, const Image* shadow, const Document& doc, ShadowSize size,
+                int frameX, int frameY) {
+  // Only a document file can hold an alpha outside the spin's range.
+  const int alpha = std::clamp<int>(doc.shadowAlpha, 0, 255);
+  context.blitImage(shadow, frameX + doc.shadowX - size.offsetX(),
+                    frameY + doc.shadowY - size.offsetY(), alpha);
+}
+
+void loadShadowImage(Program& program) {
+  const std::string path = program.ui.openFileRequester("Open an image for the shadow", "",
+                                                        "Images |*.jpg;*.png;*.bmp", -1);
+  if (path.empty()) return;
+  Document& doc = program.doc;
+  releaseImage(doc.shadowSource);
+  doc.shadowSource = loadImage(path);
+  // A file that does not load leaves no shadow and the recorded size as it was.
+  if (imageExists(doc.shadowSource)) {
+    doc.shadowSourceW = narrow<std::int16_t>(widthOf(doc.shadowSource));
+    doc.shadowSourceH = narrow<std::int16_t>(heightOf(doc.shadowSource));
+  }
+}
+
 }  // namespace tessaly
