@@ -180,6 +180,8 @@ void CanvasBuffer::resizeControl(int newControlWidth, int newControlHeight) {
   const int border = sunkenBorder ? 4 : 0;
   int newWidth = std::max(1, controlWidth - border);
   int newHeight = std::max(1, controlHeight - border);
+  // Same area: the picture would be copied onto itself, so keep the buffer as it is.
+  if (newWidth == width && newHeight == height && !rgb.empty()) return;
   std::vector<std::uint8_t> fresh;
   try {
     fresh.assign(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight) * 3, 255);
