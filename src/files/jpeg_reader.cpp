@@ -1,0 +1,95 @@
+#include "files/jpeg_reader.h"
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "files/decoded_image.h"
+
+namespace tessaly {
+namespace {
+
+// Huffman-coded data needs at least one bit per 8 x 8 block, at most 512 pixels per byte; a
+// header that promises far more than that is refused before the image is allocated. Only
+// arithmetic-coded files of a nearly flat picture could come this close honestly.
+constexpr std::uint64_t kMaxPixelsPerByte = 4096;
+
+struct ErrorManager {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void stopOnError(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+void ignoreMessage(j_common_ptr, int) {}
+void ignoreOutput(j_common_ptr) {}
+
+struct Decoding {
+  jpeg_decompress_struct info;
+  ErrorManager error;
+  ImageHandle image;
+};
+
+void cmykToRgb(const JSAMPLE* cmyk, std::uint8_t* rgb, int width) {
+  for (int x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+    const unsigned k = cmyk[3];
+    rgb[0] = static_cast<std::uint8_t>(cmyk[0] * k / 255);
+    rgb[1] = static_cast<std::uint8_t>(cmyk[1] * k / 255);
+    rgb[2] = static_cast<std::uint8_t>(cmyk[2] * k / 255);
+  }
+}
+
+// libjpeg leaves this frame by longjmp on an error, so it holds only trivially destructible
+// locals; the CMYK row buffer comes from libjpeg's own pool and goes with the decompressor.
+bool decode(Decoding* decoding, const std::uint8_t* data, std::size_t size) {
+  jpeg_decompress_struct* info = &decoding->info;
+  if (setjmp(decoding->error.jump)) return false;
+  jpeg_create_decompress(info);
+  jpeg_mem_src(info, data, static_cast<unsigned long>(size));
+  if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
+  if (info->image_width > static_cast<JDIMENSION>(kMaxImageSide) ||
+      info->image_height > static_cast<JDIMENSION>(kMaxImageSide) ||
+      std::uint64_t{info->image_width} * info->image_height > kMaxPixelsPerByte * size) {
+    return false;
+  }
+
+  const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
+  info->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  jpeg_start_decompress(info);
+  if (info->output_components != (cmyk ? 4 : 3)) return false;
+  decoding->image = allocateImage(static_cast<int>(info->output_width),
+                                  static_cast<int>(info->output_height), 24);
+  Image* image = decoding->image.get();
+  if (image == nullptr) return false;
+
+  JSAMPARRAY cmykRow = cmyk ? (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info),
+                                                         JPOOL_IMAGE, info->output_width * 4, 1)
+                            : nullptr;
+  while (info->output_scanline < info->output_height) {
+    const int y = static_cast<int>(info->output_scanline);
+    JSAMPROW row = cmyk ? cmykRow[0] : image->row(y);
+    if (jpeg_read_scanlines(info, &row, 1) != 1) return false;
+    if (cmyk) cmykToRgb(cmykRow[0], image->row(y), image->width);
+  }
+  return true;
+}
+
+}  // namespace
+
+ImageHandle readJpeg(const std::uint8_t* data, std::size_t size) {
+  if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) return nullptr;
+  Decoding decoding{};
+  decoding.info.err = jpeg_std_error(&decoding.error.manager);
+  decoding.error.manager.error_exit = stopOnError;
+  decoding.error.manager.emit_message = ignoreMessage;
+  decoding.error.manager.output_message = ignoreOutput;
+  const bool decoded = decode(&decoding, data, size);
+  jpeg_destroy_decompress(&decoding.info);
+  if (!decoded) return nullptr;
+  return std::move(decoding.image);
+}
+
+}  // namespace tessaly

@@ -1,0 +1,89 @@
+#include "files/png_reader.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#include "files/decoded_image.h"
+
+namespace tessaly {
+namespace {
+
+constexpr png_alloc_size_t kLargestChunk = 8u << 20;
+// Deflate expands at most about 1032:1, so a header that promises more image data than that
+// many bytes per byte of the whole file is a lie; refusing it avoids a huge allocation.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+
+struct MemoryInput {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t offset;
+};
+
+void readFromMemory(png_structp png, png_bytep out, std::size_t length) {
+  auto* input = static_cast<MemoryInput*>(png_get_io_ptr(png));
+  if (length > input->size - input->offset) png_error(png, "unexpected end of file");
+  std::memcpy(out, input->data + input->offset, length);
+  input->offset += length;
+}
+
+[[noreturn]] void stopOnError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// libpng leaves this frame by longjmp on an error, so it holds only trivially destructible
+// locals; the image it fills belongs to the caller.
+bool decode(png_structp png, png_infop info, MemoryInput* input, ImageHandle* result) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, input, readFromMemory);
+  png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+  png_set_chunk_malloc_max(png, kLargestChunk);
+  png_read_info(png, info);
+
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  const std::uint64_t fileRowBytes = png_get_rowbytes(png, info);
+  if (fileRowBytes * height > kMaxInflateRatio * input->size) return false;
+
+  png_set_expand(png);  // palette to RGB, grey to 8 bits, "tRNS" to alpha
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  const int passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+
+  const int channels = png_get_channels(png, info);
+  if (png_get_bit_depth(png, info) != 8 || (channels != 3 && channels != 4)) return false;
+  *result = allocateImage(static_cast<int>(width), static_cast<int>(height), channels * 8);
+  Image* image = result->get();
+  if (image == nullptr || png_get_rowbytes(png, info) != image->rowBytes()) return false;
+
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < image->height; ++y)
+      png_read_row(png, image->row(y), nullptr);
+  }
+  return true;
+}
+
+}  // namespace
+
+ImageHandle readPng(const std::uint8_t* data, std::size_t size) {
+  if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return nullptr;
+  png_structp png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopOnError, ignoreWarning);
+  if (png == nullptr) return nullptr;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return nullptr;
+  }
+  MemoryInput input{data, size, 0};
+  ImageHandle image;
+  const bool decoded = decode(png, info, &input, &image);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!decoded) return nullptr;
+  return image;
+}
+
+}  // namespace tessaly

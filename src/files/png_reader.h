@@ -1,0 +1,16 @@
+// PNG decoding through libpng, from a file already read into memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "render/raster.h"
+
+namespace tessaly {
+
+// A 24-bit image for a PNG without alpha or "tRNS", otherwise a 32-bit one; samples expanded to
+// 8 bits (palette to RGB, grey repeated, 16-bit keeps the high byte), de-interlaced, no gamma.
+// Null for anything libpng refuses.
+ImageHandle readPng(const std::uint8_t* data, std::size_t size);
+
+}  // namespace tessaly

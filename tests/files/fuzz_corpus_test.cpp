@@ -1,0 +1,57 @@
+// Replays the fuzzer's seed files and every input that once made it fail, so the plain test run
+// exercises them too.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/image_io.h"
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<fs::path> filesIn(const fs::path& dir) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(dir, error)) {
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  }
+  return files;
+}
+
+const fs::path kFuzzDir = fs::path(TESSALY_SOURCE_DIR) / "fuzz";
+
+TEST(FuzzCorpus, EverySeedLoads) {
+  const auto seeds = filesIn(kFuzzDir / "corpus/load_image");
+  ASSERT_FALSE(seeds.empty());
+  for (const fs::path& path : seeds) {
+    const auto bytes = readBytes(path);
+    const ImageHandle image = loadImageFromMemory(bytes.data(), bytes.size());
+    ASSERT_TRUE(image) << path;
+    EXPECT_EQ(image->pixels.size(), image->rowBytes() * static_cast<std::size_t>(image->height))
+        << path;
+  }
+}
+
+TEST(FuzzCorpus, InputsThatOnceFailedGiveAnImageOrNull) {
+  for (const fs::path& path : filesIn(kFuzzDir / "regressions/load_image")) {
+    const auto bytes = readBytes(path);
+    const ImageHandle image = loadImageFromMemory(bytes.data(), bytes.size());
+    if (image) {
+      EXPECT_EQ(image->pixels.size(), image->rowBytes() * static_cast<std::size_t>(image->height))
+          << path;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessaly
