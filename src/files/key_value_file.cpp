@@ -1,15 +1,9 @@
 #include "files/key_value_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 
 namespace tessaly {
 
@@ -87,55 +81,6 @@ std::ptrdiff_t indexOfKey(const std::vector<KeyValueFile::Entry>& entries, std::
   return -1;
 }
 
-// Where a save of path lands and which permission bits the new file takes. A symbolic link is
-// followed so that the link itself survives the save. None when path names something that is
-// not a regular file, or a file that may not be written.
-struct SaveTarget {
-  std::string path;
-  std::optional<mode_t> existingMode;
-};
-
-std::optional<SaveTarget> saveTargetOf(const std::string& path) {
-  if (path.empty()) return std::nullopt;
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) {
-    if (errno != ENOENT) return std::nullopt;
-    return SaveTarget{path, std::nullopt};  // a new file
-  }
-  if (!S_ISREG(status.st_mode) || ::access(path.c_str(), W_OK) != 0) return std::nullopt;
-  std::error_code error;
-  const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-  if (error) return std::nullopt;
-  return SaveTarget{resolved.string(), status.st_mode & 07777};
-}
-
-// Creates a new, empty file with a name of its own in the directory of target; -1 on failure.
-// The name carries the process id, and a left-over file of an earlier process is stepped over.
-int createTemporaryBeside(const std::string& target, std::string& temporaryPath) {
-  std::filesystem::path directory = std::filesystem::path(target).parent_path();
-  if (directory.empty()) directory = ".";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[48];
-    std::snprintf(name, sizeof name, ".tessaly-%ld-%d.tmp", static_cast<long>(::getpid()), attempt);
-    temporaryPath = (directory / name).string();
-    const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) break;
-  }
-  temporaryPath.clear();
-  return -1;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 }  // namespace
 
 KeyValueFile::~KeyValueFile() {
@@ -150,16 +95,8 @@ bool KeyValueFile::create(const std::string& path) {
 }
 
 bool KeyValueFile::startSave(const std::string& path) {
-  const std::optional<SaveTarget> target = saveTargetOf(path);
-  if (!target) return false;
-  temporaryFd_ = createTemporaryBeside(target->path, temporaryPath_);
-  if (temporaryFd_ < 0) return false;
-  // Keep the permissions of the file being replaced; a new file gets 0666 less the umask.
-  if (target->existingMode && ::fchmod(temporaryFd_, *target->existingMode) != 0) {
-    forget();
-    return false;
-  }
-  path_ = target->path;
+  if (!replacement_.begin(path)) return false;
+  path_ = path;
   return true;
 }
 
@@ -200,29 +137,26 @@ std::int32_t KeyValueFile::readInteger(const std::string& key, std::int32_t defa
 bool KeyValueFile::close() {
   if (!isOpen_) return true;
   // A file opened for reading is written only when something was changed in it.
-  if (temporaryFd_ < 0 && modified_ && !startSave(path_)) {
+  const bool saving = replacement_.stream() != nullptr || modified_;
+  if (!saving) {
+    forget();
+    return true;
+  }
+  if (replacement_.stream() == nullptr && !startSave(path_)) {
     forget();
     return false;
   }
-  bool saved = true;
-  if (temporaryFd_ >= 0) {
-    // A created file that was never written to stays empty, as create() promised.
-    const std::string text = modified_ ? compose(entries_) : std::string();
-    saved = writeAll(temporaryFd_, text) && ::fsync(temporaryFd_) == 0;
-    saved = ::close(temporaryFd_) == 0 && saved;
-    temporaryFd_ = -1;
-    saved = saved && std::rename(temporaryPath_.c_str(), path_.c_str()) == 0;
-    if (saved) temporaryPath_.clear();
-  }
+  // A created file that was never written to stays empty, as create() promised.
+  const std::string text = modified_ ? compose(entries_) : std::string();
+  const bool saved =
+      std::fwrite(text.data(), 1, text.size(), replacement_.stream()) == text.size() &&
+      replacement_.commit();
   forget();
   return saved;
 }
 
 void KeyValueFile::forget() {
-  if (temporaryFd_ >= 0) ::close(temporaryFd_);
-  if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
-  temporaryFd_ = -1;
-  temporaryPath_.clear();
+  replacement_.abandon();
   path_.clear();
   entries_.clear();
   isOpen_ = false;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/replacement_file.h"
+
 namespace tessaly {
 
 class KeyValueFile {
@@ -70,10 +72,8 @@ class KeyValueFile {
   bool isOpen_ = false;
   bool modified_ = false;
   std::vector<Entry> entries_;
-  // Set between a successful create() and close(): the temporary file that close() fills and
-  // renames over the target.
-  std::string temporaryPath_;
-  int temporaryFd_ = -1;
+  // Holds the temporary file between a successful create() and close().
+  ReplacementFile replacement_;
 };
 
 }  // namespace tessaly
