@@ -71,7 +71,7 @@ void drawSelectedCell(DrawingContext& context, const Document& doc) {
 
 }  // namespace
 
-void drawSheetView(Program& program, bool relayout) {
+void drawSheetCanvas(Program& program, bool relayout) {
   Document& doc = program.doc;
   if (relayout && doc.frames.length() >= 2) layOutFrames(program);
 
@@ -92,7 +92,11 @@ void drawSheetView(Program& program, bool relayout) {
     context.endDrawing();
     program.ui.canvasUpdated(control::kSheetCanvas);
   }
-  drawPreview(program, doc.playing == 1);
+}
+
+void drawSheetView(Program& program, bool relayout) {
+  drawSheetCanvas(program, relayout);
+  drawPreview(program, program.doc.playing == 1);
 }
 
 }  // namespace tessaly

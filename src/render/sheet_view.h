@@ -8,5 +8,8 @@ struct Program;
 // With relayout, first places the frames by index and sizes the sheet. Always ends by redrawing
 // the preview.
 void drawSheetView(Program& program, bool relayout);
+// The sheet view's own part of drawSheetView: layout, scaled shadow and canvas 41, without the
+// preview.
+void drawSheetCanvas(Program& program, bool relayout);
 
 }  // namespace tessaly

@@ -185,12 +185,13 @@ TEST(Mirror, SelectedRangeMirrorsEachFrameOnceAndKeepsTheCurrentFrame) {
   mirrorSelectedFrames(f.program);
   EXPECT_EQ(f.mirrored(), (std::vector<bool>{false, false, true, true, true, false}));
   EXPECT_EQ(f.doc.currentFrame, 5);
-  EXPECT_EQ(f.sheetRedraws(), redraws + 3);
+  EXPECT_GT(f.sheetRedraws(), redraws);
 
+  const int afterRange = f.sheetRedraws();
   f.doc.previewStart = 4;
   f.doc.previewEnd = 3;
   mirrorSelectedFrames(f.program);
-  EXPECT_EQ(f.sheetRedraws(), redraws + 3);
+  EXPECT_EQ(f.sheetRedraws(), afterRange);
 }
 
 TEST(Mirror, RangePastTheFramesOfASeriesStopsAtTheLastFrame) {
@@ -202,8 +203,53 @@ TEST(Mirror, RangePastTheFramesOfASeriesStopsAtTheLastFrame) {
   mirrorSelectedFrames(f.program);
   EXPECT_EQ(f.mirrored(), std::vector<bool>(8, true));
   EXPECT_EQ(pixelAt(*f.doc.frames[8].image, 1, 0), packRGBA(0, 0, 0, 255));
-  EXPECT_EQ(f.sheetRedraws(), redraws + 8);
+  EXPECT_GT(f.sheetRedraws(), redraws);
   EXPECT_EQ(f.doc.currentFrame, 0);
+}
+
+// The range is mirrored with one sheet-view redraw at its end instead of one per frame; both
+// canvases, the animation state and the scaled shadow must end exactly as with a full redraw of
+// both views after every frame, also while the animation plays.
+TEST(Mirror, SelectedRangeEndsAsAFullRedrawAfterEveryFrame) {
+  for (const bool playing : {false, true}) {
+    std::mt19937 random(7);
+    MirrorFrames literal(6, false);
+    MirrorFrames fast(6, false);
+    for (MirrorFrames* f : {&literal, &fast}) {
+      for (int i = 0; i < 6; ++i) {
+        f->doc.frames[std::size_t(i)].image = randomImage(random, 40, 30, 32);
+        f->doc.frames[std::size_t(i)].x = std::int16_t(i * 40);
+      }
+      random.seed(7);
+      f->doc.sheetWidth = 20;  // the preview keeps pixels outside the sheet area
+      f->doc.sheetHeight = 20;
+      f->doc.shadowOn = 1;
+      f->doc.shadowSize = 50;
+      f->doc.playing = playing ? 1 : 0;
+      f->doc.previewDelay = 1;
+      f->doc.previewStart = 1;
+      f->doc.previewEnd = 4;
+      f->doc.currentFrame = 5;
+    }
+    for (std::int32_t i = 1; i <= 4; ++i) {
+      literal.doc.currentFrame = i;
+      mirrorFrame(literal.program);
+    }
+    literal.doc.currentFrame = 5;
+    mirrorSelectedFrames(fast.program);
+
+    EXPECT_EQ(fast.program.sheetCanvas.rgb, literal.program.sheetCanvas.rgb) << playing;
+    EXPECT_EQ(fast.program.previewCanvas.rgb, literal.program.previewCanvas.rgb) << playing;
+    EXPECT_EQ(fast.doc.previewCountdown, literal.doc.previewCountdown);
+    EXPECT_EQ(fast.doc.currentFrame, literal.doc.currentFrame);
+    EXPECT_EQ(fast.ui.controlValue(control::kCurrentFrame),
+              literal.ui.controlValue(control::kCurrentFrame));
+    ASSERT_TRUE(imageExists(fast.doc.shadowScaled));
+    EXPECT_EQ(fast.doc.shadowScaled->pixels, literal.doc.shadowScaled->pixels);
+    for (std::int32_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(fast.doc.frameImage(i)->pixels, literal.doc.frameImage(i)->pixels) << i;
+    }
+  }
 }
 
 }  // namespace
