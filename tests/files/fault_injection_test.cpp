@@ -1,0 +1,152 @@
+// Saving a document and exporting the sheet where the write cannot succeed: a link to a full
+// device, a missing directory, a directory, and a disk that fills up in the middle of the file.
+// The user sees an "Error" message, every existing file stays byte for byte as it was, and no
+// temporary file is left behind.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/dispatch.h"
+#include "shell/ids.h"
+#include "support/test_support.h"
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+using testing::TestProgram;
+
+// The two commands that write a file the user names, with the extension each one appends.
+struct WritingCommand {
+  const char* name;
+  int menuItem;
+  const char* extension;
+};
+constexpr WritingCommand kCommands[] = {{"save document", menu::kSaveDocument, ".anf"},
+                                        {"export", menu::kExport, ".png"}};
+
+std::string readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Everything under directory: each file with its bytes, each link with its target, each
+// directory by name. Two equal snapshots mean nothing was created, removed or changed.
+std::map<std::string, std::string> snapshot(const fs::path& directory) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+    const std::string name = entry.path().lexically_relative(directory).string();
+    if (entry.is_symlink()) {
+      entries[name] = "link to " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      entries[name] = "directory";
+    } else {
+      entries[name] = "file: " + readBytes(entry.path());
+    }
+  }
+  return entries;
+}
+
+// Runs the command with the save requester answering path; returns the messages it showed.
+std::vector<testing::Message> runWriting(const WritingCommand& command, const std::string& path) {
+  TestProgram test;
+  test.ui.messages.clear();
+  test.ui.saveAnswers.push_back(path);
+  runMenuCommand(test.program, command.menuItem);
+  return test.ui.messages;
+}
+
+void expectOneError(const std::vector<testing::Message>& messages, const std::string& path) {
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "Error");
+  EXPECT_NE(messages[0].text.find(path), std::string::npos) << messages[0].text;
+}
+
+// Files written from here on may hold at most limit bytes: a write past it fails with EFBIG, as
+// on a full disk. The signal the kernel sends for it is ignored meanwhile.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = limit;
+    active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool active() const { return active_; }
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = SIG_DFL;
+  bool active_ = false;
+};
+
+TEST(FailedWrites, ReportAnErrorAndLeaveEveryFileAsItWas) {
+  for (const WritingCommand& command : kCommands) {
+    SCOPED_TRACE(command.name);
+    TempDir dir;
+    const fs::path root = dir.path();
+    const std::string ext = command.extension;
+    fs::create_directory(root / ("folder" + ext));
+    std::ofstream(root / ("folder" + ext) / "kept.txt") << "inside";
+    std::ofstream(root / ("neighbour" + ext)) << "old contents";
+    fs::create_symlink("/dev/full", root / ("full" + ext));
+
+    const struct {
+      const char* what;
+      std::string path;
+    } targets[] = {
+        {"a missing directory", (root / "missing" / ("sheet" + ext)).string()},
+        {"a directory", (root / ("folder" + ext)).string()},
+        {"a link to a full device", (root / ("full" + ext)).string()},
+    };
+    for (const auto& target : targets) {
+      SCOPED_TRACE(target.what);
+      const auto before = snapshot(root);
+      expectOneError(runWriting(command, target.path), target.path);
+      EXPECT_EQ(snapshot(root), before);
+    }
+  }
+}
+
+TEST(FailedWrites, DiskFullInTheMiddleKeepsTheOldFile) {
+  for (const WritingCommand& command : kCommands) {
+    SCOPED_TRACE(command.name);
+    TempDir dir;
+    const std::string path = dir.file(std::string("level") + command.extension);
+    const std::string lastWeek = "the file as the user saved it last week";
+    std::ofstream(path) << lastWeek;
+    const auto before = snapshot(dir.path());
+    std::vector<testing::Message> messages;
+    {
+      // Both files run past 64 bytes: the document's 28 keys, the PNG's header and image data.
+      const FileSizeLimit limit(64);
+      ASSERT_TRUE(limit.active());
+      messages = runWriting(command, path);
+    }
+    expectOneError(messages, path);
+    EXPECT_EQ(snapshot(dir.path()), before);
+
+    // The same write with room on the disk replaces the file: the failure above was the disk's.
+    EXPECT_TRUE(runWriting(command, path).empty());
+    EXPECT_NE(readBytes(path), lastWeek);
+    EXPECT_EQ(snapshot(dir.path()).size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace tessaly
