@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test; then builds and
-# runs the tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
-#   scripts/test.sh           both builds
+# runs the tests again under AddressSanitizer and UndefinedBehaviorSanitizer (leaks included), and
+# runs every fuzz target for a bounded time.
+#   scripts/test.sh           all of it
 #   scripts/test.sh --quick   the plain build only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,5 +23,6 @@ if [[ "${1:-}" != "--quick" ]]; then
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON
+  scripts/fuzz.sh 90
 fi
 echo "All tests passed."
