@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <utility>
 
@@ -186,6 +187,9 @@ QTabWidget* buildControlPanel(QWidget& client, int height, const Document& doc,
                               ControlMap& controls, const std::function<void(int)>& raise) {
   auto* panel = new QTabWidget(&client);
   panel->setGeometry(2, 2, kPanelWidth - 4, height);
+  // The four tab titles must fit in the narrow panel without scroll arrows.
+  panel->tabBar()->setStyleSheet("QTabBar::tab { padding: 3px 2px; }");
+  panel->setUsesScrollButtons(false);
   using TabBuilder = void (*)(PageBuilder&, const Document&);
   const std::pair<const char*, TabBuilder> tabs[] = {{"Image", buildImageTab},
                                                      {"Shadow", buildShadowTab},
