@@ -9,48 +9,29 @@
 #include "render/sheet_view.h"
 #include "shell/document.h"
 #include "shell/program.h"
-#include "shell/ui.h"
+#include "silent_ui.h"
 
 namespace tessaly {
 namespace {
 
+using bench::SilentUi;
+
 constexpr int kFrames = 1024;
 constexpr int kSide = 64;
 
-// A window that has no controls and answers every requester with a cancel.
-class SilentUi : public Ui {
- public:
-  bool hasControl(int) const override { return false; }
-  int controlValue(int) const override { return 0; }
-  void setControlValue(int, int) override {}
-  std::string selectedItemText(int) const override { return {}; }
-  void addListItem(int, const std::string&) override {}
-  void clearList(int) override {}
-  void setMenuChecked(int, bool) override {}
-  void setStatusText(int, const std::string&) override {}
-  int windowWidth() const override { return 1024; }
-  int windowHeight() const override { return 768; }
-  int statusBarHeight() const override { return 20; }
-  Rect controlGeometry(int) const override { return {}; }
-  void setControlGeometry(int, const Rect&) override {}
-  void setScrollInnerSize(int, int, int) override {}
-  void canvasUpdated(int) override {}
-  std::string openFileRequester(const std::string&, const std::string&, const std::string&,
-                                int) override {
-    return {};
-  }
-  std::string openFilesRequester(const std::string&, const std::string&, const std::string&,
-                                 int) override {
-    return {};
-  }
-  std::string saveFileRequester(const std::string&, const std::string&, const std::string&,
-                                int) override {
-    return {};
-  }
-  std::string textRequester(const std::string&, const std::string&, const std::string&) override {
-    return {};
-  }
-  void messageBox(const std::string&, const std::string&) override {}
+}
+std::string openFilesRequester(const std::string&, const std::string&, const std::string&,
+                               int) override {
+  return {};
+}
+std::string saveFileRequester(const std::string&, const std::string&, const std::string&,
+                              int) override {
+  return {};
+}
+std::string textRequester(const std::string&, const std::string&, const std::string&) override {
+  return {};
+}
+void messageBox(const std::string&, const std::string&) override {}
 };
 
 // A 32-bit frame with a mix of opaque, half-transparent and transparent pixels.

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Times tessaly-cli beside ImageMagick, libvips and Pillow on the same generated inputs, whole
+# process, median of several runs after a warm-up, and prints the ratios and the floors (a plain
+# libpng decode and a raw zlib level-9 deflate). Not part of the test run.
+#
+#   bench/peers.sh            (PEERS_RUNS=5, PEERS_JOBS=2, PEERS_WORK=build/peers by default)
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+PEERS="$ROOT/bench/peers"
+WORK=${PEERS_WORK:-$ROOT/build/peers}
+RUNS=${PEERS_RUNS:-5}
+JOBS=${PEERS_JOBS:-2}
+
+# A local wrapper may shadow the Debian programs; name them by their full path.
+CONVERT=/usr/bin/convert
+MONTAGE=/usr/bin/montage
+VIPS=/usr/bin/vips
+PYTHON=/usr/bin/python3  # Debian's python3-pil is installed for this interpreter
+
+install_peers() {
+  local missing=()
+  [ -x "$CONVERT" ] && [ -x "$MONTAGE" ] || missing+=(imagemagick)
+  [ -x "$VIPS" ] || missing+=(libvips-tools)
+  "$PYTHON" -c "import PIL" 2>/dev/null || missing+=(python3-pil)
+  command -v hyperfine >/dev/null || missing+=(hyperfine)
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  fi
+}
+
+build_tools() {
+  cmake -S "$ROOT" -B "$WORK/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTESSALY_BUILD_GUI=OFF -DTESSALY_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$WORK/build" -j "$JOBS" --target tessaly-cli tessaly_core >/dev/null
+  c++ -O2 -std=c++20 -I "$ROOT/src" "$PEERS/make_data.cpp" "$WORK/build/libtessaly_core.a" \
+    -lpng -ljpeg -lz -o "$WORK/make_data"
+  c++ -O2 -std=c++20 "$PEERS/floors.cpp" -lpng -lz -o "$WORK/floors"
+}
+
+make_data() {
+  if [ ! -f "$DATA/done" ]; then
+    echo "Generating the inputs in $DATA"
+    "$WORK/make_data" "$DATA"
+    touch "$DATA/done"
+  fi
+  # The 2048 image as a document of one 2048 x 2048 frame, for the export command.
+  printf 'directory = %s/\nfile$ = %s/image2048.png\ncol = 1\nframe = 1\nwidth = 2048\nheight = 2048\ntype = 1\nFrameW = 2048\nFrameH = 2048\nshadow = 0\n' \
+    "$DATA" "$DATA" >"$DATA/image2048.anf"
+}
+
+compare() {  # compare GROUP hyperfine-arguments...
+  local group=$1
+  shift
+  echo
+  echo "=== $group"
+  hyperfine -N --style basic --warmup 1 --runs "$RUNS" --export-json "$RESULTS/$group.json" "$@"
+}
+
+install_peers
+mkdir -p "$WORK"
+build_tools
+DATA="$WORK/data"
+OUT="$WORK/out"
+RESULTS="$WORK/results"
+make_data
+rm -rf "$OUT" "$RESULTS"
+mkdir -p "$OUT" "$RESULTS"
+
+CLI="$WORK/build/tessaly-cli"
+FLOORS="$WORK/floors"
+FRAMES=$(ls "$DATA"/frames/*.png | tr '\n' ' ')
+FRAMES=${FRAMES% }
+# ImageMagick: "-define png:compression-filter=0" lets libpng try every filter; filter None
+# takes the two defines below. Pillow cannot be asked for filter None at all.
+IM_PNG="-define png:compression-level=9 -define png:compression-filter=1 -define png:compression-strategy=0"
+VIPS_PNG="[compression=9,filter=none]"
+
+echo "Pillow cannot write row filter None: its files use its own filter choice (see the filters below)."
+
+compare startup \
+  -n tessaly-cli "$CLI pack $DATA/tiny -o $OUT/one_t.png" \
+  -n montage "$MONTAGE $DATA/tiny/one.png -background none -tile 16x -geometry +0+0 $IM_PNG $OUT/one_m.png" \
+  -n convert "$CONVERT $DATA/tiny/one.png $IM_PNG $OUT/one_c.png" \
+  -n vips "$VIPS copy $DATA/tiny/one.png $OUT/one_v.png$VIPS_PNG" \
+  -n pillow "$PYTHON $PEERS/pillow_pack.py $DATA/tiny/one.png $OUT/one_p.png" \
+  -n floor-decode "$FLOORS decode $DATA/tiny/one.png"
+
+compare pack \
+  -n tessaly-cli "$CLI pack $DATA/frames --per-line 16 -o $OUT/pack_t.png" \
+  -n "montage" "$MONTAGE $FRAMES -background none -tile 16x -geometry +0+0 $IM_PNG PNG32:$OUT/pack_m.png" \
+  -n "vips arrayjoin" "$VIPS arrayjoin '$FRAMES' $OUT/pack_v.png$VIPS_PNG --across 16" \
+  -n pillow "$PYTHON $PEERS/pillow_pack.py $FRAMES $OUT/pack_p.png" \
+  -n floor-decode "$FLOORS decode $FRAMES" \
+  -n floor-deflate "$FLOORS deflate $DATA/pack1024.rgba 1024 1024"
+echo "Filters written:"
+"$PYTHON" "$PEERS/png_filters.py" "$OUT"/pack_*.png
+
+compare slice \
+  -n tessaly-cli --prepare "rm -rf $OUT/slice_t" \
+  "$CLI slice $DATA/sheet4096.png --frame 64x64 -o $OUT/slice_t" \
+  -n "convert -crop" --prepare "sh -c 'rm -rf $OUT/slice_c && mkdir -p $OUT/slice_c'" \
+  "$CONVERT $DATA/sheet4096.png -crop 64x64 +repage $IM_PNG $OUT/slice_c/frame_%04d.png" \
+  -n "vips dzsave" --prepare "rm -rf $OUT/slice_v $OUT/slice_v.zip" \
+  "$VIPS dzsave $DATA/sheet4096.png $OUT/slice_v --layout google --tile-size 64 --overlap 0 --depth one --suffix .png$VIPS_PNG" \
+  -n pillow --prepare "sh -c 'rm -rf $OUT/slice_p && mkdir -p $OUT/slice_p'" \
+  "$PYTHON $PEERS/pillow_slice.py $DATA/sheet4096.png $OUT/slice_p" \
+  -n floor-decode --prepare "true" "$FLOORS decode $DATA/sheet4096.png"
+echo "Files written: tessaly-cli $(ls "$OUT/slice_t" | wc -l), convert $(ls "$OUT/slice_c" | wc -l)," \
+  "vips $(find "$OUT/slice_v" -name '*.png' | wc -l), pillow $(ls "$OUT/slice_p" | wc -l)"
+echo "Filters written (first cell of each):"
+"$PYTHON" "$PEERS/png_filters.py" "$OUT/slice_t/frame_0000.png" "$OUT/slice_c/frame_0000.png" \
+  "$OUT/slice_v/0/0/0.png" "$OUT/slice_p/frame_0000.png"
+
+compare export \
+  -n tessaly-cli "$CLI export $DATA/image2048.anf -o $OUT/export_t.png" \
+  -n convert "$CONVERT $DATA/image2048.png $IM_PNG PNG32:$OUT/export_c.png" \
+  -n floor-decode "$FLOORS decode $DATA/image2048.png" \
+  -n floor-deflate "$FLOORS deflate $DATA/image2048.rgba 2048 2048"
+
+for size in 1024 3000; do
+  compare "resize$size" \
+    -n tessaly-cli "$CLI export $DATA/image2048.anf -o $OUT/resize_t$size.png --resize ${size}x$size" \
+    -n "convert -filter Mitchell" \
+    "$CONVERT $DATA/image2048.png -filter Mitchell -resize ${size}x$size! $IM_PNG PNG32:$OUT/resize_c$size.png" \
+    -n "vips resize mitchell" \
+    "$VIPS resize $DATA/image2048.png $OUT/resize_v$size.png$VIPS_PNG $(awk "BEGIN{print $size/2048}") --kernel mitchell"
+done
+echo "Filters written:"
+"$PYTHON" "$PEERS/png_filters.py" "$OUT"/export_*.png "$OUT"/resize_*1024.png
+
+"$PYTHON" "$PEERS/summarise.py" "$RESULTS"

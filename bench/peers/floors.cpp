@@ -1,0 +1,60 @@
+// The floors of the peer comparison, each run as its own process like the tools it is set
+// beside:
+//   floors decode FILE...        libpng decode of every file (the simplified API, to RGBA)
+//   floors deflate RAW W H       zlib level 9 of the image's filter-None scanlines (a 0 byte
+//                                before each row of W x 4 bytes), as a PNG writer would feed zlib
+#include <png.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+int decode(int count, char** files) {
+  for (int i = 0; i < count; ++i) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, files[i])) return 1;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return 1;
+  }
+  return 0;
+}
+
+int deflateRows(const char* path, std::size_t width, std::size_t height) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> raw((std::istreambuf_iterator<char>(in)), {});
+  const std::size_t rowBytes = width * 4;
+  if (raw.size() != rowBytes * height) return 1;
+  std::vector<Bytef> rows;
+  rows.reserve((rowBytes + 1) * height);
+  for (std::size_t y = 0; y < height; ++y) {
+    rows.push_back(0);
+    rows.insert(rows.end(), raw.begin() + std::ptrdiff_t(y * rowBytes),
+                raw.begin() + std::ptrdiff_t((y + 1) * rowBytes));
+  }
+  uLongf size = compressBound(uLong(rows.size()));
+  std::vector<Bytef> packed(size);
+  if (compress2(packed.data(), &size, rows.data(), uLong(rows.size()), 9) != Z_OK) return 1;
+  std::printf("%lu\n", static_cast<unsigned long>(size));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "decode") == 0) return decode(argc - 2, argv + 2);
+  if (argc == 5 && std::strcmp(argv[1], "deflate") == 0) {
+    return deflateRows(argv[2], std::strtoul(argv[3], nullptr, 10),
+                       std::strtoul(argv[4], nullptr, 10));
+  }
+  std::fprintf(stderr, "usage: floors decode FILE... | floors deflate RAW WIDTH HEIGHT\n");
+  return 2;
+}

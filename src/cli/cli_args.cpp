@@ -1,0 +1,243 @@
+#include "cli/cli_args.h"
+
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+namespace tessaly::cli {
+
+namespace {
+
+constexpr int kLargestSide = 32767;  // the sheet's sizes are 16-bit
+
+std::optional<int> parseInteger(std::string_view text, int low, int high) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// "WxH" with both sides in 1..high.
+std::optional<PixelSize> parseSize(std::string_view text, int high) {
+  const std::size_t cross = text.find('x');
+  if (cross == std::string_view::npos) return std::nullopt;
+  const auto width = parseInteger(text.substr(0, cross), 1, high);
+  const auto height = parseInteger(text.substr(cross + 1), 1, high);
+  if (!width || !height) return std::nullopt;
+  return PixelSize{*width, *height};
+}
+
+// "X,Y,W,H".
+std::optional<CropBox> parseCrop(std::string_view text) {
+  int values[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t comma = i < 3 ? text.find(',') : text.size();
+    if (comma == std::string_view::npos) return std::nullopt;
+    const bool isSize = i >= 2;
+    const auto value =
+        parseInteger(text.substr(0, comma), isSize ? 1 : -kLargestSide - 1, kLargestSide);
+    if (!value) return std::nullopt;
+    values[i] = *value;
+    text.remove_prefix(i < 3 ? comma + 1 : comma);
+  }
+  return CropBox{values[0], values[1], values[2], values[3]};
+}
+
+std::optional<Command> commandNamed(std::string_view name) {
+  if (name == "pack") return Command::Pack;
+  if (name == "slice") return Command::Slice;
+  if (name == "export") return Command::Export;
+  return std::nullopt;
+}
+
+std::string_view commandName(Command command) {
+  switch (command) {
+    case Command::Pack:
+      return "pack";
+    case Command::Slice:
+      return "slice";
+    case Command::Export:
+      return "export";
+    case Command::None:
+      break;
+  }
+  return "";
+}
+
+bool optionApplies(std::string_view option, Command command) {
+  if (option == "-o" || option == "--output") return true;
+  if (option == "--json") return command == Command::Pack || command == Command::Export;
+  if (option == "--per-line" || option == "--lines") return command == Command::Pack;
+  if (option == "--frame" || option == "-j" || option == "--jobs") return command == Command::Slice;
+  if (option == "--crop" || option == "--resize") return command == Command::Export;
+  return false;
+}
+
+// Reads the value of option into options; returns an error text, empty on success.
+std::string storeOption(std::string_view option, const std::string& value, CliOptions& options) {
+  const std::string invalid = "invalid value '" + value + "' for " + std::string(option);
+  if (option == "-o" || option == "--output") {
+    if (value.empty()) return invalid;
+    options.output = value;
+  } else if (option == "--json") {
+    if (value.empty()) return invalid;
+    options.json = value;
+  } else if (option == "--per-line" || option == "--lines") {
+    const auto count = parseInteger(value, 1, 255);
+    if (!count) return invalid + " (expected a number from 1 to 255)";
+    (option == "--per-line" ? options.perLine : options.lines) = count;
+  } else if (option == "--frame") {
+    options.frame = parseSize(value, std::numeric_limits<int>::max());
+    if (!options.frame) return invalid + " (expected WIDTHxHEIGHT, for example 64x64)";
+  } else if (option == "--resize") {
+    options.resize = parseSize(value, kLargestSide);
+    if (!options.resize) return invalid + " (expected WIDTHxHEIGHT, sides 1 to 32767)";
+  } else if (option == "--crop") {
+    options.crop = parseCrop(value);
+    if (!options.crop) return invalid + " (expected X,Y,WIDTH,HEIGHT with a size of at least 1)";
+  } else {
+    const auto jobs = parseInteger(value, 1, 64);
+    if (!jobs) return invalid + " (expected a number from 1 to 64)";
+    options.jobs = *jobs;
+  }
+  return {};
+}
+
+std::string checkComplete(const CliOptions& options) {
+  if (options.input.empty()) {
+    return options.command == Command::Pack    ? "missing the folder of images"
+           : options.command == Command::Slice ? "missing the sheet image"
+                                               : "missing the document";
+  }
+  if (options.output.empty()) return "missing -o";
+  if (options.command == Command::Slice && !options.frame) return "missing --frame";
+  if (options.perLine && options.lines) return "--per-line and --lines exclude each other";
+  if (options.crop && options.resize) return "--crop and --resize exclude each other";
+  return {};
+}
+
+}  // namespace
+
+ParsedArguments parseArguments(const std::vector<std::string>& args) {
+  ParsedArguments parsed;
+  CliOptions& options = parsed.options;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!optionsEnded && (arg == "-h" || arg == "--help")) {
+      options.help = true;
+      return parsed;
+    }
+    if (options.command == Command::None) {
+      if (arg == "--version") {
+        options.version = true;
+        return parsed;
+      }
+      const auto command = commandNamed(arg);
+      if (!command) {
+        parsed.error = "unknown command '" + arg + "'";
+        return parsed;
+      }
+      options.command = *command;
+      continue;
+    }
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      std::string option = arg;
+      std::string value;
+      bool hasValue = false;
+      if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+        option = arg.substr(0, equals);
+        value = arg.substr(equals + 1);
+        hasValue = true;
+      }
+      if (!optionApplies(option, options.command)) {
+        parsed.error =
+            "unknown option '" + option + "' for " + std::string(commandName(options.command));
+        return parsed;
+      }
+      if (!hasValue) {
+        if (i + 1 >= args.size()) {
+          parsed.error = "option " + option + " needs a value";
+          return parsed;
+        }
+        value = args[++i];
+      }
+      parsed.error = storeOption(option, value, options);
+      if (!parsed.error.empty()) return parsed;
+      continue;
+    }
+    if (!options.input.empty()) {
+      parsed.error = "unexpected argument '" + arg + "'";
+      return parsed;
+    }
+    options.input = arg;
+  }
+  if (options.command == Command::None) {
+    parsed.error = "missing command";
+    return parsed;
+  }
+  parsed.error = checkComplete(options);
+  return parsed;
+}
+
+std::string usageText(Command command) {
+  switch (command) {
+    case Command::Pack:
+      return "Usage: tessaly-cli pack DIR -o SHEET.png [--per-line N | --lines N] [--json FILE]\n"
+             "\n"
+             "Makes a frame of every PNG, JPEG and BMP file of DIR, in the natural order of\n"
+             "their names, lays the frames out line by line and exports the sheet.\n"
+             "\n"
+             "  -o, --output FILE  the sheet to write (\".png\" is added unless it ends so)\n"
+             "  --per-line N       frames per line, 1 to 255\n"
+             "  --lines N          number of lines, 1 to 255 (frames per line follow)\n"
+             "                     (without either: 4 lines, as a new document has)\n"
+             "  --json FILE        also write the frames' atlas data (JSON hash)\n";
+    case Command::Slice:
+      return "Usage: tessaly-cli slice SHEET --frame WxH -o DIR [-j N]\n"
+             "\n"
+             "Cuts SHEET into frames of W x H pixels, line by line, and writes them as\n"
+             "DIR/frame_0000.png, DIR/frame_0001.png, ... (DIR is made when missing).\n"
+             "\n"
+             "  --frame WxH        frame size, each side 1 to 2048\n"
+             "  -o, --output DIR   the folder to write\n"
+             "  -j, --jobs N       write N files at once (default: 4 per processor, at\n"
+             "                     most 16)\n";
+    case Command::Export:
+      return "Usage: tessaly-cli export DOC.anf -o SHEET.png [--crop X,Y,W,H | --resize WxH]\n"
+             "                          [--json FILE]\n"
+             "\n"
+             "Opens the document, loads its sheet image or image folder again, lays the\n"
+             "frames out with the document's settings and exports the sheet.\n"
+             "\n"
+             "  -o, --output FILE  the sheet to write (\".png\" is added unless it ends so)\n"
+             "  --crop X,Y,W,H     write only this rectangle of the sheet\n"
+             "  --resize WxH       scale the sheet to W x H (Mitchell filter)\n"
+             "  --json FILE        also write the frames' atlas data (JSON hash)\n";
+    case Command::None:
+      break;
+  }
+  return "Usage: tessaly-cli COMMAND [OPTIONS]\n"
+         "\n"
+         "Commands:\n"
+         "  pack DIR -o SHEET.png       make a sprite sheet of a folder of images\n"
+         "  slice SHEET --frame WxH -o DIR\n"
+         "                              cut a sprite sheet into one PNG file per frame\n"
+         "  export DOC.anf -o SHEET.png export the sheet of a saved document\n"
+         "\n"
+         "Run 'tessaly-cli COMMAND --help' for the options of a command.\n"
+         "Exit status: 0 success, 1 the command failed, 2 wrong usage.\n";
+}
+
+std::string versionText() {
+  return "tessaly-cli 0.8.1\n";
+}
+
+}  // namespace tessaly::cli

@@ -1,0 +1,45 @@
+#include "cli/cli_commands.h"
+
+#include "cli/cli_args.h"
+#include "cli/headless_program.h"
+#include "cli/sheet_commands.h"
+#include "cli/slice_command.h"
+#include "files/path_text.h"
+
+namespace tessaly::cli {
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           bool showProgress) {
+  const ParsedArguments parsed = parseArguments(args);
+  const CliOptions& options = parsed.options;
+  if (options.help) {
+    out << usageText(options.command);
+    return kExitSuccess;
+  }
+  if (options.version) {
+    out << versionText();
+    return kExitSuccess;
+  }
+  std::string error = parsed.error;
+  if (error.empty() && !options.json.empty() &&
+      options.json == withExtension(options.output, "png")) {
+    error = "--json must name another file than the sheet";
+  }
+  if (!error.empty()) {
+    err << "tessaly-cli: " << error << "\n\n" << usageText(options.command);
+    return kExitUsage;
+  }
+  switch (options.command) {
+    case Command::Pack:
+      return runPack(options, err, showProgress);
+    case Command::Slice:
+      return runSlice(options, err, showProgress);
+    case Command::Export:
+      return runExport(options, err, showProgress);
+    case Command::None:
+      break;
+  }
+  return kExitUsage;
+}
+
+}  // namespace tessaly::cli

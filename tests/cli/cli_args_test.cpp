@@ -1,0 +1,90 @@
+#include "cli/cli_args.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace tessaly::cli {
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string word; in >> word;)
+    out.push_back(word);
+  return out;
+}
+
+TEST(CliArgs, ReadsEachCommandWithItsOptions) {
+  const ParsedArguments pack =
+      parseArguments(words("pack art -o s.png --per-line=16 --json s.json"));
+  ASSERT_EQ(pack.error, "");
+  EXPECT_EQ(pack.options.command, Command::Pack);
+  EXPECT_EQ(pack.options.input, "art");
+  EXPECT_EQ(pack.options.output, "s.png");
+  EXPECT_EQ(pack.options.perLine, 16);
+  EXPECT_EQ(pack.options.json, "s.json");
+
+  const ParsedArguments slice =
+      parseArguments(words("slice --frame 32x48 s.png --output out -j 2"));
+  ASSERT_EQ(slice.error, "");
+  EXPECT_EQ(slice.options.frame, (PixelSize{32, 48}));
+  EXPECT_EQ(slice.options.input, "s.png");
+  EXPECT_EQ(slice.options.jobs, 2);
+
+  const ParsedArguments crop = parseArguments(words("export d.anf -o s.png --crop -4,8,64,32"));
+  ASSERT_EQ(crop.error, "");
+  EXPECT_EQ(crop.options.crop, (CropBox{-4, 8, 64, 32}));
+
+  const ParsedArguments resize = parseArguments(words("export d.anf -o s.png --resize 3000x1024"));
+  ASSERT_EQ(resize.error, "");
+  EXPECT_EQ(resize.options.resize, (PixelSize{3000, 1024}));
+
+  // "--" lets an input start with a dash.
+  EXPECT_EQ(parseArguments(words("pack -o s.png -- -art")).options.input, "-art");
+}
+
+TEST(CliArgs, HelpAndVersionNeedNothingElse) {
+  EXPECT_TRUE(parseArguments(words("--help")).options.help);
+  const ParsedArguments sliceHelp = parseArguments(words("slice -h"));
+  EXPECT_TRUE(sliceHelp.options.help);
+  EXPECT_EQ(sliceHelp.options.command, Command::Slice);
+  EXPECT_NE(usageText(Command::Slice).find("--frame"), std::string::npos);
+  EXPECT_TRUE(parseArguments(words("--version")).options.version);
+}
+
+TEST(CliArgs, RefusesWrongCommandLinesWithTheReason) {
+  const struct {
+    const char* line;
+    const char* reason;
+  } cases[] = {
+      {"", "missing command"},
+      {"build art", "unknown command"},
+      {"pack -o s.png", "missing the folder"},
+      {"pack art", "missing -o"},
+      {"pack art -o", "needs a value"},
+      {"pack art b -o s.png", "unexpected argument 'b'"},
+      {"pack art -o s.png --frame 8x8", "unknown option '--frame' for pack"},
+      {"pack art -o s.png --per-line 0", "1 to 255"},
+      {"pack art -o s.png --per-line 256", "1 to 255"},
+      {"pack art -o s.png --lines 3x", "1 to 255"},
+      {"pack art -o s.png --per-line 2 --lines 2", "exclude each other"},
+      {"slice s.png -o out", "missing --frame"},
+      {"slice s.png -o out --frame 64", "WIDTHxHEIGHT"},
+      {"slice s.png -o out --frame 0x64", "WIDTHxHEIGHT"},
+      {"slice s.png -o out --frame 64x-1", "WIDTHxHEIGHT"},
+      {"slice s.png -o out --frame 8x8 -j 0", "1 to 64"},
+      {"export d.anf -o s.png --crop 1,2,3", "X,Y,WIDTH,HEIGHT"},
+      {"export d.anf -o s.png --crop 0,0,0,5", "X,Y,WIDTH,HEIGHT"},
+      {"export d.anf -o s.png --resize 40000x8", "sides 1 to 32767"},
+      {"export d.anf -o s.png --crop 0,0,8,8 --resize 8x8", "exclude each other"},
+  };
+  for (const auto& c : cases) {
+    const ParsedArguments parsed = parseArguments(words(c.line));
+    EXPECT_NE(parsed.error.find(c.reason), std::string::npos)
+        << "'" << c.line << "' gave '" << parsed.error << "'";
+  }
+}
+
+}  // namespace
+}  // namespace tessaly::cli

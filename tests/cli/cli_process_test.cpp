@@ -1,0 +1,67 @@
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "cli_test_files.h"
+
+namespace tessaly::testing {
+namespace {
+
+// Runs the built tessaly-cli with the arguments (single-quoted) and returns its exit status;
+// standard output and error go to files in dir. workingDir empty keeps the test's own.
+int runProgram(const TempDir& dir, const std::vector<std::string>& args,
+               const std::string& workingDir = "") {
+  std::string command = workingDir.empty() ? "" : "cd '" + workingDir + "' && ";
+  command += "'" TESSALY_CLI_PATH "'";
+  for (const std::string& arg : args)
+    command += " '" + arg + "'";
+  command += " >'" + dir.file("stdout") + "' 2>'" + dir.file("stderr") + "'";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CliProcess, ExitStatusTellsSuccessFailureAndUsage) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "art");
+  writePng(dir.file("art/a.png"), 4, 4, packRGBA(1, 2, 3, 255));
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* stream;  // where the text is expected
+    const char* text;
+  } cases[] = {
+      {{"--help"}, 0, "stdout", "Usage: tessaly-cli COMMAND"},
+      {{"export", "--help"}, 0, "stdout", "--resize WxH"},
+      {{"pack", dir.file("art"), "-o", dir.file("s.png")}, 0, "stderr", ""},
+      {{"pack", dir.file("none"), "-o", dir.file("t.png")}, 1, "stderr", "no such folder"},
+      {{"pack", dir.file("art")}, 2, "stderr", "missing -o"},
+      {{"frobnicate"}, 2, "stderr", "unknown command"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    EXPECT_EQ(runProgram(dir, c.args), c.status);
+    EXPECT_NE(readText(dir.file(c.stream)).find(c.text), std::string::npos);
+  }
+  EXPECT_NE(loadImage(dir.file("s.png")), nullptr);
+}
+
+// The default shadow loads from the working directory; elsewhere only a sheet that draws shadows
+// needs to hear of it.
+TEST(CliProcess, AMissingDefaultShadowIsAWarningOnlyWhenShadowsAreDrawn) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "art");
+  writePng(dir.file("art/a.png"), 4, 4, packRGBA(1, 2, 3, 255));
+  EXPECT_EQ(runProgram(dir, {"pack", "art", "-o", "s.png"}, dir.path().string()), 0);
+  EXPECT_EQ(readText(dir.file("stderr")), "");
+
+  writeText(dir.file("doc.anf"), "directory = " + dir.file("art") + "/\ntype = 0\nshadow = 1\n");
+  EXPECT_EQ(runProgram(dir, {"export", "doc.anf", "-o", "e.png"}, dir.path().string()), 0);
+  EXPECT_NE(readText(dir.file("stderr")).find("warning: Error: Unable to load the shadow"),
+            std::string::npos);
+  EXPECT_NE(loadImage(dir.file("e.png")), nullptr);
+}
+
+}  // namespace
+}  // namespace tessaly::testing

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "cli_test_files.h"
+#include "strict_json.h"
+
+namespace tessaly::testing {
+namespace {
+
+Colour quadrantColour(int x, int y) {
+  return packRGBA(x < 8 ? 200u : 40u, y < 8 ? 180u : 60u, 90, 255);
+}
+
+// A 16 x 16 sheet of four 8 x 8 frames, one colour each, and a document that slices it.
+struct SheetDocument {
+  SheetDocument() {
+    ImageHandle sheet = makeImage(16, 16, 32, 0);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x)
+        setPixelAt(*sheet, x, y, quadrantColour(x, y));
+    }
+    EXPECT_TRUE(savePng(sheet.get(), dir.file("sheet.png")));
+    writeDocument(dir.file("sheet.png"));
+  }
+  void writeDocument(const std::string& sheetPath) {
+    writeText(dir.file("doc.anf"), "directory = " + dir.path().string() +
+                                       "/\nfile$ = " + sheetPath +
+                                       "\ntype = 1\nFrameW = 8\nFrameH = 8\ncol = 2\nframe = 2\n"
+                                       "shadow = 0\ncentreX0 = 4\ncentreY0 = 8\n");
+  }
+  TempDir dir;
+};
+
+TEST(ExportCommand, WritesTheDocumentsSheetWholeCroppedOrResized) {
+  const struct {
+    std::vector<std::string> options;
+    int width, height;
+    int x, y;  // a pixel of the written image
+    Colour expected;
+  } cases[] = {
+      {{}, 16, 16, 12, 3, quadrantColour(12, 3)},
+      {{"--crop", "4,4,8,8"}, 8, 8, 7, 7, quadrantColour(11, 11)},
+      {{"--crop", "12,0,8,8"}, 8, 8, 6, 2, packRGBA(0, 0, 0, 0)},  // past the sheet: transparent
+      // Far beyond the export spins' 2048; a solid area stays solid under the filter.
+      {{"--resize", "3000x32"}, 3000, 32, 100, 4, quadrantColour(0, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "whole" : c.options[1]);
+    SheetDocument doc;
+    std::vector<std::string> args = {"export", doc.dir.file("doc.anf"),
+                                     "-o",     doc.dir.file("out.png"),
+                                     "--json", doc.dir.file("out.json")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliRun run = runCommandLine(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ImageHandle image = loadImage(doc.dir.file("out.png"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, c.width);
+    EXPECT_EQ(image->height, c.height);
+    EXPECT_EQ(pixelAt(*image, c.x, c.y), c.expected);
+
+    const auto json = StrictJsonReader::read(readText(doc.dir.file("out.json")));
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ((*json)["meta"]["size"]["w"].number(), c.width);
+    EXPECT_DOUBLE_EQ((*json)["frames"]["frame_0001.png"]["pivot"]["x"].number(), 0.5);
+    EXPECT_DOUBLE_EQ((*json)["frames"]["frame_0001.png"]["pivot"]["y"].number(), 1.0);
+    EXPECT_EQ((*json)["animations"]["out"].array().size(), (*json)["frames"].object().size());
+  }
+}
+
+TEST(ExportCommand, ADocumentWhoseSourcesAreGoneFailsWithTheReason) {
+  const struct {
+    const char* what;
+    const char* document;  // "doc.anf" is written, any other name is missing
+    const char* sheet;     // the sheet the document names
+    const char* message;
+  } cases[] = {
+      {"missing document", "other.anf", "sheet.png", "cannot open document"},
+      {"missing sheet", "doc.anf", "gone.png", "gone.png: no such file"},
+      {"damaged sheet", "doc.anf", "doc.anf", "not a PNG, JPEG or BMP image"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetDocument doc;
+    doc.writeDocument(doc.dir.file(c.sheet));
+    const std::set<std::string> before = namesUnder(doc.dir.path());
+    const CliRun run =
+        runCommandLine({"export", doc.dir.file(c.document), "-o", doc.dir.file("out.png")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(namesUnder(doc.dir.path()), before);
+  }
+}
+
+}  // namespace
+}  // namespace tessaly::testing

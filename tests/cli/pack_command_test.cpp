@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "cli_test_files.h"
+#include "strict_json.h"
+
+namespace tessaly::testing {
+namespace {
+
+// Frames of 8 x 8 whose red value tells their place in the natural order of their names.
+void writeSeries(const TempDir& dir, const std::vector<std::string>& names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    writePng(dir.file(names[i]), 8, 8, packRGBA(unsigned(i + 1) * 20, 5, 6, 255));
+  }
+}
+
+TEST(PackCommand, LaysTheFramesOutInNaturalOrderAndWritesTheAtlas) {
+  TempDir art;
+  TempDir out;
+  // "f10" sorts after "f5" by number, before "f2" by bytes.
+  writeSeries(art, {"f1.png", "f2.png", "f3.png", "f4.png", "f5.png", "f10.png"});
+  const CliRun run = runCommandLine({"pack", art.path().string(), "-o", out.file("hero"),
+                                     "--per-line", "4", "--json", out.file("hero.json")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+
+  // The export appends ".png" as the window does.
+  const ImageHandle sheet = loadImage(out.file("hero.png"));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->width, 32);
+  EXPECT_EQ(sheet->height, 16);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(pixelAt(*sheet, i % 4 * 8 + 3, i / 4 * 8 + 3),
+              packRGBA(unsigned(i + 1) * 20, 5, 6, 255))
+        << "frame " << i;
+  }
+  EXPECT_EQ(pixelAt(*sheet, 31, 15), packRGBA(0, 0, 0, 0));  // the empty cell stays transparent
+
+  const auto json = StrictJsonReader::read(readText(out.file("hero.json")));
+  ASSERT_TRUE(json.has_value());
+  EXPECT_EQ((*json)["frames"].object().size(), 6u);
+  EXPECT_EQ((*json)["frames"]["frame_0005.png"]["frame"]["x"].number(), 8);
+  EXPECT_EQ((*json)["frames"]["frame_0005.png"]["frame"]["y"].number(), 8);
+  EXPECT_EQ((*json)["animations"]["hero"].array().size(), 6u);  // every frame, not just 0..15
+  EXPECT_EQ((*json)["meta"]["image"].text(), "hero.png");
+  EXPECT_EQ(namesUnder(out.path()), (std::set<std::string>{"hero.png", "hero.json"}));
+}
+
+TEST(PackCommand, SheetSizeFollowsTheLayoutOptions) {
+  const struct {
+    int images;
+    std::vector<std::string> options;
+    int width, height;
+  } cases[] = {
+      {6, {}, 16, 24},  // 4 lines, as a new document: 6 / 4 rounds to 2 per line
+      {6, {"--per-line", "4"}, 32, 16},
+      {6, {"--lines", "2"}, 24, 16},
+      {1, {}, 8, 8},                 // 1 / 4 rounds to 0 per line: one per line instead
+      {3, {"--lines", "8"}, 8, 24},  // 3 / 8 rounds to 0 as well
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.images) + " images, " + std::to_string(c.options.size()));
+    TempDir art;
+    std::vector<std::string> names;
+    for (int i = 0; i < c.images; ++i)
+      names.push_back("a" + std::to_string(i) + ".png");
+    writeSeries(art, names);
+    std::vector<std::string> args = {"pack", art.path().string(), "-o", art.file("out/s.png")};
+    std::filesystem::create_directory(art.path() / "out");
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliRun run = runCommandLine(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ImageHandle sheet = loadImage(art.file("out/s.png"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->width, c.width);
+    EXPECT_EQ(sheet->height, c.height);
+  }
+}
+
+TEST(PackCommand, BadInputFailsClearlyAndLeavesTheOutputFolderAsItWas) {
+  const struct {
+    const char* what;
+    std::vector<std::string> files;  // written into the art folder; "bad.png" holds text
+    const char* output;              // relative to the output folder
+    const char* message;
+  } cases[] = {
+      {"missing folder", {}, "s.png", "no such folder"},
+      {"no images", {"notes.txt"}, "s.png", "Not image found in the directory"},
+      {"damaged image", {"a.png", "bad.png"}, "s.png", "1 of the 2 image files"},
+      {"output folder missing", {"a.png"}, "nowhere/s.png", "no such folder"},
+      {"output is a folder", {"a.png"}, "taken.png", "cannot write"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir art;
+    TempDir out;
+    for (const std::string& name : c.files) {
+      if (name == "a.png") {
+        writePng(art.file(name), 8, 8, packRGBA(1, 2, 3, 255));
+      } else {
+        writeText(art.file(name), "not a picture");
+      }
+    }
+    writeText(out.file("s.png"), "the sheet of an earlier run");
+    std::filesystem::create_directory(out.path() / "taken.png");
+    const std::set<std::string> before = namesUnder(out.path());
+    const std::string folder = c.files.empty() ? art.file("missing") : art.path().string();
+
+    const CliRun run = runCommandLine({"pack", folder, "-o", out.file(c.output)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(namesUnder(out.path()), before);
+    EXPECT_EQ(readText(out.file("s.png")), "the sheet of an earlier run");
+  }
+}
+
+TEST(PackCommand, UsageErrorsExitWithTwoAndShowTheCommandsUsage) {
+  const CliRun run = runCommandLine({"pack", "art", "-o", "s.png", "--json", "s.png"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--json must name another file"), std::string::npos);
+  EXPECT_NE(run.err.find("Usage: tessaly-cli pack"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessaly::testing
