@@ -8,7 +8,7 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSALY_BUILD_
 cmake --build build/release -j "$(nproc)" --target tessaly
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   echo "Tessaly needs a graphical display, and none is available (DISPLAY and WAYLAND_DISPLAY are" >&2
-  echo "unset). Start it from a desktop session, or under Xvfb: xvfb-run scripts/run.sh" >&2
+  echo "unset). Start it on a desktop, or under Xvfb: xvfb-run scripts/run.sh" >&2
   exit 1
 fi
 exec build/release/tessaly "$@"

@@ -417,8 +417,8 @@ class RandomUi : public ScriptedUi {
 };
 
 // One run of the program, as from start-up.
-struct Session {
-  Session(std::mt19937_64& rng, const Fixtures& fixtures) : ui(rng, fixtures) {
+struct ProgramRun {
+  ProgramRun(std::mt19937_64& rng, const Fixtures& fixtures) : ui(rng, fixtures) {
     ui.addWindowControls();
     initialiseDocument(program);
   }
@@ -493,7 +493,7 @@ class SequenceRun {
  public:
   SequenceRun(std::uint64_t seed, Totals& totals)
       : seed_(seed), rng_(seed), fixtures_(rng_), totals_(totals) {
-    session_ = std::make_unique<Session>(rng_, fixtures_);
+    run_ = std::make_unique<ProgramRun>(rng_, fixtures_);
   }
 
   // Runs steps actions; false (with a test failure naming the seed, the step and the last
@@ -502,7 +502,7 @@ class SequenceRun {
     for (std::uint64_t step = 0; step < steps; ++step) {
       const bool wasSaving = act();
       ++totals_.steps;
-      const std::int32_t frames = session_->program.doc.frameCount;
+      const std::int32_t frames = run_->program.doc.frameCount;
       if (frames > 0) ++totals_.stepsWithFrames;
       totals_.mostFrames = std::max(totals_.mostFrames, frames);
       if (auto broken = check(wasSaving)) {
@@ -511,13 +511,13 @@ class SequenceRun {
                       << history();
         return false;
       }
-      if (session_->program.shell.quitRequested) {
-        totals_.messages += session_->ui.messageCount;
-        session_ = std::make_unique<Session>(rng_, fixtures_);
+      if (run_->program.shell.quitRequested) {
+        totals_.messages += run_->ui.messageCount;
+        run_ = std::make_unique<ProgramRun>(rng_, fixtures_);
         ++totals_.restarts;
       }
     }
-    totals_.messages += session_->ui.messageCount;
+    totals_.messages += run_->ui.messageCount;
     if (auto changed = fixtures_.changedInput()) {
       ADD_FAILURE() << "seed " << seed_ << ": input file changed: " << *changed;
       return false;
@@ -528,8 +528,8 @@ class SequenceRun {
  private:
   // One action; true when it may have written files.
   bool act() {
-    Program& program = session_->program;
-    RandomUi& ui = session_->ui;
+    Program& program = run_->program;
+    RandomUi& ui = run_->ui;
     ui.savedSomething = false;
     const int kind = std::uniform_int_distribution<int>(0, 99)(rng_);
     if (kind < 12) {
@@ -575,9 +575,9 @@ class SequenceRun {
 
   std::optional<std::string> check(bool wasSaving) {
     ++totals_.checks;
-    const Session& session = *session_;
-    if (auto broken = firstBrokenInvariant(session.program)) return broken;
-    if (auto broken = firstBrokenWindowRule(session.program, session.ui, session.ui.busy)) {
+    const ProgramRun& current = *run_;
+    if (auto broken = firstBrokenInvariant(current.program)) return broken;
+    if (auto broken = firstBrokenWindowRule(current.program, current.ui, current.ui.busy)) {
       return broken;
     }
     if (wasSaving) {
@@ -602,7 +602,7 @@ class SequenceRun {
   std::mt19937_64 rng_;
   Fixtures fixtures_;
   Totals& totals_;
-  std::unique_ptr<Session> session_;
+  std::unique_ptr<ProgramRun> run_;
   std::deque<std::string> recent_;
 };
 
