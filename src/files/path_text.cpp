@@ -4,7 +4,9 @@ namespace tessaly {
 
 namespace {
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 std::size_t afterLastSeparator(std::string_view path) {
   const std::size_t at = path.find_last_of("\\/");

@@ -19,10 +19,18 @@ constexpr Colour packRGB(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
 constexpr Colour packRGBA(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
   return r + g * 256u + b * 65536u + a * 16777216u;
 }
-constexpr std::uint32_t redOf(Colour c) { return c & 255u; }
-constexpr std::uint32_t greenOf(Colour c) { return (c >> 8) & 255u; }
-constexpr std::uint32_t blueOf(Colour c) { return (c >> 16) & 255u; }
-constexpr std::uint32_t alphaOf(Colour c) { return (c >> 24) & 255u; }
+constexpr std::uint32_t redOf(Colour c) {
+  return c & 255u;
+}
+constexpr std::uint32_t greenOf(Colour c) {
+  return (c >> 8) & 255u;
+}
+constexpr std::uint32_t blueOf(Colour c) {
+  return (c >> 16) & 255u;
+}
+constexpr std::uint32_t alphaOf(Colour c) {
+  return (c >> 24) & 255u;
+}
 
 inline constexpr int kMaxImageSide = 32767;
 
@@ -63,10 +71,18 @@ bool imageExists(const Image* image);
 int widthOf(const Image* image);
 int heightOf(const Image* image);
 
-inline ImageHandle cloneImage(const ImageHandle& image) { return cloneImage(image.get()); }
-inline bool imageExists(const ImageHandle& image) { return imageExists(image.get()); }
-inline int widthOf(const ImageHandle& image) { return widthOf(image.get()); }
-inline int heightOf(const ImageHandle& image) { return heightOf(image.get()); }
+inline ImageHandle cloneImage(const ImageHandle& image) {
+  return cloneImage(image.get());
+}
+inline bool imageExists(const ImageHandle& image) {
+  return imageExists(image.get());
+}
+inline int widthOf(const ImageHandle& image) {
+  return widthOf(image.get());
+}
+inline int heightOf(const ImageHandle& image) {
+  return heightOf(image.get());
+}
 
 // The drawing buffer of a canvas control: 24-bit RGB, the size of the control's drawing area.
 // A sunken border takes 2 pixels on each side of the control (never below a 1 x 1 area).

@@ -30,7 +30,8 @@ TEST(PathText, ExtensionAppendedUnlessExactlyPresent) {
       {"dir/.anf", "dir/.anf.anf"},
       {"my file.x y", "my file.x y.anf"},
   };
-  for (const Case& c : cases) EXPECT_EQ(withExtension(c.name, "anf"), c.expected) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(withExtension(c.name, "anf"), c.expected) << c.name;
 }
 
 TEST(PathText, ExtensionOfNames) {

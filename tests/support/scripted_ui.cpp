@@ -15,11 +15,13 @@ std::string take(std::deque<std::string>& answers) {
 
 }  // namespace
 
-void ScriptedUi::addControl(int id, const Rect& geometry) { controls[id].geometry = geometry; }
+void ScriptedUi::addControl(int id, const Rect& geometry) {
+  controls[id].geometry = geometry;
+}
 
 void ScriptedUi::addWindowControls() {
-  for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 17, 18, 19, 21, 22, 23, 24, 26, 27,
-                 28, 29, 31, 32, 33, 34, 35, 36, 37}) {
+  for (int id : {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 17, 18, 19,
+                 21, 22, 23, 24, 26, 27, 28, 29, 31, 32, 33, 34, 35, 36, 37}) {
     addControl(id);
   }
   addControl(control::kSheetList, Rect{0, 245, 186, 80});
@@ -86,8 +88,7 @@ std::string ScriptedUi::openFileRequester(const std::string& title, const std::s
   return take(openAnswers);
 }
 
-std::string ScriptedUi::openFilesRequester(const std::string& title,
-                                           const std::string& defaultFile,
+std::string ScriptedUi::openFilesRequester(const std::string& title, const std::string& defaultFile,
                                            const std::string& pattern, int) {
   requests.push_back({"openFiles", title, pattern, defaultFile});
   return take(openFilesAnswers);

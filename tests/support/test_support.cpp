@@ -18,7 +18,8 @@ ImageHandle makeImage(int width, int height, int depth, Colour fill) {
   image->pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                        static_cast<std::size_t>(depth / 8));
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) setPixelAt(*image, x, y, fill);
+    for (int x = 0; x < width; ++x)
+      setPixelAt(*image, x, y, fill);
   }
   return image;
 }
@@ -37,8 +38,7 @@ void setPixelAt(Image& image, int x, int y, Colour colour) {
 }
 
 Colour canvasPixel(const CanvasBuffer& canvas, int x, int y) {
-  const std::uint8_t* p =
-      canvas.rgb.data() + (static_cast<std::size_t>(y) * canvas.width + x) * 3;
+  const std::uint8_t* p = canvas.rgb.data() + (static_cast<std::size_t>(y) * canvas.width + x) * 3;
   return packRGB(p[0], p[1], p[2]);
 }
 
