@@ -19,21 +19,6 @@ using bench::SilentUi;
 constexpr int kFrames = 1024;
 constexpr int kSide = 64;
 
-}
-std::string openFilesRequester(const std::string&, const std::string&, const std::string&,
-                               int) override {
-  return {};
-}
-std::string saveFileRequester(const std::string&, const std::string&, const std::string&,
-                              int) override {
-  return {};
-}
-std::string textRequester(const std::string&, const std::string&, const std::string&) override {
-  return {};
-}
-void messageBox(const std::string&, const std::string&) override {}
-};
-
 // A 32-bit frame with a mix of opaque, half-transparent and transparent pixels.
 ImageHandle patternedFrame(int seed) {
   ImageHandle image = newImage(kSide, kSide, 32);

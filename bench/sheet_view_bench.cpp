@@ -10,20 +10,7 @@
 #include "sprite_sheet_fixture.h"
 
 namespace tessaly::bench {
-namespace {}
-std::string openFilesRequester(const std::string&, const std::string&, const std::string&,
-                               int) override {
-  return {};
-}
-std::string saveFileRequester(const std::string&, const std::string&, const std::string&,
-                              int) override {
-  return {};
-}
-std::string textRequester(const std::string&, const std::string&, const std::string&) override {
-  return {};
-}
-void messageBox(const std::string&, const std::string&) override {}
-};
+namespace {
 
 // Arguments: sheet side (a square sheet of 64 x 64 frames) and shadow size in percent.
 void sheetViewRedraw(benchmark::State& state, bool relayout) {

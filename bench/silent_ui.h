@@ -27,5 +27,19 @@ class SilentUi : public Ui {
   std::string openFileRequester(const std::string&, const std::string&, const std::string&,
                                 int) override {
     return {};
+  }
+  std::string openFilesRequester(const std::string&, const std::string&, const std::string&,
+                                 int) override {
+    return {};
+  }
+  std::string saveFileRequester(const std::string&, const std::string&, const std::string&,
+                                int) override {
+    return {};
+  }
+  std::string textRequester(const std::string&, const std::string&, const std::string&) override {
+    return {};
+  }
+  void messageBox(const std::string&, const std::string&) override {}
+};
 
-  }  // namespace tessaly::bench
+}  // namespace tessaly::bench
