@@ -8,6 +8,7 @@
 namespace tessaly::cli {
 
 HeadlessProgram::HeadlessProgram(std::ostream& errors) : ui(errors) {
+  program.showsCanvases = false;
   initImageCodecs();
   initialiseDocument(program);
 }

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "render/large_buffer.h"
+
 namespace tessaly {
 
 ImageHandle allocateImage(int width, int height, int depth) noexcept {
@@ -12,7 +14,9 @@ ImageHandle allocateImage(int width, int height, int depth) noexcept {
     image->width = width;
     image->height = height;
     image->depth = depth;
-    image->pixels.resize(image->rowBytes() * static_cast<std::size_t>(height));
+    const std::size_t size = image->rowBytes() * static_cast<std::size_t>(height);
+    reserveLargeBuffer(image->pixels, size);
+    image->pixels.resize(size);
     return image;
   } catch (const std::bad_alloc&) {
     return nullptr;

@@ -14,6 +14,7 @@
 #include "files/png_reader.h"
 #include "files/png_writer.h"
 #include "files/replacement_file.h"
+#include "render/large_buffer.h"
 
 namespace tessaly {
 namespace {
@@ -30,7 +31,9 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) 
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   try {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::vector<std::uint8_t> bytes;
+    reserveLargeBuffer(bytes, static_cast<std::size_t>(size));
+    bytes.resize(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
     if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
     return bytes;

@@ -28,11 +28,9 @@ CellGrid cellGrid(const Image* sheet, int frameW, int frameH) {
 // A transparent 32-bit image of one cell with the sheet drawn over it, shifted so the cell's
 // top-left corner lands on (0, 0). Null when the image cannot be made.
 ImageHandle cellImage(const Image* sheet, int column, int line, int frameW, int frameH) {
-  ImageHandle cell = newImage(frameW, frameH, 32);
+  ImageHandle cell = newTransparentImage(frameW, frameH);
   DrawingContext context;
   if (context.beginDrawing(cell.get())) {
-    context.setDrawMode(DrawMode::AlphaOnly);
-    context.drawBox(0, 0, frameW, frameH, packRGBA(0, 0, 0, 0));
     context.setDrawMode(DrawMode::Blend);
     context.blitImage(sheet, -column * frameW, -line * frameH, 255);
     context.endDrawing();

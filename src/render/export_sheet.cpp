@@ -36,7 +36,7 @@ const Image* imageToWrite(Ui& ui, const Document& doc, Image& sheet, ImageHandle
 }  // namespace
 
 ImageHandle composeSheet(const Document& doc) {
-  ImageHandle sheet = newImage(doc.sheetWidth, doc.sheetHeight, 32);
+  ImageHandle sheet = newTransparentImage(doc.sheetWidth, doc.sheetHeight);
   if (!sheet) return nullptr;
 
   const ShadowSize shadowSize = percentShadowSize(doc);
@@ -45,8 +45,6 @@ ImageHandle composeSheet(const Document& doc) {
 
   DrawingContext context;
   if (!context.beginDrawing(sheet.get())) return sheet;
-  context.setDrawMode(DrawMode::AlphaOnly);
-  context.drawBox(0, 0, doc.sheetWidth, doc.sheetHeight, packRGBA(0, 0, 0, 0));
   drawShadowsAndFrames(context, doc, shadow.get(), shadowSize);
   context.endDrawing();
   return sheet;

@@ -26,6 +26,8 @@ void advanceAnimation(Program& program) {
 
 void drawPreview(Program& program, bool tick) {
   Document& doc = program.doc;
+  if (tick && doc.frameCount > 0) advanceAnimation(program);
+  if (!program.showsCanvases) return;
   const ShadowSize shadowSize = percentShadowSize(doc);
 
   DrawingContext context;
@@ -34,7 +36,6 @@ void drawPreview(Program& program, bool tick) {
   context.setDrawMode(DrawMode::Blend);
 
   if (doc.frameCount > 0) {
-    if (tick) advanceAnimation(program);
     // Null when currentFrame names no frame, so nothing past the frames is read.
     const Image* frame = doc.frameImage(doc.currentFrame);
     if (imageExists(frame)) {

@@ -6,6 +6,7 @@ namespace tessaly {
 
 struct Program;
 
+// With tick, the animation steps first; when the program shows no canvases, that is all it does.
 void drawPreview(Program& program, bool tick);
 
 }  // namespace tessaly

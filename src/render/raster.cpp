@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "render/blend.h"
+#include "render/large_buffer.h"
 #include "render/resample.h"
 
 namespace tessaly {
@@ -46,7 +47,9 @@ ImageHandle allocateImage(int width, int height, int depth, std::uint8_t fill) {
     image->width = width;
     image->height = height;
     image->depth = depth;
-    image->pixels.assign(image->rowBytes() * static_cast<std::size_t>(height), fill);
+    const std::size_t size = image->rowBytes() * static_cast<std::size_t>(height);
+    reserveLargeBuffer(image->pixels, size);
+    image->pixels.assign(size, fill);
     return image;
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -102,6 +105,10 @@ ImageHandle newImage(int width, int height, int depth) {
       image->pixels[i] = 255;
   }
   return image;
+}
+
+ImageHandle newTransparentImage(int width, int height) {
+  return allocateImage(width, height, 32, 0);
 }
 
 ImageHandle cloneImage(const Image* image) {
@@ -184,7 +191,10 @@ void CanvasBuffer::resizeControl(int newControlWidth, int newControlHeight) {
   if (newWidth == width && newHeight == height && !rgb.empty()) return;
   std::vector<std::uint8_t> fresh;
   try {
-    fresh.assign(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight) * 3, 255);
+    const std::size_t size =
+        static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight) * 3;
+    reserveLargeBuffer(fresh, size);
+    fresh.assign(size, 255);
   } catch (const std::bad_alloc&) {
     newWidth = 1;
     newHeight = 1;

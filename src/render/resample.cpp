@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <new>
 
+#include "render/large_buffer.h"
+
 namespace tessaly {
 
 namespace {
@@ -102,22 +104,27 @@ std::uint8_t toByte(double value) {
 }
 
 // Resamples every row of a picture of width x height pixels to table-size pixels. All channels of
-// a pixel are summed together, each in source order.
+// a pixel are summed together, each in source order. Each source row is turned into doubles once,
+// as every source sample feeds several target samples.
 template <int kChannels>
 std::vector<std::uint8_t> horizontalPass(const std::vector<std::uint8_t>& source, int width,
                                          int height, const PassWeights& table) {
   const int targetWidth = static_cast<int>(table.first.size());
   const std::size_t sourceRow = static_cast<std::size_t>(width) * kChannels;
   const std::size_t targetRow = static_cast<std::size_t>(targetWidth) * kChannels;
-  std::vector<std::uint8_t> target(targetRow * static_cast<std::size_t>(height));
+  std::vector<std::uint8_t> target;
+  reserveLargeBuffer(target, targetRow * static_cast<std::size_t>(height));
+  target.resize(targetRow * static_cast<std::size_t>(height));
+  std::vector<double> in(sourceRow);
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* in = source.data() + sourceRow * static_cast<std::size_t>(y);
+    std::copy_n(source.data() + sourceRow * static_cast<std::size_t>(y), sourceRow, in.begin());
     std::uint8_t* out = target.data() + targetRow * static_cast<std::size_t>(y);
     for (int i = 0; i < targetWidth; ++i) {
       const double* weights = table.of(i);
       const int count = table.count[static_cast<std::size_t>(i)];
-      const std::uint8_t* samples =
-          in + static_cast<std::size_t>(table.first[static_cast<std::size_t>(i)]) * kChannels;
+      const double* samples =
+          in.data() +
+          static_cast<std::size_t>(table.first[static_cast<std::size_t>(i)]) * kChannels;
       double sums[kChannels] = {};
       for (int k = 0; k < count; ++k, samples += kChannels) {
         for (int c = 0; c < kChannels; ++c)
@@ -142,7 +149,9 @@ std::vector<std::uint8_t> verticalPass(const std::vector<std::uint8_t>& source, 
                                        int channels, const PassWeights& table) {
   const int targetHeight = static_cast<int>(table.first.size());
   const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
-  std::vector<std::uint8_t> target(rowBytes * static_cast<std::size_t>(targetHeight));
+  std::vector<std::uint8_t> target;
+  reserveLargeBuffer(target, rowBytes * static_cast<std::size_t>(targetHeight));
+  target.resize(rowBytes * static_cast<std::size_t>(targetHeight));
   std::vector<double> sums(rowBytes);
   for (int i = 0; i < targetHeight; ++i) {
     std::fill(sums.begin(), sums.end(), 0.0);

@@ -74,6 +74,7 @@ void drawSelectedCell(DrawingContext& context, const Document& doc) {
 void drawSheetCanvas(Program& program, bool relayout) {
   Document& doc = program.doc;
   if (relayout && doc.frames.length() >= 2) layOutFrames(program);
+  if (!program.showsCanvases) return;
 
   const ShadowSize shadowSize = sheetViewShadowSize(doc);
   if (doc.shadowOn == 1) {

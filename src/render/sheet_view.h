@@ -9,7 +9,7 @@ struct Program;
 // the preview.
 void drawSheetView(Program& program, bool relayout);
 // The sheet view's own part of drawSheetView: layout, scaled shadow and canvas 41, without the
-// preview.
+// preview. When the program shows no canvases, only the layout is done.
 void drawSheetCanvas(Program& program, bool relayout);
 
 }  // namespace tessaly

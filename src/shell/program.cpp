@@ -12,7 +12,7 @@ CanvasBuffer* Program::canvas(int id) {
 
 void Program::resizeCanvas(int id, int controlWidth, int controlHeight) {
   CanvasBuffer* buffer = canvas(id);
-  if (buffer == nullptr) return;
+  if (buffer == nullptr || !showsCanvases) return;
   buffer->resizeControl(controlWidth, controlHeight);
   Rect geometry = ui.controlGeometry(id);
   geometry.width = buffer->controlWidth;

@@ -30,6 +30,10 @@ struct Program {
   CanvasBuffer previewCanvas{true, 256, 256};  // control 20, sunken border
   CanvasBuffer sheetCanvas{false, 256, 256};   // control 41
   KeyValueFile keyValueFile;
+  // False in a front end that shows no canvas (the command line): layouts, sizes and control
+  // values change as in the window, but the canvas buffers keep their start size and are never
+  // painted.
+  bool showsCanvases = true;
 
   // The buffer of canvas control id, or null for another id.
   CanvasBuffer* canvas(int id);

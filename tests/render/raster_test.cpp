@@ -91,6 +91,25 @@ TEST(ImagesTest, NewImagesStartBlackAndA32BitOneOpaque) {
   }
 }
 
+TEST(ImagesTest, ATransparentImageIsANewImageWithItsAlphaCleared) {
+  ImageHandle cleared = newImage(5, 3, 32);
+  DrawingContext context;
+  ASSERT_TRUE(context.beginDrawing(cleared.get()));
+  context.setDrawMode(DrawMode::AlphaOnly);
+  context.drawBox(0, 0, 5, 3, packRGBA(0, 0, 0, 0));
+  context.endDrawing();
+
+  ImageHandle transparent = newTransparentImage(5, 3);
+  ASSERT_TRUE(imageExists(transparent));
+  EXPECT_EQ(transparent->depth, 32);
+  EXPECT_EQ(widthOf(transparent), 5);
+  EXPECT_EQ(heightOf(transparent), 3);
+  EXPECT_EQ(transparent->pixels, cleared->pixels);
+  EXPECT_EQ(transparent->pixels, std::vector<std::uint8_t>(60, 0));
+  EXPECT_EQ(newTransparentImage(0, 3), nullptr);
+  EXPECT_EQ(newTransparentImage(5, kMaxImageSide + 1), nullptr);
+}
+
 TEST(ImagesTest, MissingImagesReadAsNothing) {
   ImageHandle none;
   EXPECT_FALSE(imageExists(none));

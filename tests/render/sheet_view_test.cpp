@@ -225,5 +225,32 @@ TEST_F(SheetViewTest, RedrawsThePreviewAndTicksItWhilePlaying) {
   EXPECT_EQ(canvasPixel(t.program.previewCanvas, 0, 0), packRGB(0, 0, 255));
 }
 
+TEST_F(SheetViewTest, WithoutShownCanvasesOnlyTheLayoutAndTheAnimationChange) {
+  t.program.showsCanvases = false;
+  const CanvasBuffer sheetBefore = t.program.sheetCanvas;
+  const CanvasBuffer previewBefore = t.program.previewCanvas;
+  for (int i = 0; i < 3; ++i)
+    addFrame(doc, makeImage(16, 8, 32, kRed));
+  doc.framesPerLine = 2;
+  doc.previewStart = 0;
+  doc.previewEnd = 2;
+  doc.previewDelay = 0;
+  doc.previewCountdown = 0;
+  doc.currentFrame = 0;
+  doc.playing = 1;
+  drawSheetView(t.program, true);
+
+  EXPECT_EQ(positions(), (std::vector<std::pair<int, int>>{{0, 0}, {16, 0}, {0, 8}}));
+  EXPECT_EQ(doc.sheetWidth, 32);
+  EXPECT_EQ(doc.sheetHeight, 16);
+  EXPECT_EQ(t.ui.controlValue(control::kSheetWidth), 32);
+  EXPECT_EQ(doc.currentFrame, 1);
+  EXPECT_EQ(t.program.sheetCanvas.width, sheetBefore.width);
+  EXPECT_EQ(t.program.sheetCanvas.height, sheetBefore.height);
+  EXPECT_EQ(t.program.sheetCanvas.rgb, sheetBefore.rgb);
+  EXPECT_EQ(t.program.previewCanvas.width, previewBefore.width);
+  EXPECT_EQ(t.program.previewCanvas.rgb, previewBefore.rgb);
+}
+
 }  // namespace
 }  // namespace tessaly::testing
