@@ -21,26 +21,12 @@ namespace tessaly {
 namespace {
 
 using testing::Message;
+using testing::namesIn;
+using testing::readBytes;
 using testing::TempDir;
 using testing::TestProgram;
+using testing::writeBytes;
 namespace fs = std::filesystem;
-
-std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> namesIn(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
 
 // A 24-bit BMP of width x height, every pixel blue-green-red (10, 20, 30).
 void writeBmp(const std::string& path, int width, int height) {

@@ -20,6 +20,7 @@
 namespace tessaly {
 namespace {
 
+using testing::readBytes;
 namespace fs = std::filesystem;
 using testing::TempDir;
 using testing::TestProgram;
@@ -32,11 +33,6 @@ struct WritingCommand {
 };
 constexpr WritingCommand kCommands[] = {{"save document", menu::kSaveDocument, ".anf"},
                                         {"export", menu::kExport, ".png"}};
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Everything under directory: each file with its bytes, each link with its target, each
 // directory by name. Two equal snapshots mean nothing was created, removed or changed.

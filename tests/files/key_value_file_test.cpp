@@ -17,25 +17,11 @@ namespace {
 
 using Entry = KeyValueFile::Entry;
 using Kind = KeyValueFile::Entry::Kind;
+using testing::namesIn;
+using testing::readBytes;
 using testing::TempDir;
+using testing::writeBytes;
 namespace fs = std::filesystem;
-
-std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> namesIn(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
 
 TEST(KeyValueFileParse, UnderstandsEveryLineForm) {
   const std::string bytes =

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "render/raster.h"
 #include "shell/program.h"
@@ -29,6 +30,11 @@ Colour pixelAt(const Image& image, int x, int y);
 void setPixelAt(Image& image, int x, int y, Colour colour);
 // The canvas pixel (x, y) as packRGB.
 Colour canvasPixel(const CanvasBuffer& canvas, int x, int y);
+
+// Whole-file bytes, and the names of a directory's entries (in listing order).
+std::string readBytes(const std::filesystem::path& path);
+void writeBytes(const std::filesystem::path& path, const std::string& bytes);
+std::vector<std::string> namesIn(const std::filesystem::path& directory);
 
 // A fresh directory under the system's temporary directory, removed with its contents.
 class TempDir {
