@@ -1,5 +1,5 @@
 // Mirroring 1024 frames of 64 x 64: the pixel work alone, and the whole range command with the
-// sheet view and preview redrawn after each frame.
+// preview redrawn after each frame and the sheet view at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -44,7 +44,7 @@ void BM_MirrorPixels(benchmark::State& state) {
 }
 BENCHMARK(BM_MirrorPixels)->Unit(benchmark::kMillisecond);
 
-// 32 frames per line make a 2048 x 2048 sheet, redrawn after every mirrored frame.
+// 32 frames per line make a 2048 x 2048 sheet.
 void BM_MirrorSelectedFrames(benchmark::State& state) {
   SilentUi ui;
   Program program(ui);

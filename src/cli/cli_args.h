@@ -35,7 +35,7 @@ struct CliOptions {
   std::optional<PixelSize> frame;
   std::optional<CropBox> crop;
   std::optional<PixelSize> resize;
-  int jobs = 0;  // slice: encoding threads, 0 picks the number of processors
+  int jobs = 0;  // slice: encoding threads, 0 picks 4 per processor, at most 16
 };
 
 struct ParsedArguments {

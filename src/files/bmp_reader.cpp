@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "files/decoded_image.h"
+#include "render/raster.h"
 
 namespace tessaly {
 namespace {
@@ -298,7 +298,7 @@ ImageHandle readBmp(const std::uint8_t* data, std::size_t size) {
   const auto layout = readLayout(data, size);
   if (!layout || !dataCanHoldPicture(*layout, size)) return nullptr;
   const int depth = layout->bitsPerPixel == 32 ? 32 : 24;
-  ImageHandle image = allocateImage(layout->width, layout->height, depth);
+  ImageHandle image = newZeroedImage(layout->width, layout->height, depth);
   if (!image) return nullptr;
   if (isRunLength(*layout)) {
     if (!decodeRunLength(*layout, data, size, *image)) return nullptr;

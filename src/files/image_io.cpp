@@ -2,7 +2,6 @@
 
 #include <png.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -62,10 +61,9 @@ ImageHandle loadImage(const std::string& path) {
 }
 
 ImageHandle loadImageFromMemory(const std::uint8_t* data, std::size_t size) {
-  static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   if (data == nullptr || size < 2) return nullptr;
   if (data[0] == 'B' && data[1] == 'M') return readBmp(data, size);
-  if (size >= 8 && std::equal(kPngSignature, kPngSignature + 8, data)) return readPng(data, size);
+  if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) return readPng(data, size);
   if (data[0] == 0xFF && data[1] == 0xD8) return readJpeg(data, size);
   return nullptr;
 }

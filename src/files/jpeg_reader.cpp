@@ -6,7 +6,7 @@
 
 #include <jpeglib.h>
 
-#include "files/decoded_image.h"
+#include "render/raster.h"
 
 namespace tessaly {
 namespace {
@@ -60,8 +60,8 @@ bool decode(Decoding* decoding, const std::uint8_t* data, std::size_t size) {
   info->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(info);
   if (info->output_components != (cmyk ? 4 : 3)) return false;
-  decoding->image = allocateImage(static_cast<int>(info->output_width),
-                                  static_cast<int>(info->output_height), 24);
+  decoding->image = newZeroedImage(static_cast<int>(info->output_width),
+                                   static_cast<int>(info->output_height), 24);
   Image* image = decoding->image.get();
   if (image == nullptr) return false;
 
@@ -80,7 +80,6 @@ bool decode(Decoding* decoding, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 ImageHandle readJpeg(const std::uint8_t* data, std::size_t size) {
-  if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) return nullptr;
   Decoding decoding{};
   decoding.info.err = jpeg_std_error(&decoding.error.manager);
   decoding.error.manager.error_exit = stopOnError;

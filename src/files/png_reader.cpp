@@ -5,7 +5,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "files/decoded_image.h"
+#include "render/raster.h"
 
 namespace tessaly {
 namespace {
@@ -55,7 +55,7 @@ bool decode(png_structp png, png_infop info, MemoryInput* input, ImageHandle* re
 
   const int channels = png_get_channels(png, info);
   if (png_get_bit_depth(png, info) != 8 || (channels != 3 && channels != 4)) return false;
-  *result = allocateImage(static_cast<int>(width), static_cast<int>(height), channels * 8);
+  *result = newZeroedImage(static_cast<int>(width), static_cast<int>(height), channels * 8);
   Image* image = result->get();
   if (image == nullptr || png_get_rowbytes(png, info) != image->rowBytes()) return false;
 
@@ -69,7 +69,6 @@ bool decode(png_structp png, png_infop info, MemoryInput* input, ImageHandle* re
 }  // namespace
 
 ImageHandle readPng(const std::uint8_t* data, std::size_t size) {
-  if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return nullptr;
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopOnError, ignoreWarning);
   if (png == nullptr) return nullptr;

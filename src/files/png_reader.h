@@ -10,7 +10,7 @@ namespace tessaly {
 
 // A 24-bit image for a PNG without alpha or "tRNS", otherwise a 32-bit one; samples expanded to
 // 8 bits (palette to RGB, grey repeated, 16-bit keeps the high byte), de-interlaced, no gamma.
-// Null for anything libpng refuses.
+// Null for anything libpng refuses. data begins with the PNG signature (the caller chose by it).
 ImageHandle readPng(const std::uint8_t* data, std::size_t size);
 
 }  // namespace tessaly

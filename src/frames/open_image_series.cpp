@@ -1,6 +1,6 @@
 #include "frames/open_image_series.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -11,6 +11,7 @@
 #include "frames/natural_order.h"
 #include "shell/document.h"
 #include "shell/ids.h"
+#include "shell/layout_counts.h"
 #include "shell/program.h"
 #include "shell/window_layout.h"
 
@@ -55,8 +56,8 @@ void loadFrames(Document& doc, const std::string& dir, const std::vector<std::st
 
 void loadSeries(Program& program, bool reopen, const std::string& path) {
   Document& doc = program.doc;
-  if (!reopen) doc.sourceDirectory = directoryPart(path);
   const std::string dir = directoryPart(path);
+  if (!reopen) doc.sourceDirectory = dir;
 
   // One listing serves both the count and the loading, so they cannot disagree.
   const std::vector<std::string> names = listImageFiles(dir);
@@ -76,14 +77,6 @@ void loadSeries(Program& program, bool reopen, const std::string& path) {
   setControlIfPresent(program.ui, control::kFrameH, doc.frameH);
 }
 
-// frameCount / lineCount to the nearest whole number, halves up, in single precision. A line
-// count of 0 counts as 1, as the line spin stores it.
-std::uint8_t framesPerLineFor(std::int32_t frameCount, std::uint8_t lineCount) {
-  const float lines = lineCount < 1 ? 1.0f : static_cast<float>(lineCount);
-  const float quotient = static_cast<float>(frameCount) / lines;
-  return narrow<std::uint8_t>(static_cast<std::int64_t>(std::floor(quotient + 0.5f)));
-}
-
 }  // namespace
 
 void openImageSeries(Program& program, bool reopen, const std::string& directory) {
@@ -93,7 +86,9 @@ void openImageSeries(Program& program, bool reopen, const std::string& directory
       reopen ? directory : program.ui.openFilesRequester("Open", "", "*.*", -1);
   if (!path.empty()) loadSeries(program, reopen, path);
 
-  doc.framesPerLine = framesPerLineFor(doc.frameCount, doc.lineCount);
+  // A line count of 0 counts as 1, as the line spin stores it.
+  doc.framesPerLine =
+      roundedLayoutQuotient(doc.frameCount, std::max<std::uint8_t>(1, doc.lineCount));
   setControlIfPresent(program.ui, control::kFramesPerLine, doc.framesPerLine);
   relayoutWindow(program);
 }

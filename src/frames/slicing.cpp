@@ -28,7 +28,7 @@ CellGrid cellGrid(const Image* sheet, int frameW, int frameH) {
 // A transparent 32-bit image of one cell with the sheet drawn over it, shifted so the cell's
 // top-left corner lands on (0, 0). Null when the image cannot be made.
 ImageHandle cellImage(const Image* sheet, int column, int line, int frameW, int frameH) {
-  ImageHandle cell = newTransparentImage(frameW, frameH);
+  ImageHandle cell = newZeroedImage(frameW, frameH, 32);
   DrawingContext context;
   if (context.beginDrawing(cell.get())) {
     context.setDrawMode(DrawMode::Blend);

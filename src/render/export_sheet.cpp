@@ -36,7 +36,7 @@ const Image* imageToWrite(Ui& ui, const Document& doc, Image& sheet, ImageHandle
 }  // namespace
 
 ImageHandle composeSheet(const Document& doc) {
-  ImageHandle sheet = newTransparentImage(doc.sheetWidth, doc.sheetHeight);
+  ImageHandle sheet = newZeroedImage(doc.sheetWidth, doc.sheetHeight, 32);
   if (!sheet) return nullptr;
 
   const ShadowSize shadowSize = percentShadowSize(doc);

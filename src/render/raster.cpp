@@ -39,8 +39,9 @@ Span clipSpan(std::int64_t start, std::int64_t size, int limit) {
   return {static_cast<int>(first), static_cast<int>(last)};
 }
 
-// An image with every byte set to fill, or null when memory is short.
-ImageHandle allocateImage(int width, int height, int depth, std::uint8_t fill) {
+}  // namespace
+
+ImageHandle newZeroedImage(int width, int height, int depth) noexcept {
   if (!isImageSize(width, height) || (depth != 24 && depth != 32)) return nullptr;
   try {
     auto image = std::make_unique<Image>();
@@ -49,12 +50,14 @@ ImageHandle allocateImage(int width, int height, int depth, std::uint8_t fill) {
     image->depth = depth;
     const std::size_t size = image->rowBytes() * static_cast<std::size_t>(height);
     reserveLargeBuffer(image->pixels, size);
-    image->pixels.assign(size, fill);
+    image->pixels.assign(size, 0);
     return image;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
+
+namespace {
 
 void removePicture(Image& image) {
   image.pixels = std::vector<std::uint8_t>();
@@ -99,16 +102,12 @@ RowBlender rowBlenderFor(int sourceBytes, bool fullAlpha) {
 }  // namespace
 
 ImageHandle newImage(int width, int height, int depth) {
-  ImageHandle image = allocateImage(width, height, depth, 0);
+  ImageHandle image = newZeroedImage(width, height, depth);
   if (image && depth == 32) {
     for (std::size_t i = 3; i < image->pixels.size(); i += 4)
       image->pixels[i] = 255;
   }
   return image;
-}
-
-ImageHandle newTransparentImage(int width, int height) {
-  return allocateImage(width, height, 32, 0);
 }
 
 ImageHandle cloneImage(const Image* image) {
@@ -122,7 +121,7 @@ ImageHandle cloneImage(const Image* image) {
 
 ImageHandle cropImage(const Image* image, int x, int y, int width, int height) {
   if (!imageExists(image)) return nullptr;
-  ImageHandle crop = allocateImage(width, height, image->depth, 0);
+  ImageHandle crop = newZeroedImage(width, height, image->depth);
   if (!crop) return nullptr;
   const Span columns = clipSpan(x, width, image->width);
   const Span rows = clipSpan(y, height, image->height);

@@ -60,9 +60,10 @@ using ImageHandle = std::unique_ptr<Image>;
 // Null when the size is below 1 x 1, above kMaxImageSide, the depth is not 24 or 32, or memory
 // is short. Every pixel starts black; a 32-bit image starts opaque.
 ImageHandle newImage(int width, int height, int depth);
-// A 32-bit image of transparent black pixels (every byte 0): what a new image becomes after its
-// alpha is cleared, made in one pass. Null as for newImage.
-ImageHandle newTransparentImage(int width, int height);
+// An image whose bytes are all 0: a 32-bit one is transparent black, what a new image becomes
+// after its alpha is cleared, made in one pass. Null as for newImage. Never throws, so the file
+// readers may call it between their setjmp and the library calls that can jump back.
+ImageHandle newZeroedImage(int width, int height, int depth) noexcept;
 ImageHandle cloneImage(const Image* image);
 // Pixels outside the source are all-zero bytes (transparent black in a 32-bit image).
 ImageHandle cropImage(const Image* image, int x, int y, int width, int height);

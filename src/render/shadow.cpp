@@ -37,24 +37,25 @@ ImageHandle scaledShadowCopy(const Document& doc, ShadowSize size) {
 
 void blitShadow(DrawingContext& context, const Image* shadow, const Document& doc, ShadowSize size,
                 int frameX, int frameY) {
-  // Only a document file can hold an alpha outside the spin's range.
-  const int alpha = std::clamp<int>(doc.shadowAlpha, 0, 255);
+  // A document file can hold an alpha outside the spin's range; blitImage limits it to 0..255.
   context.blitImage(shadow, frameX + doc.shadowX - size.offsetX(),
-                    frameY + doc.shadowY - size.offsetY(), alpha);
+                    frameY + doc.shadowY - size.offsetY(), doc.shadowAlpha);
+}
+
+bool replaceShadowSource(Document& doc, const std::string& path) {
+  releaseImage(doc.shadowSource);
+  doc.shadowSource = loadImage(path);
+  if (!imageExists(doc.shadowSource)) return false;
+  doc.shadowSourceW = narrow<std::int16_t>(widthOf(doc.shadowSource));
+  doc.shadowSourceH = narrow<std::int16_t>(heightOf(doc.shadowSource));
+  return true;
 }
 
 void loadShadowImage(Program& program) {
   const std::string path = program.ui.openFileRequester("Open an image for the shadow", "",
                                                         "Images |*.jpg;*.png;*.bmp", -1);
-  if (path.empty()) return;
-  Document& doc = program.doc;
-  releaseImage(doc.shadowSource);
-  doc.shadowSource = loadImage(path);
-  // A file that does not load leaves no shadow and the recorded size as it was.
-  if (imageExists(doc.shadowSource)) {
-    doc.shadowSourceW = narrow<std::int16_t>(widthOf(doc.shadowSource));
-    doc.shadowSourceH = narrow<std::int16_t>(heightOf(doc.shadowSource));
-  }
+  // A file that does not load leaves no shadow, silently.
+  if (!path.empty()) replaceShadowSource(program.doc, path);
 }
 
 }  // namespace tessaly

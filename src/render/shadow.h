@@ -1,6 +1,8 @@
 // The drop shadow: the Load button and the size and offset rules of each place that draws it.
 #pragma once
 
+#include <string>
+
 #include "render/raster.h"
 
 namespace tessaly {
@@ -31,6 +33,10 @@ ImageHandle scaledShadowCopy(const Document& doc, ShadowSize size);
 // current mode, with shadowAlpha limited to 0..255.
 void blitShadow(DrawingContext& context, const Image* shadow, const Document& doc, ShadowSize size,
                 int frameX, int frameY);
+
+// Releases shadowSource and loads the image at path in its place; on success records its size.
+// False when the file does not load: there is then no shadow and the recorded size stays.
+bool replaceShadowSource(Document& doc, const std::string& path);
 
 // The command of the shadow tab's "Load" button.
 void loadShadowImage(Program& program);

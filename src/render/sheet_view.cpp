@@ -44,6 +44,19 @@ void layOutFrames(Program& program) {
   program.resizeCanvas(control::kPreviewCanvas, doc.frameW + 5, doc.frameH + 5);
 }
 
+// The canvas in grey with the sheet area over it. The sheet area usually covers the canvas
+// whole, so the grey goes only to the strips right of it and below it: the same picture as grey
+// everywhere first, without writing the sheet's pixels twice on every redraw.
+void drawBackgrounds(DrawingContext& context, const CanvasBuffer& canvas, const Document& doc) {
+  const Colour grey = packRGB(120, 120, 120);
+  const int sheetRight = std::clamp<int>(doc.sheetWidth, 0, canvas.width);
+  const int sheetBottom = std::clamp<int>(doc.sheetHeight, 0, canvas.height);
+  context.setDrawMode(DrawMode::Plain);
+  context.drawBox(sheetRight, 0, canvas.width - sheetRight, canvas.height, grey);
+  context.drawBox(0, sheetBottom, sheetRight, canvas.height - sheetBottom, grey);
+  context.drawBox(0, 0, doc.sheetWidth, doc.sheetHeight, packRGB(90, 120, 120));
+}
+
 // Lines 0 .. count of the grid along one side; -1 (no lines) when the cell size is below 1.
 int gridLineCount(int sheetSide, int cellSide) {
   return cellSide < 1 ? -1 : sheetSide / cellSide;
@@ -85,8 +98,7 @@ void drawSheetCanvas(Program& program, bool relayout) {
   CanvasBuffer& canvas = program.sheetCanvas;
   DrawingContext context;
   if (context.beginDrawing(&canvas)) {
-    context.drawBox(0, 0, canvas.width, canvas.height, packRGB(120, 120, 120));
-    context.drawBox(0, 0, doc.sheetWidth, doc.sheetHeight, packRGB(90, 120, 120));
+    drawBackgrounds(context, canvas, doc);
     drawShadowsAndFrames(context, doc, doc.shadowScaled.get(), shadowSize);
     if (doc.showGrid != 0) drawGrid(context, doc);
     drawSelectedCell(context, doc);

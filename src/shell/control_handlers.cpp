@@ -1,6 +1,5 @@
 #include "shell/control_handlers.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "files/path_text.h"
@@ -9,6 +8,7 @@
 #include "render/shadow.h"
 #include "render/sheet_view.h"
 #include "shell/ids.h"
+#include "shell/layout_counts.h"
 #include "shell/program.h"
 
 namespace tessaly {
@@ -17,17 +17,6 @@ namespace {
 
 int valueOf(const Program& program, int id) {
   return program.ui.controlValue(id);
-}
-
-// frameCount / divisor as a 32-bit float, taken to the nearest whole number with halves away
-// from zero, low 8 bits kept. A divisor of 0 (a spin value of 256 keeps no low bits) gives 0
-// instead of an infinite quotient.
-std::uint8_t roundedQuotient(std::int32_t frameCount, std::uint8_t divisor) {
-  if (divisor == 0) return 0;
-  const float quotient = static_cast<float>(static_cast<double>(frameCount) / divisor);
-  const double x = quotient;
-  const double rounded = x > 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5);
-  return narrow<std::uint8_t>(static_cast<std::int64_t>(rounded));
 }
 
 // A spin value below 1 stores 1 and the spin shows it; otherwise its low 8 bits are stored.
@@ -63,20 +52,28 @@ void onSheetPlacement(Program& program) {
   drawSheetView(program, false);
 }
 
-void onFramesPerLine(Program& program) {
+namespace {
+
+// One of the two layout counts is given by its spin; the other follows from the frame count.
+void deriveLayoutCount(Program& program, int givenSpin, std::uint8_t Document::*given,
+                       int derivedSpin, std::uint8_t Document::*derived) {
   Document& doc = program.doc;
-  doc.framesPerLine = countFromSpin(program, control::kFramesPerLine);
-  doc.lineCount = roundedQuotient(doc.frameCount, doc.framesPerLine);
-  setControlIfPresent(program.ui, control::kLineCount, doc.lineCount);
+  doc.*given = countFromSpin(program, givenSpin);
+  doc.*derived = roundedLayoutQuotient(doc.frameCount, doc.*given);
+  setControlIfPresent(program.ui, derivedSpin, doc.*derived);
   drawSheetView(program, true);
 }
 
+}  // namespace
+
+void onFramesPerLine(Program& program) {
+  deriveLayoutCount(program, control::kFramesPerLine, &Document::framesPerLine, control::kLineCount,
+                    &Document::lineCount);
+}
+
 void onLineCount(Program& program) {
-  Document& doc = program.doc;
-  doc.lineCount = countFromSpin(program, control::kLineCount);
-  doc.framesPerLine = roundedQuotient(doc.frameCount, doc.lineCount);
-  setControlIfPresent(program.ui, control::kFramesPerLine, doc.framesPerLine);
-  drawSheetView(program, true);
+  deriveLayoutCount(program, control::kLineCount, &Document::lineCount, control::kFramesPerLine,
+                    &Document::framesPerLine);
 }
 
 void onFrameSize(Program& program) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "files/image_io.h"
+#include "render/shadow.h"
 #include "shell/ids.h"
 #include "shell/program.h"
 #include "shell/ui.h"
@@ -37,14 +38,8 @@ std::string workingDirectoryWithSeparator() {
 namespace {
 
 void loadDefaultShadow(Program& program) {
-  Document& doc = program.doc;
   const std::string path = workingDirectoryWithSeparator() + "data/shado1.png";
-  releaseImage(doc.shadowSource);
-  doc.shadowSource = loadImage(path);
-  if (imageExists(doc.shadowSource)) {
-    doc.shadowSourceW = narrow<std::int16_t>(widthOf(doc.shadowSource));
-    doc.shadowSourceH = narrow<std::int16_t>(heightOf(doc.shadowSource));
-  } else {
+  if (!replaceShadowSource(program.doc, path)) {
     program.ui.messageBox("Error", "Unable to load the shadow (" + path + ")");
   }
 }

@@ -42,7 +42,12 @@ TEST(CliProcess, ExitStatusTellsSuccessFailureAndUsage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
     EXPECT_EQ(runProgram(dir, c.args), c.status);
-    EXPECT_NE(readText(dir.file(c.stream)).find(c.text), std::string::npos);
+    const std::string shown = readText(dir.file(c.stream));
+    if (*c.text == '\0') {
+      EXPECT_EQ(shown, "");
+    } else {
+      EXPECT_NE(shown.find(c.text), std::string::npos);
+    }
   }
   EXPECT_NE(loadImage(dir.file("s.png")), nullptr);
 }

@@ -1,8 +1,6 @@
 #include "files/document_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -195,15 +193,11 @@ TEST(SaveDocument, AWriteThatFailsKeepsThePreviousDocument) {
   TestProgram t;
   t.ui.saveAnswers.push_back(path);
 
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 64;
-  const sighandler_t previousHandler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  saveDocument(t.program);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previousHandler);
+  {
+    const testing::FileSizeLimit limit(64);
+    ASSERT_TRUE(limit.active());
+    saveDocument(t.program);
+  }
 
   EXPECT_EQ(t.ui.messages,
             (std::vector<Message>{{"Error", "Unable to save the document (" + path + ")"}}));

@@ -3,9 +3,7 @@
 // The user sees an "Error" message, every existing file stays byte for byte as it was, and no
 // temporary file is left behind.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +18,7 @@
 namespace tessaly {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::readBytes;
 namespace fs = std::filesystem;
 using testing::TempDir;
@@ -65,31 +64,6 @@ void expectOneError(const std::vector<testing::Message>& messages, const std::st
   EXPECT_EQ(messages[0].title, "Error");
   EXPECT_NE(messages[0].text.find(path), std::string::npos) << messages[0].text;
 }
-
-// Files written from here on may hold at most limit bytes: a write past it fails with EFBIG, as
-// on a full disk. The signal the kernel sends for it is ignored meanwhile.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = limit;
-    active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  bool active() const { return active_; }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = SIG_DFL;
-  bool active_ = false;
-};
 
 TEST(FailedWrites, ReportAnErrorAndLeaveEveryFileAsItWas) {
   for (const WritingCommand& command : kCommands) {

@@ -1,10 +1,8 @@
 #include "files/image_io.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <zlib.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -406,29 +404,6 @@ TEST(SavePng, FailedWritesLeaveNothingBehind) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-// Lowers the largest file size this process may write, so that a write past it fails (EFBIG)
-// even for root; the signal that would otherwise end the process is ignored meanwhile.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
-};
-
 TEST(SavePng, AWriteThatFailsMidwayKeepsTheOldFile) {
   TempDir dir;
   const Bytes old(300, 'o');
@@ -441,7 +416,8 @@ TEST(SavePng, AWriteThatFailsMidwayKeepsTheOldFile) {
     byte = static_cast<std::uint8_t>(state >> 24);
   }
   {
-    FileSizeLimit limit(4096);
+    testing::FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.active());
     EXPECT_FALSE(savePng(image.get(), dir.file("sheet.png")));
   }
   EXPECT_EQ(readBytes(dir.file("sheet.png")), old);

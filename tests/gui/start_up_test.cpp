@@ -10,8 +10,8 @@ class StartUpTest : public QObject {
 
  private slots:
   void withoutADisplayItEndsWithAMessage() {
-    const QString program = QCoreApplication::applicationDirPath() + "/../tessaly";
-    if (!QFileInfo::exists(program)) QSKIP("the application is not built");
+    const QString program = TESSALY_APP_PATH;
+    QVERIFY(QFileInfo::exists(program));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
       environment.remove(name);

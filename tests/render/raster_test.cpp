@@ -99,15 +99,15 @@ TEST(ImagesTest, ATransparentImageIsANewImageWithItsAlphaCleared) {
   context.drawBox(0, 0, 5, 3, packRGBA(0, 0, 0, 0));
   context.endDrawing();
 
-  ImageHandle transparent = newTransparentImage(5, 3);
+  ImageHandle transparent = newZeroedImage(5, 3, 32);
   ASSERT_TRUE(imageExists(transparent));
   EXPECT_EQ(transparent->depth, 32);
   EXPECT_EQ(widthOf(transparent), 5);
   EXPECT_EQ(heightOf(transparent), 3);
   EXPECT_EQ(transparent->pixels, cleared->pixels);
   EXPECT_EQ(transparent->pixels, std::vector<std::uint8_t>(60, 0));
-  EXPECT_EQ(newTransparentImage(0, 3), nullptr);
-  EXPECT_EQ(newTransparentImage(5, kMaxImageSide + 1), nullptr);
+  EXPECT_EQ(newZeroedImage(0, 3, 32), nullptr);
+  EXPECT_EQ(newZeroedImage(5, kMaxImageSide + 1, 32), nullptr);
 }
 
 TEST(ImagesTest, MissingImagesReadAsNothing) {
@@ -522,8 +522,17 @@ TEST(LineTest, ExtremeSlantedLinesStayInsideTheTarget) {
     }
   }
   context.endDrawing();
-  EXPECT_EQ(canvas.rgb.size(), 30u * 20u * 3u);
   EXPECT_FALSE(paintedPixels(canvas).empty());
+
+  // The longest line from the origin is clipped to exactly the diagonal inside the canvas.
+  CanvasBuffer diagonal(false, 30, 20);
+  ASSERT_TRUE(context.beginDrawing(&diagonal));
+  context.drawLine(0, 0, INT_MAX, INT_MAX, packRGB(0, 0, 0));
+  context.endDrawing();
+  std::set<std::pair<int, int>> expected;
+  for (int i = 0; i < 20; ++i)
+    expected.insert({i, i});
+  EXPECT_EQ(paintedPixels(diagonal), expected);
 }
 
 TEST(BlitTest, ImagesAreClippedAtEveryEdge) {

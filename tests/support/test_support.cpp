@@ -1,5 +1,8 @@
 #include "support/test_support.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -59,6 +62,23 @@ std::vector<std::string> namesIn(const std::filesystem::path& directory) {
     names.push_back(entry.path().filename().string());
   }
   return names;
+}
+
+FileSizeLimit::FileSizeLimit(std::uint64_t limit) {
+  previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit current{};
+  getrlimit(RLIMIT_FSIZE, &current);
+  previousLimit_ = current.rlim_cur;
+  current.rlim_cur = limit;
+  active_ = setrlimit(RLIMIT_FSIZE, &current) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit current{};
+  getrlimit(RLIMIT_FSIZE, &current);
+  current.rlim_cur = previousLimit_;
+  setrlimit(RLIMIT_FSIZE, &current);
+  std::signal(SIGXFSZ, previousHandler_);
 }
 
 TempDir::TempDir() {

@@ -36,6 +36,23 @@ std::string readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 std::vector<std::string> namesIn(const std::filesystem::path& directory);
 
+// While it lives, files this process writes may hold at most limit bytes: a write past it fails
+// (EFBIG) as on a full disk, also for root. The signal the kernel sends for it is ignored
+// meanwhile.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(std::uint64_t limit);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool active() const { return active_; }
+
+ private:
+  std::uint64_t previousLimit_ = 0;
+  void (*previousHandler_)(int) = nullptr;
+  bool active_ = false;
+};
+
 // A fresh directory under the system's temporary directory, removed with its contents.
 class TempDir {
  public:
