@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-#include "render/raster.h"
+#include "raster/raster.h"
 
 namespace tessaly {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "render/raster.h"
+#include "raster/raster.h"
 #include "shell/document.h"
 
 namespace tessaly::bench {

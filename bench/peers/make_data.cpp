@@ -15,7 +15,7 @@
 #include <string>
 
 #include "files/image_io.h"
-#include "render/raster.h"
+#include "raster/raster.h"
 
 namespace {
 

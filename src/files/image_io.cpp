@@ -13,7 +13,7 @@
 #include "files/png_reader.h"
 #include "files/png_writer.h"
 #include "files/replacement_file.h"
-#include "render/large_buffer.h"
+#include "raster/large_buffer.h"
 
 namespace tessaly {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <jpeglib.h>
 
-#include "render/raster.h"
+#include "raster/raster.h"
 
 namespace tessaly {
 namespace {

@@ -5,7 +5,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "render/raster.h"
+#include "raster/raster.h"
 
 namespace tessaly {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "render/raster.h"
+#include "raster/raster.h"
 
 namespace tessaly {
 

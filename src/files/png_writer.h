@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "render/raster.h"
+#include "raster/raster.h"
 
 namespace tessaly {
 

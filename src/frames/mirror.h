@@ -1,7 +1,7 @@
 // Mirroring frames left to right, in place.
 #pragma once
 
-#include "render/raster.h"
+#include "raster/raster.h"
 
 namespace tessaly {
 

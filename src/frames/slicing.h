@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "render/raster.h"
+#include "raster/raster.h"
 
 namespace tessaly {
 

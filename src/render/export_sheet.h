@@ -1,7 +1,7 @@
 // The Export SpriteSheet command: the composed sheet as a transparent PNG.
 #pragma once
 
-#include "render/raster.h"
+#include "raster/raster.h"
 
 namespace tessaly {
 

@@ -1,6 +1,6 @@
 #include "render/preview.h"
 
-#include "render/raster.h"
+#include "raster/raster.h"
 #include "render/shadow.h"
 #include "shell/document.h"
 #include "shell/ids.h"

@@ -2,7 +2,7 @@
 // every frame, at the frames' places moved by sheetX and sheetY.
 #pragma once
 
-#include "render/raster.h"
+#include "raster/raster.h"
 #include "render/shadow.h"
 
 namespace tessaly {

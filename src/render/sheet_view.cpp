@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "render/preview.h"
-#include "render/raster.h"
+#include "raster/raster.h"
 #include "render/shadow.h"
 #include "render/sheet_layers.h"
 #include "shell/document.h"

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "render/raster.h"
+#include "raster/raster.h"
 
 namespace tessaly {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "files/key_value_file.h"
-#include "render/raster.h"
+#include "raster/raster.h"
 #include "shell/document.h"
 #include "shell/ui.h"
 

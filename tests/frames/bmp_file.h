@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "render/raster.h"
+#include "raster/raster.h"
 
 namespace tessaly::testing {
 

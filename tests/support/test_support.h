@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "render/raster.h"
+#include "raster/raster.h"
 #include "shell/program.h"
 #include "support/scripted_ui.h"
 

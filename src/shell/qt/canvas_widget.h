@@ -4,7 +4,7 @@
 #include <QFrame>
 #include <functional>
 
-#include "render/raster.h"
+#include "raster/raster.h"
 #include "shell/dispatch.h"
 
 namespace tessaly {

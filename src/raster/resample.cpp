@@ -1,11 +1,11 @@
-#include "render/resample.h"
+#include "raster/resample.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <new>
 
-#include "render/large_buffer.h"
+#include "raster/large_buffer.h"
 
 namespace tessaly {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "render/raster.h"
+#include "raster/raster.h"
 #include "support/test_support.h"
 
 namespace tessaly {

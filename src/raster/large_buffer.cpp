@@ -1,4 +1,4 @@
-#include "render/large_buffer.h"
+#include "raster/large_buffer.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>

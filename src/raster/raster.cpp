@@ -1,4 +1,4 @@
-#include "render/raster.h"
+#include "raster/raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <new>
 #include <optional>
 
-#include "render/blend.h"
-#include "render/large_buffer.h"
-#include "render/resample.h"
+#include "raster/blend.h"
+#include "raster/large_buffer.h"
+#include "raster/resample.h"
 
 namespace tessaly {
 

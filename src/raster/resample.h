@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "render/raster.h"
+#include "raster/raster.h"
 
 namespace tessaly {
 
