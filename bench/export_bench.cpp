@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files/image_io.h"
-#include "render/export_sheet.h"
+#include "sheet/compose_sheet.h"
 #include "sprite_sheet_fixture.h"
 
 namespace tessaly::bench {

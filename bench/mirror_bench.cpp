@@ -5,16 +5,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "frames/mirror.h"
-#include "render/sheet_view.h"
-#include "shell/document.h"
-#include "shell/program.h"
-#include "silent_ui.h"
+#include "app/commands/mirror_commands.h"
+#include "app/commands/views.h"
+#include "app/document_reset.h"
+#include "app/program.h"
+#include "model/document.h"
+#include "sheet/mirror_image.h"
+#include "support/scripted_ui.h"
 
 namespace tessaly {
 namespace {
 
-using bench::SilentUi;
+using testing::ScriptedUi;
 
 constexpr int kFrames = 1024;
 constexpr int kSide = 64;
@@ -46,7 +48,7 @@ BENCHMARK(BM_MirrorPixels)->Unit(benchmark::kMillisecond);
 
 // 32 frames per line make a 2048 x 2048 sheet.
 void BM_MirrorSelectedFrames(benchmark::State& state) {
-  SilentUi ui;
+  ScriptedUi ui;  // no controls, every requester cancelled
   Program program(ui);
   initialiseDocument(program);
   Document& doc = program.doc;
@@ -57,7 +59,7 @@ void BM_MirrorSelectedFrames(benchmark::State& state) {
   doc.framesPerLine = 32;
   doc.previewStart = 0;
   doc.previewEnd = kFrames - 1;
-  drawSheetView(program, true);
+  drawSheetView(program, Layout::Redo);
   for (auto _ : state)
     mirrorSelectedFrames(program);
   state.SetItemsProcessed(state.iterations() * kFrames);

@@ -34,9 +34,10 @@ install_peers() {
 build_tools() {
   cmake -S "$ROOT" -B "$WORK/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTESSALY_BUILD_GUI=OFF -DTESSALY_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$WORK/build" -j "$JOBS" --target tessaly-cli tessaly_core >/dev/null
-  c++ -O2 -std=c++20 -I "$ROOT/src" "$PEERS/make_data.cpp" "$WORK/build/libtessaly_core.a" \
-    -lpng -ljpeg -lz -o "$WORK/make_data"
+  cmake --build "$WORK/build" -j "$JOBS" --target tessaly-cli tessaly_files >/dev/null
+  # The data maker needs the image files and raster layers only (listed highest layer first).
+  c++ -O2 -std=c++20 -I "$ROOT/src" "$PEERS/make_data.cpp" "$WORK/build/libtessaly_files.a" \
+    "$WORK/build/libtessaly_raster.a" -lpng -ljpeg -lz -o "$WORK/make_data"
   c++ -O2 -std=c++20 "$PEERS/floors.cpp" -lpng -lz -o "$WORK/floors"
 }
 

@@ -3,18 +3,19 @@
 
 #include <string>
 
-#include "render/preview.h"
-#include "render/sheet_view.h"
-#include "shell/program.h"
-#include "silent_ui.h"
+#include "app/commands/views.h"
+#include "app/program.h"
 #include "sprite_sheet_fixture.h"
+#include "support/scripted_ui.h"
 
 namespace tessaly::bench {
 namespace {
 
+using testing::ScriptedUi;
+
 // Arguments: sheet side (a square sheet of 64 x 64 frames) and shadow size in percent.
-void sheetViewRedraw(benchmark::State& state, bool relayout) {
-  SilentUi ui;
+void sheetViewRedraw(benchmark::State& state, Layout layout) {
+  ScriptedUi ui;  // no controls, every requester cancelled
   Program program(ui);
   const int side = static_cast<int>(state.range(0));
   const int perLine = side / 64;
@@ -22,16 +23,16 @@ void sheetViewRedraw(benchmark::State& state, bool relayout) {
   program.doc.shadowSize = static_cast<std::int16_t>(state.range(1));
   program.resizeCanvas(41, side, side);
   for (auto _ : state) {
-    drawSheetView(program, relayout);
+    drawSheetView(program, layout);
     benchmark::DoNotOptimize(program.sheetCanvas.rgb.data());
   }
 }
 
 void BM_SheetView(benchmark::State& state) {
-  sheetViewRedraw(state, false);
+  sheetViewRedraw(state, Layout::Keep);
 }
 void BM_SheetViewRelayout(benchmark::State& state) {
-  sheetViewRedraw(state, true);
+  sheetViewRedraw(state, Layout::Redo);
 }
 
 BENCHMARK(BM_SheetView)
@@ -45,7 +46,7 @@ BENCHMARK(BM_SheetViewRelayout)
     ->Unit(benchmark::kMillisecond);
 
 void BM_PreviewTick(benchmark::State& state) {
-  SilentUi ui;
+  ScriptedUi ui;  // no controls, every requester cancelled
   Program program(ui);
   fillSheet(program.doc, 16, 64, 4);
   program.doc.previewStart = 0;
@@ -58,9 +59,9 @@ void BM_PreviewTick(benchmark::State& state) {
   program.doc.bboxY0 = 8;
   program.doc.bboxX1 = 48;
   program.doc.bboxY1 = 48;
-  drawSheetView(program, true);  // sizes the preview canvas and builds the scaled shadow
+  drawSheetView(program, Layout::Redo);  // sizes the preview canvas and builds the scaled shadow
   for (auto _ : state) {
-    drawPreview(program, true);
+    drawPreview(program, Animation::Step);
     benchmark::DoNotOptimize(program.previewCanvas.rgb.data());
   }
 }

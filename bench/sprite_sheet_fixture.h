@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "model/document.h"
 #include "raster/raster.h"
-#include "shell/document.h"
 
 namespace tessaly::bench {
 

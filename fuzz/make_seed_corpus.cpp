@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "files/image_file_encoders.h"
+#include "support/image_file_encoders.h"
 
 using namespace tessaly::testing;
 

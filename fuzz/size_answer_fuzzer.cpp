@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "frames/open_sprite_sheet.h"
+#include "app/commands/open_sprite_sheet.h"
 
 using tessaly::readSizeAnswer;
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test; then builds and
-# runs the tests again under AddressSanitizer and UndefinedBehaviorSanitizer (leaks included), and
-# runs every fuzz target for a bounded time.
+# Installs what is missing, checks that every include runs down the layers, builds with warnings
+# as errors and runs every test; then builds and runs the tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (leaks included), and runs every fuzz target for a bounded time.
 #   scripts/test.sh           all of it
 #   scripts/test.sh --quick   the plain build only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check_layers.sh
 
 jobs=$(nproc)
 run_suite() {

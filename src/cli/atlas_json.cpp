@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <map>
 
-#include "shell/document.h"
+#include "model/document.h"
 
 namespace tessaly::cli {
 
@@ -95,15 +95,15 @@ Atlas describeAtlas(const Document& doc, const std::string& image,
   AxisMap my;
   atlas.width = doc.sheetWidth;
   atlas.height = doc.sheetHeight;
-  if (doc.exportMode == 1) {
+  if (doc.exportMode == ExportMode::Crop) {
     mx.shift = doc.exportX;
     my.shift = doc.exportY;
   }
-  if (doc.exportMode == 1 || doc.exportMode == 2) {
+  if (doc.exportMode == ExportMode::Crop || doc.exportMode == ExportMode::Resize) {
     atlas.width = doc.exportW;
     atlas.height = doc.exportH;
   }
-  if (doc.exportMode == 2 && doc.sheetWidth > 0 && doc.sheetHeight > 0) {
+  if (doc.exportMode == ExportMode::Resize && doc.sheetWidth > 0 && doc.sheetHeight > 0) {
     mx.scaledTo = doc.exportW;
     mx.scaledFrom = doc.sheetWidth;
     my.scaledTo = doc.exportH;

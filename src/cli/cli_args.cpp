@@ -1,8 +1,10 @@
 #include "cli/cli_args.h"
 
 #include <charconv>
-#include <limits>
+#include <string>
 #include <string_view>
+
+#include "sheet/slicing.h"
 
 namespace tessaly::cli {
 
@@ -90,8 +92,11 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
     if (!count) return invalid + " (expected a number from 1 to 255)";
     (option == "--per-line" ? options.perLine : options.lines) = count;
   } else if (option == "--frame") {
-    options.frame = parseSize(value, std::numeric_limits<int>::max());
-    if (!options.frame) return invalid + " (expected WIDTHxHEIGHT, for example 64x64)";
+    options.frame = parseSize(value, kLargestFrameSide);
+    if (!options.frame) {
+      return invalid + " (expected WIDTHxHEIGHT, each side 1 to " +
+             std::to_string(kLargestFrameSide) + ", for example 64x64)";
+    }
   } else if (option == "--resize") {
     options.resize = parseSize(value, kLargestSide);
     if (!options.resize) return invalid + " (expected WIDTHxHEIGHT, sides 1 to 32767)";

@@ -1,7 +1,7 @@
 #include "cli/cli_commands.h"
 
 #include "cli/cli_args.h"
-#include "cli/headless_program.h"
+#include "cli/cli_report.h"
 #include "cli/sheet_commands.h"
 #include "cli/slice_command.h"
 #include "files/path_text.h"

@@ -5,16 +5,19 @@
 #include <system_error>
 
 #include "cli/atlas_json.h"
-#include "cli/headless_program.h"
+#include "cli/cli_report.h"
 #include "cli/progress.h"
 #include "cli/staged_file.h"
-#include "files/document_file.h"
+#include "files/image_io.h"
 #include "files/path_text.h"
-#include "frames/open_image_series.h"
-#include "render/export_sheet.h"
-#include "render/sheet_view.h"
-#include "shell/dispatch.h"
-#include "shell/ids.h"
+#include "files/program_paths.h"
+#include "model/document.h"
+#include "model/document_file.h"
+#include "sheet/export_picture.h"
+#include "sheet/image_series.h"
+#include "sheet/shadow.h"
+#include "sheet/sheet_layout.h"
+#include "sheet/slicing.h"
 
 namespace tessaly::cli {
 
@@ -22,43 +25,46 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The user sets a control and the window dispatches its event.
-void setControl(HeadlessProgram& headless, int id, int value) {
-  headless.ui.userSets(id, value);
-  handleControlEvent(headless.program, ControlEvent{id});
-}
+// A document as New leaves it. The default shadow is needed only when shadows are drawn, so
+// whether it loaded is kept for a warning then.
+struct NewDocument {
+  NewDocument() { resetDocumentFields(doc); }
+  Document doc;
+  std::string shadowPath;
+  bool shadowMissing = false;
 
-// An image series counts every file that passes the name test, loaded or not; frames left
-// without an image mean a file would not decode.
-std::string unreadSeriesFiles(const Document& doc, const std::string& folder) {
-  int unread = 0;
-  for (int i = 0; i < doc.frameCount; ++i) {
-    if (doc.frameImage(i) == nullptr) ++unread;
+  void loadDefaultShadow() {
+    shadowPath = defaultShadowPath();
+    shadowMissing = !replaceShadowSource(doc, shadowPath);
   }
-  if (unread == 0) return {};
-  return std::to_string(unread) + " of the " + std::to_string(doc.frameCount) + " image files in " +
-         folder + " could not be read (damaged or not an image)";
+};
+
+std::string unreadSeriesText(const ImageSeriesLoad& load, const std::string& folder) {
+  return std::to_string(load.unreadable) + " of the " + std::to_string(load.files) +
+         " image files in " + folder + " could not be read (damaged or not an image)";
 }
 
-void layOut(HeadlessProgram& headless, const CliOptions& options) {
+// Lays the frames out line by line with the given frames per line or number of lines, else with
+// the document's own. Fewer frames than half the lines round to 0 frames per line; one per line
+// is the sheet that makes sense then.
+void layOut(Document& doc, const CliOptions& options) {
   if (options.perLine) {
-    setControl(headless, control::kFramesPerLine, *options.perLine);
+    setFramesPerLine(doc, static_cast<std::uint8_t>(*options.perLine));
   } else if (options.lines) {
-    setControl(headless, control::kLineCount, *options.lines);
-  } else if (headless.program.doc.frames.length() >= 2) {
-    // A table of one entry is not laid out again, and the open command has drawn the view.
-    drawSheetView(headless.program, true);
+    setLineCount(doc, static_cast<std::uint8_t>(*options.lines));
   }
-  // Fewer frames than half the lines round to 0 frames per line; one per line is the sheet
-  // that makes sense then.
-  if (headless.program.doc.framesPerLine == 0) setControl(headless, control::kFramesPerLine, 1);
+  layOutFrames(doc);
+  if (doc.framesPerLine == 0) {
+    setFramesPerLine(doc, 1);
+    layOutFrames(doc);
+  }
 }
 
 // A series keeps the preview range of a new document (0 to 15); like a sliced sheet, the atlas
 // animation should run over every frame.
-void previewEveryFrame(HeadlessProgram& headless) {
-  headless.ui.userSets(control::kPreviewStart, 0);
-  setControl(headless, control::kPreviewEnd, headless.program.doc.frameCount - 1);
+void previewEveryFrame(Document& doc) {
+  doc.previewStart = 0;
+  doc.previewEnd = narrow<std::int16_t>(std::max(doc.frameCount - 1, 0));
 }
 
 std::string whyNotWritten(const Document& doc, const std::string& path) {
@@ -83,18 +89,26 @@ std::string imageReference(const std::string& pngPath, const std::string& jsonPa
   return (relative.empty() ? png : relative).generic_string();
 }
 
-int exportWithAtlas(HeadlessProgram& headless, const CliOptions& options, Progress& progress,
+int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progress& progress,
                     std::ostream& err) {
-  const Document& doc = headless.program.doc;
+  const Document& doc = opened.doc;
   const std::string pngPath = withExtension(options.output, "png");
   StagedFile png(pngPath);
-  headless.ui.saveAnswers["Export spritesheet"] = png.stagingPath();
-  headless.ui.showPathAs(png.stagingPath(), pngPath);
   progress.show("exporting " + pngPath);
-  exportSheet(headless.program);
+  const ExportPicture picture = exportPicture(doc);
+  const bool written = !picture.cropFailed && !picture.resizeFailed && picture.image &&
+                       savePng(picture.image.get(), png.stagingPath());
   progress.clear();
-  if (!png.written()) return reportFailure(err, whyNotWritten(doc, pngPath));
-  if (headless.ui.failureReported()) return kExitFailure;
+  if (picture.cropFailed) {
+    return reportFailure(err, "unable to crop the sheet to " + std::to_string(doc.exportX) + "," +
+                                  std::to_string(doc.exportY) + "," + std::to_string(doc.exportW) +
+                                  "," + std::to_string(doc.exportH));
+  }
+  if (picture.resizeFailed) {
+    return reportFailure(err, "unable to resize the sheet to " + std::to_string(doc.exportW) + "x" +
+                                  std::to_string(doc.exportH));
+  }
+  if (!written) return reportFailure(err, whyNotWritten(doc, pngPath));
 
   std::optional<StagedFile> json;
   if (!options.json.empty()) {
@@ -111,8 +125,44 @@ int exportWithAtlas(HeadlessProgram& headless, const CliOptions& options, Progre
     fs::remove(pngPath, ignored);
     return reportFailure(err, "cannot write " + options.json);
   }
-  if (doc.shadowOn == 1) headless.ui.printHeldWarnings();
+  if (doc.shadowOn == 1 && opened.shadowMissing) {
+    err << "tessaly-cli: warning: Error: Unable to load the shadow (" << opened.shadowPath << ")\n";
+  }
   return kExitSuccess;
+}
+
+// The sheet image a document names, loaded, listed and cut into its frames; an empty text, or
+// why it could not be.
+std::string openDocumentSheet(Document& doc) {
+  if (doc.sourceFile.empty()) return "the document names no sheet image";
+  doc.sourceDirectory = directoryPart(doc.sourceFile);
+  SourceSheet& sheet = doc.sheets.add();
+  sheet.image = loadImage(doc.sourceFile);
+  if (!sheet.image) return unreadableImageText(doc.sourceFile);
+  sheet.name = fileNamePart(doc.sourceFile);
+  sheet.width = narrow<std::int16_t>(sheet.image->width);
+  sheet.height = narrow<std::int16_t>(sheet.image->height);
+  sliceSheet(doc, sheet.image.get());
+  doc.docType = DocType::SpriteSheet;
+  if (doc.frameCount == 0) {
+    return "the sheet " + doc.sourceFile + " is smaller than one frame of " +
+           std::to_string(doc.frameW) + "x" + std::to_string(doc.frameH);
+  }
+  return {};
+}
+
+// The image folder a document names, loaded as a series; an empty text, or why it could not be.
+std::string openDocumentSeries(Document& doc, std::ostream& err) {
+  if (!doc.sourceDirectory.empty()) {
+    const ImageSeriesLoad load = loadImageSeries(doc, directoryPart(doc.sourceDirectory));
+    if (load.files == 0) {
+      err << "tessaly-cli: info: Not image found in the directory\n";
+      return "the document's image folder " + doc.sourceDirectory + " holds no image";
+    }
+    if (load.unreadable > 0) return unreadSeriesText(load, doc.sourceDirectory);
+  }
+  fitFramesPerLineToLines(doc);
+  return {};
 }
 
 }  // namespace
@@ -125,24 +175,23 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress) {
                  (fs::exists(options.input, error) ? ": not a folder" : ": no such folder"));
   }
   Progress progress(err, showProgress);
-  HeadlessProgram headless(err);
-  const Document& doc = headless.program.doc;
+  NewDocument opened;
+  Document& doc = opened.doc;
   std::string folder = options.input;
   if (folder.back() != '/') folder += '/';
-  // The series requester returns a file of the folder; only its folder part is used.
-  headless.ui.openFilesAnswers["Open"] = folder;
+  doc.sourceDirectory = folder;
   progress.show("reading " + folder);
-  openImageSeries(headless.program, false, "");
+  const ImageSeriesLoad load = loadImageSeries(doc, folder);
   progress.clear();
-  if (headless.ui.failureReported()) {
+  if (load.files == 0) {
+    err << "tessaly-cli: info: Not image found in the directory\n";
     return reportFailure(err, "no .png, .jpg, .jpeg or .bmp file in " + folder);
   }
-  if (const std::string unread = unreadSeriesFiles(doc, folder); !unread.empty()) {
-    return reportFailure(err, unread);
-  }
-  layOut(headless, options);
-  previewEveryFrame(headless);
-  return exportWithAtlas(headless, options, progress, err);
+  if (load.unreadable > 0) return reportFailure(err, unreadSeriesText(load, folder));
+  fitFramesPerLineToLines(doc);
+  layOut(doc, options);
+  previewEveryFrame(doc);
+  return exportWithAtlas(opened, options, progress, err);
 }
 
 int runExport(const CliOptions& options, std::ostream& err, bool showProgress) {
@@ -151,45 +200,33 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress) {
     return reportFailure(err, "cannot open document " + options.input + ": no such file");
   }
   Progress progress(err, showProgress);
-  HeadlessProgram headless(err);
-  Document& doc = headless.program.doc;
-  headless.ui.openAnswers["Open Document"] = options.input;
+  NewDocument opened;
+  opened.loadDefaultShadow();
+  Document& doc = opened.doc;
   progress.show("opening " + options.input);
-  openDocument(headless.program);
+  if (!readDocumentFile(options.input, doc)) {
+    return reportFailure(err, "cannot read document " + options.input);
+  }
+  const std::string failure =
+      doc.docType != DocType::ImageSeries ? openDocumentSheet(doc) : openDocumentSeries(doc, err);
   progress.clear();
-  if (headless.ui.failureReported()) {
-    return reportFailure(err,
-                         "the document's image folder " + doc.sourceDirectory + " holds no image");
-  }
-  if (doc.docType != 0) {
-    const SourceSheet* sheet = doc.sheets.current();
-    if (doc.sourceFile.empty()) return reportFailure(err, "the document names no sheet image");
-    if (sheet == nullptr || !imageExists(sheet->image)) {
-      return reportFailure(err, unreadableImageText(doc.sourceFile));
-    }
-    if (doc.frameCount == 0) {
-      return reportFailure(err, "the sheet " + doc.sourceFile + " is smaller than one frame of " +
-                                    std::to_string(doc.frameW) + "x" + std::to_string(doc.frameH));
-    }
-  } else if (const std::string unread = unreadSeriesFiles(doc, doc.sourceDirectory);
-             !unread.empty()) {
-    return reportFailure(err, unread);
-  }
-  layOut(headless, CliOptions{});
-  if (doc.docType == 0) previewEveryFrame(headless);
+  if (!failure.empty()) return reportFailure(err, failure);
+
+  layOut(doc, CliOptions{});
+  if (doc.docType == DocType::ImageSeries) previewEveryFrame(doc);
   // The export size spins stop at 2048; the command line takes any size a sheet can have.
   if (options.crop) {
-    doc.exportMode = 1;
+    doc.exportMode = ExportMode::Crop;
     doc.exportX = narrow<std::int16_t>(options.crop->x);
     doc.exportY = narrow<std::int16_t>(options.crop->y);
     doc.exportW = narrow<std::int16_t>(options.crop->width);
     doc.exportH = narrow<std::int16_t>(options.crop->height);
   } else if (options.resize) {
-    doc.exportMode = 2;
+    doc.exportMode = ExportMode::Resize;
     doc.exportW = narrow<std::int16_t>(options.resize->width);
     doc.exportH = narrow<std::int16_t>(options.resize->height);
   }
-  return exportWithAtlas(headless, options, progress, err);
+  return exportWithAtlas(opened, options, progress, err);
 }
 
 }  // namespace tessaly::cli

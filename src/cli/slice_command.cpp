@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "cli/atlas_json.h"
-#include "cli/headless_program.h"
+#include "cli/cli_report.h"
 #include "cli/progress.h"
 #include "files/image_io.h"
-#include "frames/open_sprite_sheet.h"
+#include "model/document.h"
+#include "sheet/slicing.h"
 
 namespace tessaly::cli {
 
@@ -93,22 +94,17 @@ int runSlice(const CliOptions& options, std::ostream& err, bool showProgress) {
   if (!fs::is_regular_file(options.input, error)) {
     return reportFailure(err, unreadableImageText(options.input));
   }
-  HeadlessProgram headless(err);
-  const Document& doc = headless.program.doc;
-  headless.ui.textAnswers["Width"] = std::to_string(options.frame->width);
-  headless.ui.textAnswers["Height"] = std::to_string(options.frame->height);
-  headless.ui.openAnswers["Open"] = options.input;
-  openSpriteSheet(headless.program, false);
-  if (headless.ui.failureReported()) return kExitFailure;
-  const SourceSheet* sheet = headless.program.doc.sheets.current();
-  if (sheet == nullptr || !imageExists(sheet->image)) {
-    return reportFailure(err, unreadableImageText(options.input));
-  }
+  const ImageHandle sheet = loadImage(options.input);
+  if (!sheet) return reportFailure(err, unreadableImageText(options.input));
+  Document doc;
+  doc.frameW = static_cast<std::int16_t>(options.frame->width);
+  doc.frameH = static_cast<std::int16_t>(options.frame->height);
+  sliceSheet(doc, sheet.get());
   if (doc.frameCount == 0) {
-    return reportFailure(
-        err, "the sheet " + options.input + " (" + std::to_string(sheet->image->width) + "x" +
-                 std::to_string(sheet->image->height) + ") is smaller than one frame of " +
-                 std::to_string(doc.frameW) + "x" + std::to_string(doc.frameH));
+    return reportFailure(err, "the sheet " + options.input + " (" + std::to_string(sheet->width) +
+                                  "x" + std::to_string(sheet->height) +
+                                  ") is smaller than one frame of " + std::to_string(doc.frameW) +
+                                  "x" + std::to_string(doc.frameH));
   }
 
   fs::path dir = fs::path(options.output).lexically_normal();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/document.h"
+#include "model/document.h"
 #include "strict_json.h"
 #include "support/test_support.h"
 
@@ -93,7 +93,7 @@ TEST(AtlasJson, CropShiftsAndResizeScalesIntoTheWrittenImage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.mode));
     Document doc = documentWithFrames(4);
-    doc.exportMode = c.mode;
+    doc.exportMode = ExportMode{c.mode};
     doc.exportX = std::int16_t(c.x);
     doc.exportY = std::int16_t(c.y);
     doc.exportW = std::int16_t(c.w);

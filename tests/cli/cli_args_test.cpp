@@ -73,6 +73,8 @@ TEST(CliArgs, RefusesWrongCommandLinesWithTheReason) {
       {"slice s.png -o out --frame 64", "WIDTHxHEIGHT"},
       {"slice s.png -o out --frame 0x64", "WIDTHxHEIGHT"},
       {"slice s.png -o out --frame 64x-1", "WIDTHxHEIGHT"},
+      {"slice s.png -o out --frame 2049x64", "each side 1 to 2048"},
+      {"slice s.png -o out --frame 64x99999999999", "each side 1 to 2048"},
       {"slice s.png -o out --frame 8x8 -j 0", "1 to 64"},
       {"export d.anf -o s.png --crop 1,2,3", "X,Y,WIDTH,HEIGHT"},
       {"export d.anf -o s.png --crop 0,0,0,5", "X,Y,WIDTH,HEIGHT"},

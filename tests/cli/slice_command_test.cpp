@@ -56,7 +56,6 @@ TEST(SliceCommand, BadInputFailsBeforeAnythingIsWritten) {
       {"missing sheet", "missing.png", "4x4", "out", "cannot open"},
       {"damaged sheet", "text.png", "4x4", "out", "not a PNG, JPEG or BMP image"},
       {"frame larger than the sheet", "sheet.png", "16x4", "out", "smaller than one frame of 16x4"},
-      {"frame too wide", "sheet.png", "3000x4", "out", "The width must be > 0 and < 2049"},
       {"output is a file", "sheet.png", "4x4", "text.png", "not a folder"},
   };
   for (const auto& c : cases) {
@@ -71,6 +70,17 @@ TEST(SliceCommand, BadInputFailsBeforeAnythingIsWritten) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(namesUnder(work.path()), before);
   }
+}
+
+TEST(SliceCommand, AFrameSizeOutsideTheSpinsRangeIsAUsageError) {
+  TempDir work;
+  writeSheet(work.file("sheet.png"));
+  const CliRun run = runCommandLine(
+      {"slice", work.file("sheet.png"), "--frame", "3000x4", "-o", work.file("out")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("each side 1 to 2048"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Usage: tessaly-cli slice"), std::string::npos) << run.err;
+  EXPECT_EQ(namesUnder(work.path()), std::set<std::string>{"sheet.png"});
 }
 
 TEST(SliceCommand, AFailedWriteRemovesTheFramesAlreadyWritten) {

@@ -9,11 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "files/image_file_encoders.h"
+#include "support/image_file_encoders.h"
 #include "support/test_support.h"
 
 namespace tessaly {
 namespace {
+
+using testing::pixelsOf;
 
 using testing::BmpPicture;
 using testing::bmpRows;
@@ -43,15 +45,6 @@ BmpPicture withMasks(BmpPicture picture, std::uint32_t headerBytes, std::uint32_
   picture.compression = compression;
   picture.masks = std::move(masks);
   return picture;
-}
-
-std::vector<Colour> pixelsOf(const Image& image) {
-  std::vector<Colour> out;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x)
-      out.push_back(pixelAt(image, x, y));
-  }
-  return out;
 }
 
 Bytes le32(std::uint32_t v) {

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "files/image_io.h"
+#include "support/test_support.h"
 
 namespace tessaly {
 namespace {
+
+using testing::readByteVector;
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -38,11 +41,6 @@ std::vector<fs::path> filesUnder(const fs::path& dir, const std::string& extensi
   }
   std::sort(files.begin(), files.end());
   return files;
-}
-
-Bytes readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 // RGBA bytes of any image, a 24-bit one with alpha 255.
@@ -122,7 +120,7 @@ TEST(Corpora, PngPixelsMatchAPlainLibpngDecode) {
   for (const char* suite : {"pngsuite", "pngsuite-libpng", "bmpsuite/html"}) {
     for (const fs::path& path : filesUnder(corporaDir() / suite, ".png")) {
       SCOPED_TRACE(path.string());
-      const Bytes file = readBytes(path);
+      const Bytes file = readByteVector(path);
       const Bytes plain = withoutColourChunks(file);
       png_image reference{};
       reference.version = PNG_IMAGE_VERSION;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/dispatch.h"
-#include "shell/ids.h"
+#include "app/dispatch.h"
+#include "app/ids.h"
 #include "support/test_support.h"
 
 namespace tessaly {

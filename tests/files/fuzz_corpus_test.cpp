@@ -8,16 +8,14 @@
 #include <vector>
 
 #include "files/image_io.h"
+#include "support/test_support.h"
 
 namespace tessaly {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::readByteVector;
 
-std::vector<std::uint8_t> readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
+namespace fs = std::filesystem;
 
 std::vector<fs::path> filesIn(const fs::path& dir) {
   std::vector<fs::path> files;
@@ -34,7 +32,7 @@ TEST(FuzzCorpus, EverySeedLoads) {
   const auto seeds = filesIn(kFuzzDir / "corpus/load_image");
   ASSERT_FALSE(seeds.empty());
   for (const fs::path& path : seeds) {
-    const auto bytes = readBytes(path);
+    const auto bytes = readByteVector(path);
     const ImageHandle image = loadImageFromMemory(bytes.data(), bytes.size());
     ASSERT_TRUE(image) << path;
     EXPECT_EQ(image->pixels.size(), image->rowBytes() * static_cast<std::size_t>(image->height))
@@ -44,7 +42,7 @@ TEST(FuzzCorpus, EverySeedLoads) {
 
 TEST(FuzzCorpus, InputsThatOnceFailedGiveAnImageOrNull) {
   for (const fs::path& path : filesIn(kFuzzDir / "regressions/load_image")) {
-    const auto bytes = readBytes(path);
+    const auto bytes = readByteVector(path);
     const ImageHandle image = loadImageFromMemory(bytes.data(), bytes.size());
     if (image) {
       EXPECT_EQ(image->pixels.size(), image->rowBytes() * static_cast<std::size_t>(image->height))

@@ -10,11 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "files/image_file_encoders.h"
+#include "support/image_file_encoders.h"
 #include "support/test_support.h"
 
 namespace tessaly {
 namespace {
+
+using testing::pixelsOf;
+using testing::readByteVector;
 
 using testing::Bytes;
 using testing::encodeJpeg;
@@ -25,20 +28,6 @@ using testing::TempDir;
 
 ImageHandle load(const Bytes& bytes) {
   return loadImageFromMemory(bytes.data(), bytes.size());
-}
-
-Bytes readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<Colour> pixelsOf(const Image& image) {
-  std::vector<Colour> out;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x)
-      out.push_back(pixelAt(image, x, y));
-  }
-  return out;
 }
 
 PngPicture png(int width, int height, int colourType, int bitDepth, Bytes samples,
@@ -318,7 +307,7 @@ TEST(SavePng, WritesRgbaWithFilterNoneLevel9AndOnlyCriticalChunks) {
   TempDir dir;
   const ImageHandle image = testing::makeImage(1, 1, 32, packRGBA(10, 20, 30, 40));
   ASSERT_TRUE(savePng(image.get(), dir.file("one.png")));
-  const Bytes file = readBytes(dir.file("one.png"));
+  const Bytes file = readByteVector(dir.file("one.png"));
   ASSERT_GT(file.size(), 33u);
   EXPECT_EQ(file[25], 6);  // colour type RGBA
   EXPECT_EQ(file[24], 8);  // bit depth
@@ -341,7 +330,7 @@ TEST(SavePng, EveryRowIsFilteredNoneAtLevel9AndReadsBackExactly) {
     image->pixels[i] = static_cast<std::uint8_t>(i % 251);
   }
   ASSERT_TRUE(savePng(image.get(), dir.file("gradient.png")));
-  const Bytes file = readBytes(dir.file("gradient.png"));
+  const Bytes file = readByteVector(dir.file("gradient.png"));
   const Bytes imageData = chunksOf(file).imageData;
   ASSERT_GE(imageData.size(), 2u);
   EXPECT_EQ(imageData[0], 0x78);
@@ -420,13 +409,13 @@ TEST(SavePng, AWriteThatFailsMidwayKeepsTheOldFile) {
     ASSERT_TRUE(limit.active());
     EXPECT_FALSE(savePng(image.get(), dir.file("sheet.png")));
   }
-  EXPECT_EQ(readBytes(dir.file("sheet.png")), old);
+  EXPECT_EQ(readByteVector(dir.file("sheet.png")), old);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 
   // An image whose pixel memory does not match its size is refused before anything is written.
   image->pixels.resize(7);
   EXPECT_FALSE(savePng(image.get(), dir.file("sheet.png")));
-  EXPECT_EQ(readBytes(dir.file("sheet.png")), old);
+  EXPECT_EQ(readByteVector(dir.file("sheet.png")), old);
 }
 
 }  // namespace

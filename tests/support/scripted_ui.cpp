@@ -1,13 +1,13 @@
 #include "support/scripted_ui.h"
 
-#include "shell/ids.h"
+#include "app/ids.h"
 
 namespace tessaly::testing {
 
 namespace {
 
-std::string take(std::deque<std::string>& answers) {
-  if (answers.empty()) return {};
+std::optional<std::string> take(std::deque<std::string>& answers) {
+  if (answers.empty()) return std::nullopt;
   std::string answer = answers.front();
   answers.pop_front();
   return answer;
@@ -82,26 +82,26 @@ void ScriptedUi::setControlGeometry(int id, const Rect& geometry) {
   if (found != controls.end()) found->second.geometry = geometry;
 }
 
-std::string ScriptedUi::openFileRequester(const std::string& title, const std::string& defaultFile,
-                                          const std::string& pattern, int) {
-  requests.push_back({"open", title, pattern, defaultFile});
-  return take(openAnswers);
-}
-
-std::string ScriptedUi::openFilesRequester(const std::string& title, const std::string& defaultFile,
-                                           const std::string& pattern, int) {
-  requests.push_back({"openFiles", title, pattern, defaultFile});
-  return take(openFilesAnswers);
-}
-
-std::string ScriptedUi::saveFileRequester(const std::string& title, const std::string& defaultFile,
-                                          const std::string& pattern, int) {
+std::optional<std::string> ScriptedUi::fileRequester(FileRequest request, const std::string& title,
+                                                     const std::string& defaultFile,
+                                                     const std::string& pattern) {
+  switch (request) {
+    case FileRequest::Open:
+      requests.push_back({"open", title, pattern, defaultFile});
+      return take(openAnswers);
+    case FileRequest::OpenFiles:
+      requests.push_back({"openFiles", title, pattern, defaultFile});
+      return take(openFilesAnswers);
+    case FileRequest::Save:
+      break;
+  }
   requests.push_back({"save", title, pattern, defaultFile});
   return take(saveAnswers);
 }
 
-std::string ScriptedUi::textRequester(const std::string& title, const std::string& prompt,
-                                      const std::string& defaultText) {
+std::optional<std::string> ScriptedUi::textRequester(const std::string& title,
+                                                     const std::string& prompt,
+                                                     const std::string& defaultText) {
   requests.push_back({"text", title, prompt, defaultText});
   return take(textAnswers);
 }

@@ -1,14 +1,15 @@
 // A window stand-in for core tests: controls are plain values, requesters answer from queues
-// (an empty queue answers "", a cancel), and every message and requester call is recorded.
+// (an empty queue answers nothing, a cancel), and every message and requester call is recorded.
 #pragma once
 
 #include <array>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "shell/ui.h"
+#include "app/ui.h"
 
 namespace tessaly::testing {
 
@@ -54,14 +55,11 @@ class ScriptedUi : public Ui {
   void setScrollInnerSize(int id, int w, int h) override { scrollInner[id] = Rect{0, 0, w, h}; }
   void canvasUpdated(int id) override { ++canvasUpdates[id]; }
 
-  std::string openFileRequester(const std::string& title, const std::string& defaultFile,
-                                const std::string& pattern, int patternPosition) override;
-  std::string openFilesRequester(const std::string& title, const std::string& defaultFile,
-                                 const std::string& pattern, int patternPosition) override;
-  std::string saveFileRequester(const std::string& title, const std::string& defaultFile,
-                                const std::string& pattern, int patternPosition) override;
-  std::string textRequester(const std::string& title, const std::string& prompt,
-                            const std::string& defaultText) override;
+  std::optional<std::string> fileRequester(FileRequest request, const std::string& title,
+                                           const std::string& defaultFile,
+                                           const std::string& pattern) override;
+  std::optional<std::string> textRequester(const std::string& title, const std::string& prompt,
+                                           const std::string& defaultText) override;
   void messageBox(const std::string& title, const std::string& text) override;
   void setBusy(bool busy) override { busyCalls.push_back(busy); }
 

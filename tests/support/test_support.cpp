@@ -8,6 +8,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "app/document_reset.h"
+#include "support/image_file_encoders.h"
+
 namespace tessaly::testing {
 
 TestProgram::TestProgram() {
@@ -45,6 +48,48 @@ void setPixelAt(Image& image, int x, int y, Colour colour) {
 Colour canvasPixel(const CanvasBuffer& canvas, int x, int y) {
   const std::uint8_t* p = canvas.rgb.data() + (static_cast<std::size_t>(y) * canvas.width + x) * 3;
   return packRGB(p[0], p[1], p[2]);
+}
+
+std::vector<Colour> pixelsOf(const Image& image) {
+  std::vector<Colour> out;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x)
+      out.push_back(pixelAt(image, x, y));
+  }
+  return out;
+}
+
+void addFrames(Document& doc, int count) {
+  doc.frames.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    doc.frames[static_cast<std::size_t>(i)].image = makeImage(8, 8, 32, 0xff0000ffu);
+  }
+  doc.frameCount = count;
+}
+
+void writeBmp(const std::string& path, const Image& image) {
+  const int bytesPerPixel = image.depth / 8;
+  std::vector<Bytes> rows;
+  for (int y = image.height - 1; y >= 0; --y) {  // stored bottom-up
+    Bytes row;
+    const std::uint8_t* p = image.row(y);
+    for (int x = 0; x < image.width; ++x, p += bytesPerPixel) {
+      row.insert(row.end(), {p[2], p[1], p[0]});
+      if (bytesPerPixel == 4) row.push_back(p[3]);
+    }
+    rows.push_back(std::move(row));
+  }
+  BmpPicture picture;
+  picture.width = image.width;
+  picture.height = image.height;
+  picture.bitsPerPixel = image.depth;
+  picture.pixels = bmpRows(rows);
+  writeFile(path, encodeBmp(picture));
+}
+
+std::vector<std::uint8_t> readByteVector(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string readBytes(const std::filesystem::path& path) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "raster/raster.h"
-#include "shell/program.h"
 #include "support/scripted_ui.h"
 
 namespace tessaly::testing {
@@ -27,12 +27,23 @@ struct TestProgram {
 ImageHandle makeImage(int width, int height, int depth, Colour fill);
 // Reads or writes pixel (x, y) straight from the bytes; a 24-bit pixel reads alpha 255.
 Colour pixelAt(const Image& image, int x, int y);
+// Every pixel by pixelAt, row by row.
+std::vector<Colour> pixelsOf(const Image& image);
 void setPixelAt(Image& image, int x, int y, Colour colour);
 // The canvas pixel (x, y) as packRGB.
 Colour canvasPixel(const CanvasBuffer& canvas, int x, int y);
 
-// Whole-file bytes, and the names of a directory's entries (in listing order).
+// count frames of 8 x 8 opaque red in a fresh frame table.
+void addFrames(Document& doc, int count);
+
+// Writes an uncompressed Windows bitmap of image (24-bit, or 32-bit with the alpha in the fourth
+// byte), so tests make image files without the program's own PNG writer.
+void writeBmp(const std::string& path, const Image& image);
+
+// Whole-file bytes (as text or as a byte vector), and the names of a directory's entries (in
+// listing order).
 std::string readBytes(const std::filesystem::path& path);
+std::vector<std::uint8_t> readByteVector(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 std::vector<std::string> namesIn(const std::filesystem::path& directory);
 

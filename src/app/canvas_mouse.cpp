@@ -1,0 +1,76 @@
+#include "app/canvas_mouse.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/commands/views.h"
+#include "app/dispatch.h"
+#include "app/ids.h"
+#include "app/program.h"
+
+namespace tessaly {
+
+namespace {
+
+bool leftPressOrDrag(const ControlEvent& event) {
+  return event.mouse == MouseAction::LeftPress ||
+         (event.mouse == MouseAction::Move && event.leftHeld);
+}
+
+}  // namespace
+
+void onPreviewCanvasMouse(Program& program, const ControlEvent& event) {
+  Document& doc = program.doc;
+  ShellState& shell = program.shell;
+  Ui& ui = program.ui;
+
+  // The first that applies acts: a move with both buttons held moves the centre.
+  if (leftPressOrDrag(event)) {
+    doc.centreX = narrow<std::int16_t>(event.mx);
+    doc.centreY = narrow<std::int16_t>(event.my);
+    drawPreview(program, Animation::Hold);
+    setControlIfPresent(ui, control::kCentreX, doc.centreX);
+    setControlIfPresent(ui, control::kCentreY, doc.centreY);
+  } else if (event.mouse == MouseAction::RightPress) {
+    doc.bboxX0 = narrow<std::int16_t>(event.mx);
+    doc.bboxY0 = narrow<std::int16_t>(event.my);
+    shell.boxDragOriginX = event.mx;
+    shell.boxDragOriginY = event.my;
+    drawPreview(program, Animation::Hold);
+    setControlIfPresent(ui, control::kBoxX0, doc.bboxX0);
+    setControlIfPresent(ui, control::kBoxY0, doc.bboxY0);
+  } else if (event.mouse == MouseAction::Move && event.rightHeld) {
+    // The box's width and height from the press point, negative towards the left or top.
+    doc.bboxX1 = narrow<std::int16_t>(std::int64_t{event.mx} - shell.boxDragOriginX);
+    doc.bboxY1 = narrow<std::int16_t>(std::int64_t{event.my} - shell.boxDragOriginY);
+    drawPreview(program, Animation::Hold);
+    setControlIfPresent(ui, control::kBoxX1, doc.bboxX1);
+    setControlIfPresent(ui, control::kBoxY1, doc.bboxY1);
+  }
+}
+
+void onSheetViewMouse(Program& program, const ControlEvent& event) {
+  Document& doc = program.doc;
+  Ui& ui = program.ui;
+  if (!leftPressOrDrag(event)) return;
+  // Without a cell size there are no cells to pick.
+  if (doc.frameW < 1 || doc.frameH < 1) return;
+
+  // Integer division truncates towards zero, so a drag just left of or above the sheet still
+  // picks column or line 0.
+  const std::int64_t column = event.mx / doc.frameW;
+  const std::int64_t line = event.my / doc.frameH;
+  std::int64_t frame = column + line * doc.framesPerLine;
+  if (frame > std::int64_t{doc.frameCount} - 1) frame = std::int64_t{doc.frameCount} - 1;
+  if (frame < 0) frame = 0;
+  doc.currentFrame = narrow<std::int32_t>(frame);
+
+  ui.setStatusText(status::kCell, std::to_string(column + 1) + "/" + std::to_string(line + 1));
+  ui.setStatusText(status::kCurrentFrame, std::to_string(doc.currentFrame));
+  setControlIfPresent(ui, control::kCurrentFrame, doc.currentFrame);
+  doc.selectedCellX = narrow<std::int16_t>(column * doc.frameW);
+  doc.selectedCellY = narrow<std::int16_t>(line * doc.frameH);
+  drawSheetView(program, Layout::Keep);
+}
+
+}  // namespace tessaly

@@ -1,0 +1,48 @@
+#include "app/commands/export_command.h"
+
+#include <string>
+
+#include "app/program.h"
+#include "files/image_io.h"
+#include "files/path_text.h"
+#include "sheet/export_picture.h"
+
+namespace tessaly {
+
+namespace {
+
+// A message box is modal: the busy cursor is lifted while it shows.
+void showError(Ui& ui, const std::string& text) {
+  ui.setBusy(false);
+  ui.messageBox("Error", text);
+  ui.setBusy(true);
+}
+
+}  // namespace
+
+void exportSheet(Program& program) {
+  Ui& ui = program.ui;
+  const std::string chosen =
+      ui.fileRequester(FileRequest::Save, "Export spritesheet", "", "PNG Files (*.png)|*.png")
+          .value_or("");
+  if (chosen.empty()) return;
+
+  ui.setBusy(true);
+  const ExportPicture picture = exportPicture(program.doc);
+  if (!picture.image) {
+    ui.setBusy(false);
+    return;
+  }
+  const std::string path = withExtension(chosen, "png");
+  // A failed crop writes the whole sheet; a failed resize leaves nothing to write.
+  if (picture.cropFailed) showError(ui, "unable to crop the image");
+  if (picture.resizeFailed) showError(ui, "Unable to resize image");
+  const bool written = savePng(picture.image.get(), path);
+  ui.setBusy(false);
+  // An image left without a picture by a failed scale is not written, and that was reported.
+  if (!written && imageExists(picture.image)) {
+    ui.messageBox("Error", "Unable to write the file (" + path + ")");
+  }
+}
+
+}  // namespace tessaly

@@ -1,0 +1,96 @@
+#include "app/commands/open_sprite_sheet.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "app/ids.h"
+#include "app/program.h"
+#include "files/image_io.h"
+#include "files/path_text.h"
+#include "sheet/slicing.h"
+
+namespace tessaly {
+
+namespace {
+
+// The value of c as a digit of base, or -1 when it is not one.
+int digitValue(char c, int base) {
+  int value = -1;
+  if (c >= '0' && c <= '9') value = c - '0';
+  if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  return value < base ? value : -1;
+}
+
+// Asks for one frame side; an answer outside 1 to kLargestFrameSide shows the message and gives 64.
+std::int16_t askFrameSide(Ui& ui, const std::string& title, const std::string& prompt,
+                          const std::string& rangeMessage) {
+  // A cancelled question reads as an empty answer.
+  const std::int32_t value = readSizeAnswer(ui.textRequester(title, prompt, "64").value_or(""));
+  if (value >= 1 && value <= kLargestFrameSide) return static_cast<std::int16_t>(value);
+  ui.messageBox("Infos", rangeMessage);
+  return 64;
+}
+
+}  // namespace
+
+std::int32_t readSizeAnswer(const std::string& text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+    ++pos;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
+  int base = 10;
+  if (pos < text.size() && (text[pos] == '$' || text[pos] == '%'))
+    base = text[pos++] == '$' ? 16 : 2;
+
+  // The magnitude stops growing once past what 32 bits hold, so long digit strings saturate.
+  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  std::int64_t magnitude = 0;
+  for (; pos < text.size(); ++pos) {
+    const int digit = digitValue(text[pos], base);
+    if (digit < 0) break;
+    magnitude = std::min(magnitude * base + digit, kLimit);
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
+}
+
+void openSpriteSheet(Program& program, OpenMode mode) {
+  Document& doc = program.doc;
+  Ui& ui = program.ui;
+
+  std::string path;
+  if (mode == OpenMode::Reopen) {
+    path = doc.sourceFile;
+  } else {
+    doc.frameW =
+        askFrameSide(ui, "Width", "Width of a frame ?", "The width must be > 0 and < 2049");
+    doc.frameH =
+        askFrameSide(ui, "Height", "Height of a frame ?", "The height must be > 0 and < 2049");
+    path = ui.fileRequester(FileRequest::Open, "Open", "", "Images Files |*.jpg;*.png;*.bmp")
+               .value_or("");
+  }
+  setControlIfPresent(ui, control::kFrameW, doc.frameW);
+  setControlIfPresent(ui, control::kFrameH, doc.frameH);
+  if (path.empty()) return;
+
+  doc.sourceFile = path;
+  doc.sourceDirectory = directoryPart(path);
+
+  SourceSheet& sheet = doc.sheets.add();
+  sheet.image = loadImage(path);
+  sheet.index = static_cast<std::int32_t>(doc.sheets.size()) - 1;
+  sheet.width = narrow<std::int16_t>(widthOf(sheet.image));
+  sheet.height = narrow<std::int16_t>(heightOf(sheet.image));
+  sheet.name = fileNamePart(path);
+
+  if (ui.hasControl(control::kSheetList)) ui.addListItem(control::kSheetList, sheet.name);
+  sliceSheet(doc, sheet.image.get());
+  setControlIfPresent(ui, control::kPreviewStart, doc.previewStart);
+  setControlIfPresent(ui, control::kPreviewEnd, doc.previewEnd);
+  doc.docType = DocType::SpriteSheet;
+}
+
+}  // namespace tessaly

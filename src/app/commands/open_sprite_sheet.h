@@ -1,0 +1,20 @@
+// The Open SpriteSheet command, in its normal and re-open modes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/commands/open_mode.h"
+
+namespace tessaly {
+
+struct Program;
+
+// OpenMode::Ask asks for the frame size and the file; OpenMode::Reopen uses sourceFile, frameW and
+// frameH as a document file set them. Either way the sheet is loaded, listed and sliced.
+void openSpriteSheet(Program& program, OpenMode mode);
+// Reads a frame-size answer: blanks, a sign, then "$" hex, "%" binary or decimal digits; stops at
+// the first other character; no digits reads 0. A number too large for 32 bits saturates.
+std::int32_t readSizeAnswer(const std::string& text);
+
+}  // namespace tessaly

@@ -1,0 +1,24 @@
+// The two redraws: the sheet view on canvas 41 (layout, backgrounds, shadows, frames, grid and
+// selected cell) and the preview on canvas 20 (the current frame with its shadow, the collision
+// box, the centre marker, and the animation step).
+#pragma once
+
+namespace tessaly {
+
+struct Program;
+
+enum class Layout { Keep, Redo };
+enum class Animation { Hold, Step };
+
+// With Layout::Redo, first places the frames by index and sizes the sheet, its spins, the scroll
+// area and both canvases. Always ends by redrawing the preview (stepping the animation first
+// while playing).
+void drawSheetView(Program& program, Layout layout);
+// The sheet view's own part of drawSheetView, without the preview.
+void drawSheetCanvas(Program& program, Layout layout);
+// With Animation::Step, the animation steps first.
+void drawPreview(Program& program, Animation animation);
+// Animation::Step while the preview plays, else Animation::Hold.
+Animation playingAnimation(const Program& program);
+
+}  // namespace tessaly

@@ -1,0 +1,38 @@
+// The whole state of the running program: the Document, the shell's own state and the two canvas
+// buffers, with the window interface it talks through. Every command and handler takes it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/ui.h"
+#include "model/document.h"
+#include "raster/raster.h"
+
+namespace tessaly {
+
+inline constexpr int kPanelWidth = 200;
+
+struct ShellState {
+  bool quitRequested = false;
+  std::string selectedSheetName;
+  std::int32_t boxDragOriginX = 0;
+  std::int32_t boxDragOriginY = 0;
+};
+
+struct Program {
+  explicit Program(Ui& window) : ui(window) {}
+
+  Ui& ui;
+  Document doc;
+  ShellState shell;
+  CanvasBuffer previewCanvas{true, 256, 256};  // control 20, sunken border
+  CanvasBuffer sheetCanvas{false, 256, 256};   // control 41
+
+  // The buffer of canvas control id, or null for another id.
+  CanvasBuffer* canvas(int id);
+  // Resizes canvas control id (its buffer and the control itself).
+  void resizeCanvas(int id, int controlWidth, int controlHeight);
+};
+
+}  // namespace tessaly

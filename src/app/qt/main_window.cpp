@@ -1,0 +1,303 @@
+#include "app/qt/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <functional>
+
+#include "app/commands/views.h"
+#include "app/dispatch.h"
+#include "app/document_reset.h"
+#include "app/ids.h"
+#include "app/program.h"
+#include "app/qt/canvas_widget.h"
+#include "app/qt/control_values.h"
+#include "app/qt/menu_bar.h"
+#include "app/qt/qt_requesters.h"
+#include "app/qt/status_fields.h"
+#include "app/qt/text_requester.h"
+#include "app/qt/window_shortcuts.h"
+#include "app/window_layout.h"
+
+namespace tessaly {
+
+MainWindow::MainWindow() {
+  setWindowTitle("Tessaly 0.8.1");
+  animationTimer_.setInterval(1);
+  animationTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&animationTimer_, &QTimer::timeout, this, [this] { tick(); });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::start(Program& program) {
+  program_ = &program;
+  // Resize events of the start-up wait until the window is complete, then lay it out once.
+  dispatching_ = true;
+  showCentred();
+  initialiseDocument(program);
+  build();
+  dispatching_ = false;
+  relayoutPending_ = false;
+  relayout();
+}
+
+void MainWindow::showCentred() {
+  QRect client(0, 0, 640, 480);
+  if (const QScreen* shown = screen(); shown != nullptr) {
+    client.moveCenter(shown->availableGeometry().center());
+  }
+  setGeometry(client);
+  show();
+}
+
+void MainWindow::build() {
+  setMinimumSize(500, 400);
+  const auto onItem = [this](int item) { runCommand(item); };
+  menuItems_ = buildMenuBar(*menuBar(), onItem);
+  registerShortcuts(*this, onItem);
+  shortcutPrecedence_ = std::make_unique<ShortcutPrecedence>(*this);
+  qApp->installEventFilter(shortcutPrecedence_.get());
+
+  statusFields_ = new StatusFields(statusBar());
+  statusBar()->addWidget(statusFields_, 1);
+
+  auto* client = new QWidget;
+  setCentralWidget(client);
+  controls_[control::kPanel] =
+      buildControlPanel(*client, windowHeight() - 120, program_->doc, controls_, [this](int id) {
+        ControlEvent event;
+        event.id = id;
+        raiseControlEvent(event);
+      });
+  buildCanvases();
+  // The status bar takes its final height only once the window lays it out; the layout of the
+  // controls depends on it, so it is fitted again then.
+  statusBar()->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == statusBar() && event->type() == QEvent::Resize) {
+    const auto* resize = static_cast<QResizeEvent*>(event);
+    if (resize->oldSize().height() != resize->size().height()) relayout();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::buildCanvases() {
+  QWidget* client = centralWidget();
+  const auto onMouse = [this](const ControlEvent& event) { raiseControlEvent(event); };
+  previewCanvas_ =
+      new CanvasWidget(control::kPreviewCanvas, program_->previewCanvas, onMouse, client);
+  previewCanvas_->move(kPanelWidth, 2);
+  controls_[control::kPreviewCanvas] = previewCanvas_;
+  drawPreview(*program_, Animation::Hold);
+
+  const Document& doc = program_->doc;
+  scrollArea_ = new QScrollArea(client);
+  scrollArea_->setGeometry(kPanelWidth, doc.frameH + 12, 300, windowHeight() - 256 - 130);
+  scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scrollArea_->horizontalScrollBar()->setSingleStep(10);
+  scrollArea_->verticalScrollBar()->setSingleStep(10);
+  scrollInner_ = new QWidget;
+  scrollInner_->resize(doc.sheetWidth + 100, doc.sheetHeight + 100);
+  scrollArea_->setWidget(scrollInner_);
+  controls_[control::kScrollArea] = scrollArea_;
+
+  sheetCanvas_ =
+      new CanvasWidget(control::kSheetCanvas, program_->sheetCanvas, onMouse, scrollInner_);
+  sheetCanvas_->move(10, 10);
+  controls_[control::kSheetCanvas] = sheetCanvas_;
+  program_->resizeCanvas(control::kSheetCanvas, doc.sheetWidth, doc.sheetHeight);
+  drawSheetView(*program_, Layout::Keep);
+}
+
+// Every menu command, control event, relayout and animation tick runs through here, one at a
+// time: an event that arrives while a command waits in a modal dialog is dropped, as the window
+// is blocked then anyway.
+void MainWindow::dispatch(const std::function<void()>& work) {
+  if (program_ == nullptr || dispatching_) return;
+  dispatching_ = true;
+  work();
+  dispatching_ = false;
+  if (relayoutPending_) {
+    relayoutPending_ = false;
+    dispatching_ = true;
+    relayoutWindow(*program_);
+    dispatching_ = false;
+  }
+  afterEvent();
+}
+
+void MainWindow::runCommand(int item) {
+  dispatch([this, item] { runMenuCommand(*program_, item); });
+}
+
+void MainWindow::raiseControlEvent(const ControlEvent& event) {
+  dispatch([this, &event] { handleControlEvent(*program_, event); });
+}
+
+void MainWindow::relayout() {
+  if (dispatching_) {
+    relayoutPending_ = true;
+    return;
+  }
+  dispatch([this] { relayoutWindow(*program_); });
+}
+
+void MainWindow::tick() {
+  dispatch([this] { idleStep(*program_); });
+}
+
+void MainWindow::afterEvent() {
+  if (program_->shell.quitRequested) {
+    animationTimer_.stop();
+    QCoreApplication::exit(0);
+    return;
+  }
+  const bool playing = program_->doc.playing != 0;
+  if (playing && !animationTimer_.isActive()) animationTimer_.start();
+  if (!playing && animationTimer_.isActive()) animationTimer_.stop();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!isMinimized()) relayout();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  // Restoring a minimised window keeps its size, so no resize event reports it.
+  if ((change->oldState() & Qt::WindowMinimized) && !isMinimized()) relayout();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (program_ != nullptr) program_->shell.quitRequested = true;
+  animationTimer_.stop();
+  event->accept();
+  QCoreApplication::exit(0);
+}
+
+QWidget* MainWindow::control(int id) const {
+  const auto found = controls_.find(id);
+  return found == controls_.end() ? nullptr : found->second;
+}
+
+bool MainWindow::hasControl(int id) const {
+  return control(id) != nullptr;
+}
+
+int MainWindow::controlValue(int id) const {
+  const QWidget* widget = control(id);
+  return widget == nullptr ? 0 : valueOfControl(*widget);
+}
+
+void MainWindow::setControlValue(int id, int value) {
+  if (QWidget* widget = control(id)) showControlValue(*widget, value);
+}
+
+std::string MainWindow::selectedItemText(int id) const {
+  const QWidget* widget = control(id);
+  return widget == nullptr ? std::string() : selectedTextOf(*widget);
+}
+
+void MainWindow::addListItem(int id, const std::string& text) {
+  if (auto* list = qobject_cast<QListWidget*>(control(id))) {
+    const QSignalBlocker blocker(list);
+    list->addItem(QString::fromStdString(text));
+  }
+}
+
+void MainWindow::clearList(int id) {
+  if (auto* list = qobject_cast<QListWidget*>(control(id))) {
+    const QSignalBlocker blocker(list);
+    list->clear();
+  }
+}
+
+void MainWindow::setMenuChecked(int item, bool checked) {
+  const auto found = menuItems_.find(item);
+  if (found != menuItems_.end()) found->second->setChecked(checked);
+}
+
+void MainWindow::setStatusText(int field, const std::string& text) {
+  if (statusFields_ != nullptr) statusFields_->setText(field, QString::fromStdString(text));
+}
+
+int MainWindow::windowWidth() const {
+  return width();
+}
+
+int MainWindow::windowHeight() const {
+  return height();
+}
+
+int MainWindow::statusBarHeight() const {
+  return statusFields_ == nullptr ? 0 : statusBar()->height();
+}
+
+Rect MainWindow::controlGeometry(int id) const {
+  const QWidget* widget = control(id);
+  if (widget == nullptr) return {};
+  const QRect geometry = widget->geometry();
+  return {geometry.x(), geometry.y(), geometry.width(), geometry.height()};
+}
+
+void MainWindow::setControlGeometry(int id, const Rect& geometry) {
+  if (QWidget* widget = control(id)) {
+    widget->setGeometry(geometry.x, geometry.y, geometry.width, geometry.height);
+  }
+}
+
+void MainWindow::setScrollInnerSize(int id, int width, int height) {
+  if (id == control::kScrollArea && scrollInner_ != nullptr) scrollInner_->resize(width, height);
+}
+
+void MainWindow::canvasUpdated(int id) {
+  if (id == control::kPreviewCanvas && previewCanvas_ != nullptr) previewCanvas_->bufferChanged();
+  if (id == control::kSheetCanvas && sheetCanvas_ != nullptr) sheetCanvas_->bufferChanged();
+}
+
+// While a requester is shown the program does nothing else, the animation included; the
+// timer comes back when the command that asked has ended.
+std::optional<std::string> MainWindow::fileRequester(FileRequest request, const std::string& title,
+                                                     const std::string& defaultFile,
+                                                     const std::string& pattern) {
+  animationTimer_.stop();
+  return askFile(this, request, title, defaultFile, pattern);
+}
+
+std::optional<std::string> MainWindow::textRequester(const std::string& title,
+                                                     const std::string& prompt,
+                                                     const std::string& defaultText) {
+  animationTimer_.stop();
+  return askText(this, title, prompt, defaultText);
+}
+
+void MainWindow::messageBox(const std::string& title, const std::string& text) {
+  animationTimer_.stop();
+  showMessage(this, title, text);
+}
+
+void MainWindow::setBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+}  // namespace tessaly

@@ -1,0 +1,104 @@
+// The main window: builds the menus, shortcuts, status bar, control panel, preview canvas and
+// scroll area with the sheet view, implements Ui for the core, and turns every user action into
+// a menu command or a control event of the program it is bound to. It owns none of the core's
+// state.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/qt/control_panel.h"
+#include "app/ui.h"
+
+class QAction;
+class QScrollArea;
+
+namespace tessaly {
+
+struct ControlEvent;
+struct Program;
+class CanvasWidget;
+class ShortcutPrecedence;
+class StatusFields;
+
+class MainWindow : public QMainWindow, public Ui {
+  Q_OBJECT
+
+ public:
+  MainWindow();
+  ~MainWindow() override;
+
+  // Start-up: shows the empty window centred, initialises program's Document (its messages
+  // appear over that window), builds every menu and control showing the Document's values,
+  // draws both canvases once, and queues the first fitting of the layout to the window.
+  void start(Program& program);
+
+  // True while the preview animation is ticking.
+  bool animationRunning() const { return animationTimer_.isActive(); }
+  // The widget of control id (panel 0, canvases 20 and 41, scroll area 40, panel controls).
+  QWidget* control(int id) const;
+  const StatusFields* statusFields() const { return statusFields_; }
+
+  bool hasControl(int id) const override;
+  int controlValue(int id) const override;
+  void setControlValue(int id, int value) override;
+  std::string selectedItemText(int id) const override;
+  void addListItem(int id, const std::string& text) override;
+  void clearList(int id) override;
+  void setMenuChecked(int item, bool checked) override;
+  void setStatusText(int field, const std::string& text) override;
+  int windowWidth() const override;
+  int windowHeight() const override;
+  int statusBarHeight() const override;
+  Rect controlGeometry(int id) const override;
+  void setControlGeometry(int id, const Rect& geometry) override;
+  void setScrollInnerSize(int id, int width, int height) override;
+  void canvasUpdated(int id) override;
+  std::optional<std::string> fileRequester(FileRequest request, const std::string& title,
+                                           const std::string& defaultFile,
+                                           const std::string& pattern) override;
+  std::optional<std::string> textRequester(const std::string& title, const std::string& prompt,
+                                           const std::string& defaultText) override;
+  void messageBox(const std::string& title, const std::string& text) override;
+  void setBusy(bool busy) override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void showCentred();
+  void build();
+  void buildCanvases();
+  void dispatch(const std::function<void()>& work);
+  void runCommand(int item);
+  void raiseControlEvent(const ControlEvent& event);
+  void relayout();
+  void tick();
+  // After each dispatched event: end the loop when a quit was asked, otherwise run the
+  // animation timer exactly while the preview plays.
+  void afterEvent();
+
+  Program* program_ = nullptr;
+  ControlMap controls_;
+  std::map<int, QAction*> menuItems_;
+  StatusFields* statusFields_ = nullptr;
+  QScrollArea* scrollArea_ = nullptr;
+  QWidget* scrollInner_ = nullptr;
+  CanvasWidget* previewCanvas_ = nullptr;
+  CanvasWidget* sheetCanvas_ = nullptr;
+  std::unique_ptr<ShortcutPrecedence> shortcutPrecedence_;
+  QTimer animationTimer_;
+  // A command or handler is running: it may wait in a modal dialog, during which nothing else
+  // of the program may run.
+  bool dispatching_ = false;
+  bool relayoutPending_ = false;
+  bool busy_ = false;
+};
+
+}  // namespace tessaly

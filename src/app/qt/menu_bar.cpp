@@ -1,0 +1,76 @@
+#include "app/qt/menu_bar.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/ids.h"
+
+namespace tessaly {
+
+namespace {
+
+constexpr int kSeparator = -1;
+constexpr int kRecentsSubmenu = -2;
+
+struct MenuEntry {
+  int item;
+  const char* text;
+};
+
+struct MenuDefinition {
+  const char* title;
+  std::initializer_list<MenuEntry> entries;
+};
+
+}  // namespace
+
+std::map<int, QAction*> buildMenuBar(QMenuBar& bar, const std::function<void(int)>& onItem) {
+  const MenuDefinition menus[] = {
+      {"File",
+       {{menu::kNew, "New\tCtrl+N"},
+        {kSeparator, nullptr},
+        {menu::kOpenDocument, "Open document\tCtrl+O"},
+        {kRecentsSubmenu, "Recents Files"},
+        {kSeparator, nullptr},
+        {menu::kSaveDocument, "Save document\tCtrl+S"},
+        {menu::kExport, "Export SpriteSheet\tCtrl+E"},
+        {kSeparator, nullptr},
+        {menu::kOpenSeries, "Open serie of Images\tCtrl+I"},
+        {menu::kOpenSpriteSheet, "Open SpriteSheet (1 image)"},
+        {kSeparator, nullptr},
+        {menu::kQuit, "Quit\tEscape"}}},
+      {"Edit",
+       {{menu::kCut, "Cut Current frame\tCtrl+X"},
+        {menu::kCopy, "Copy Current frame\tCtrl+C"},
+        {menu::kPaste, "Paste Current frame\tCtrl+V"},
+        {kSeparator, nullptr},
+        {menu::kDelete, "Delete Current frame\tDel"},
+        {kSeparator, nullptr},
+        {menu::kMirrorFrame, "Miror Frame Horizontal\tCtrl+M"},
+        {menu::kMirrorSelected, "Miror All Selected Frames Horizontal"}}},
+      {"View", {{menu::kShowGrid, "Show Grid\tCtrl+G"}}},
+      {"Help", {{menu::kAbout, "About"}}},
+  };
+
+  std::map<int, QAction*> items;
+  for (const MenuDefinition& definition : menus) {
+    QMenu* menu = bar.addMenu(definition.title);
+    for (const MenuEntry& entry : definition.entries) {
+      if (entry.item == kSeparator) {
+        menu->addSeparator();
+      } else if (entry.item == kRecentsSubmenu) {
+        menu->addMenu(entry.text);  // the program keeps no recent files
+      } else {
+        QAction* action = menu->addAction(entry.text);
+        const int item = entry.item;
+        QObject::connect(action, &QAction::triggered, [onItem, item] { onItem(item); });
+        items[item] = action;
+      }
+    }
+  }
+  items[menu::kShowGrid]->setCheckable(true);
+  return items;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,62 @@
+#include "app/qt/window_shortcuts.h"
+
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QWidget>
+#include <array>
+
+#include "app/ids.h"
+
+namespace tessaly {
+
+namespace {
+
+struct ShortcutKey {
+  QKeyCombination key;
+  int item;
+};
+
+const std::array<ShortcutKey, 12> kShortcutKeys = {{
+    {Qt::CTRL | Qt::Key_N, menu::kNew},
+    {Qt::CTRL | Qt::Key_O, menu::kOpenDocument},
+    {Qt::CTRL | Qt::Key_S, menu::kSaveDocument},
+    {Qt::CTRL | Qt::Key_E, menu::kExport},
+    {Qt::CTRL | Qt::Key_I, menu::kOpenSeries},
+    {QKeyCombination(Qt::Key_Escape), menu::kQuit},
+    {Qt::CTRL | Qt::Key_X, menu::kCut},
+    {Qt::CTRL | Qt::Key_C, menu::kCopy},
+    {Qt::CTRL | Qt::Key_V, menu::kPaste},
+    {QKeyCombination(Qt::Key_Delete), menu::kDelete},
+    {Qt::CTRL | Qt::Key_M, menu::kMirrorFrame},
+    {Qt::CTRL | Qt::Key_G, menu::kShowGrid},
+}};
+
+bool isShortcutKey(const QKeyEvent& event) {
+  const QKeyCombination pressed(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key()));
+  for (const ShortcutKey& shortcut : kShortcutKeys) {
+    if (shortcut.key == pressed) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void registerShortcuts(QWidget& window, const std::function<void(int)>& onItem) {
+  for (const ShortcutKey& shortcut : kShortcutKeys) {
+    auto* key = new QShortcut(QKeySequence(shortcut.key), &window);
+    key->setContext(Qt::WindowShortcut);
+    const int item = shortcut.item;
+    QObject::connect(key, &QShortcut::activated, [onItem, item] { onItem(item); });
+  }
+}
+
+bool ShortcutPrecedence::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType()) return false;
+  // Only widgets of the main window itself: a dialog or popup keeps its own keys.
+  if (static_cast<QWidget*>(watched)->window() != &window_) return false;
+  if (!isShortcutKey(*static_cast<QKeyEvent*>(event))) return false;
+  event->ignore();  // the override is refused; the shortcut map then runs the shortcut
+  return true;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,74 @@
+// What the commands need of the window: controls by id, geometry, the canvases, the status bar,
+// the menu check mark and the modal requesters. The Qt window implements it; tests script it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tessaly {
+
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+enum class FileRequest {
+  Open,       // one file; a name that does not exist is accepted
+  OpenFiles,  // several files; the directory (with a separator) and the first chosen name
+  Save,       // no question before replacing a file, no extension added
+};
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  // Controls. Setting a value or text from the program raises no control event.
+  virtual bool hasControl(int id) const = 0;
+  // The number of a spin, 0 or 1 for a check box or toggle, the selected index of a list
+  // (-1 when none is selected).
+  virtual int controlValue(int id) const = 0;
+  virtual void setControlValue(int id, int value) = 0;
+  // Text of the selected item of a list control; empty when none is selected.
+  virtual std::string selectedItemText(int id) const = 0;
+  virtual void addListItem(int id, const std::string& text) = 0;
+  virtual void clearList(int id) = 0;
+
+  virtual void setMenuChecked(int item, bool checked) = 0;
+  virtual void setStatusText(int field, const std::string& text) = 0;
+
+  // Window size: width of the client area, and height of the client area plus the menu bar.
+  virtual int windowWidth() const = 0;
+  virtual int windowHeight() const = 0;
+  // Height of the status bar, 0 when there is none.
+  virtual int statusBarHeight() const = 0;
+  // Geometry of a control relative to its parent (tab page, client area or scroll area).
+  virtual Rect controlGeometry(int id) const = 0;
+  virtual void setControlGeometry(int id, const Rect& geometry) = 0;
+  virtual void setScrollInnerSize(int id, int width, int height) = 0;
+  // The canvas buffer of control id changed: show its new picture (and size).
+  virtual void canvasUpdated(int id) = 0;
+
+  // Modal requesters; each gives nothing when cancelled. pattern lists "name|filters" pairs; a
+  // non-empty defaultFile gives the start directory and the proposed name.
+  virtual std::optional<std::string> fileRequester(FileRequest request, const std::string& title,
+                                                   const std::string& defaultFile,
+                                                   const std::string& pattern) = 0;
+  virtual std::optional<std::string> textRequester(const std::string& title,
+                                                   const std::string& prompt,
+                                                   const std::string& defaultText) = 0;
+  // A CR character in text starts a new line.
+  virtual void messageBox(const std::string& title, const std::string& text) = 0;
+
+  // Long work (an export) is running; the window may show a busy cursor.
+  virtual void setBusy(bool busy) { (void)busy; }
+};
+
+// Sets the control's value when the window has such a control; raises no control event.
+inline void setControlIfPresent(Ui& ui, int id, int value) {
+  if (ui.hasControl(id)) ui.setControlValue(id, value);
+}
+
+}  // namespace tessaly

@@ -1,0 +1,39 @@
+#include "app/window_layout.h"
+
+#include "app/commands/views.h"
+#include "app/ids.h"
+#include "app/program.h"
+
+namespace tessaly {
+
+void relayoutWindow(Program& program) {
+  Ui& ui = program.ui;
+  const Document& doc = program.doc;
+
+  const int w = ui.windowWidth() - kPanelWidth - 10;
+  int h = ui.windowHeight() - ui.statusBarHeight() - 30;
+  // A client area smaller than the minimum window leaves the controls where they are.
+  if (w > 28 && h > 43) {
+    Rect panel = ui.controlGeometry(control::kPanel);
+    panel.height = h;
+    ui.setControlGeometry(control::kPanel, panel);
+
+    h -= doc.frameH + 12;
+    ui.setScrollInnerSize(control::kScrollArea, doc.sheetWidth + 100, doc.sheetHeight + 100);
+    Rect scroll = ui.controlGeometry(control::kScrollArea);
+    scroll.y = doc.frameH + 12;
+    scroll.width = w;
+    scroll.height = h < 0 ? 0 : h;  // a frame taller than the window leaves no room
+    ui.setControlGeometry(control::kScrollArea, scroll);
+
+    program.resizeCanvas(control::kSheetCanvas, doc.sheetWidth, doc.sheetHeight);
+    drawSheetView(program, Layout::Keep);
+    program.resizeCanvas(control::kPreviewCanvas, doc.frameW + 5, doc.frameH + 5);
+  }
+  setControlIfPresent(ui, control::kSheetWidth, doc.sheetWidth);
+  setControlIfPresent(ui, control::kSheetHeight, doc.sheetHeight);
+  setControlIfPresent(ui, control::kLineCount, doc.lineCount);
+  setControlIfPresent(ui, control::kFramesPerLine, doc.framesPerLine);
+}
+
+}  // namespace tessaly

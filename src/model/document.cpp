@@ -1,0 +1,55 @@
+#include "model/document.h"
+
+namespace tessaly {
+
+void FrameTable::erase(std::size_t index) {
+  if (index >= entries_.size()) return;
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (entries_.empty()) entries_.resize(1);
+}
+
+SourceSheet& SourceSheetList::add() {
+  const std::size_t at = entries_.empty() ? 0 : static_cast<std::size_t>(current_) + 1;
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), SourceSheet{});
+  current_ = static_cast<int>(at);
+  return entries_[at];
+}
+
+void resetDocumentFields(Document& doc) {
+  doc.frames.clear();
+  doc.sheets.clear();
+
+  doc.playing = 0;
+  doc.frameCount = 0;
+
+  doc.sheetWidth = 256;
+  doc.sheetHeight = 256;
+  doc.docType = DocType::ImageSeries;
+  doc.exportW = 256;
+  doc.exportH = 256;
+  doc.lineCount = 4;
+  doc.framesPerLine = 4;
+  doc.frameW = 64;
+  doc.frameH = 64;
+  doc.previewEnd = 15;
+  doc.previewStart = 0;
+  doc.sheetAlpha = 255;
+  doc.sheetX = 0;
+  doc.sheetY = 0;
+  doc.centreX = 0;
+  doc.centreY = 0;
+  doc.bboxX0 = 0;
+  doc.bboxY0 = 0;
+  doc.bboxY1 = 0;
+  doc.bboxX1 = 0;
+  doc.shadowAlpha = 255;
+  doc.shadowX = 0;
+  doc.shadowY = 0;
+  doc.shadowSize = 100;
+
+  doc.sourceFile.clear();
+  doc.sourceDirectory.clear();
+  doc.gridColour = packRGB(120, 0, 0);
+}
+
+}  // namespace tessaly

@@ -1,0 +1,173 @@
+// The one record of editing state: frames, source sheets, layout, preview, shadow, centre point,
+// collision box and export settings. Field widths are part of the behaviour: storing a wider
+// value keeps the low bits that fit (see narrow()).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "raster/raster.h"
+
+namespace tessaly {
+
+// Keeps the low bits of value that fit in T: a u8 keeps the value modulo 256, an s16 the low
+// 16 bits read as two's complement (40000 becomes -25536). An enumeration keeps what fits its
+// underlying type.
+template <typename T>
+constexpr T narrow(std::int64_t value) {
+  if constexpr (std::is_enum_v<T>) {
+    return static_cast<T>(narrow<std::underlying_type_t<T>>(value));
+  } else {
+    static_assert(std::is_integral_v<T>);
+    return static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<std::uint64_t>(value)));
+  }
+}
+
+// Where the frames came from. A document file may bring any other value, which counts as one
+// sheet image.
+enum class DocType : std::uint8_t { ImageSeries = 0, SpriteSheet = 1 };
+
+// What the export does to the composed sheet: the selected item of the export list, so any other
+// value does nothing as Whole does.
+enum class ExportMode : std::uint8_t { Whole = 0, Crop = 1, Resize = 2 };
+
+struct FrameEntry {
+  ImageHandle image;
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+};
+
+// Entries 0 .. frameCount-1 are the frames; the table may hold one spare entry after an image
+// series was opened, and always holds at least one entry.
+class FrameTable {
+ public:
+  FrameTable() : entries_(1) {}
+
+  std::size_t length() const { return entries_.size(); }
+  // Grows with empty entries or drops entries from the end (releasing their images); the
+  // length never goes below 1.
+  void resize(std::size_t newLength) { entries_.resize(newLength < 1 ? 1 : newLength); }
+  // Releases every image and leaves one empty entry.
+  void clear() {
+    entries_.clear();
+    entries_.resize(1);
+  }
+  // Removes entry index, shifting the entries behind it down by one (the length stays >= 1).
+  void erase(std::size_t index);
+
+  FrameEntry& operator[](std::size_t index) { return entries_[index]; }
+  const FrameEntry& operator[](std::size_t index) const { return entries_[index]; }
+
+ private:
+  std::vector<FrameEntry> entries_;
+};
+
+struct SourceSheet {
+  std::int32_t index = 0;
+  ImageHandle image;
+  std::string name;
+  std::int16_t width = 0;
+  std::int16_t height = 0;
+};
+
+// An ordered list with a current-entry cursor; adding inserts after the current entry.
+class SourceSheetList {
+ public:
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  // Inserts a new entry after the current one (at the end when the list is empty) and makes it
+  // current; returns it.
+  SourceSheet& add();
+  void clear() {
+    entries_.clear();
+    current_ = -1;
+  }
+  // -1 when the list is empty.
+  int currentIndex() const { return current_; }
+  void setCurrentIndex(int index) { current_ = index; }
+  SourceSheet* current() { return current_ < 0 ? nullptr : &entries_[std::size_t(current_)]; }
+  const SourceSheet* current() const {
+    return current_ < 0 ? nullptr : &entries_[std::size_t(current_)];
+  }
+  SourceSheet& operator[](std::size_t index) { return entries_[index]; }
+  const SourceSheet& operator[](std::size_t index) const { return entries_[index]; }
+
+ private:
+  std::vector<SourceSheet> entries_;
+  int current_ = -1;
+};
+
+struct Document {
+  std::uint8_t sheetAlpha = 0;
+  std::int16_t sheetX = 0;
+  std::int16_t sheetY = 0;
+  DocType docType = DocType::ImageSeries;
+  std::int16_t sheetWidth = 0;
+  std::int16_t sheetHeight = 0;
+  std::uint8_t framesPerLine = 0;
+  std::uint8_t lineCount = 0;
+  std::string sourceFile;
+  std::string sourceDirectory;
+  ExportMode exportMode = ExportMode::Whole;
+  std::int16_t exportX = 0;
+  std::int16_t exportY = 0;
+  std::int16_t exportW = 0;
+  std::int16_t exportH = 0;
+  std::int32_t exportBG = 0;
+  std::int16_t frameW = 0;
+  std::int16_t frameH = 0;
+  std::int16_t previewStart = 0;
+  std::int16_t previewEnd = 0;
+  std::uint8_t playing = 0;
+  std::int16_t previewCountdown = 0;
+  std::int16_t previewDelay = 0;
+  ImageHandle shadowSource;
+  ImageHandle shadowScaled;
+  std::int16_t shadowOn = 0;
+  std::int16_t shadowX = 0;
+  std::int16_t shadowY = 0;
+  std::int16_t shadowAlpha = 0;
+  std::int16_t shadowSize = 0;
+  std::int16_t shadowSourceW = 0;
+  std::int16_t shadowSourceH = 0;
+  std::int16_t centreX = 0;
+  std::int16_t centreY = 0;
+  std::int16_t bboxX0 = 0;
+  std::int16_t bboxX1 = 0;
+  std::int16_t bboxY0 = 0;
+  std::int16_t bboxY1 = 0;
+  std::int16_t selectedCellX = 0;
+  std::int16_t selectedCellY = 0;
+
+  std::int32_t frameCount = 0;
+  std::int32_t currentFrame = 0;
+  FrameTable frames;
+  SourceSheetList sheets;
+  std::uint8_t showGrid = 0;
+  Colour gridColour = 0;
+  ImageHandle crossImage;
+  ImageHandle clipboardFrame;
+
+  // True when index names a frame: 0 <= index < frameCount and inside the table.
+  bool namesFrame(std::int64_t index) const {
+    return index >= 0 && index < frameCount && static_cast<std::size_t>(index) < frames.length();
+  }
+  // The image of frame index, or null when index names no frame or the frame has no image.
+  const Image* frameImage(std::int64_t index) const {
+    return namesFrame(index) ? frames[std::size_t(index)].image.get() : nullptr;
+  }
+  Image* frameImage(std::int64_t index) {
+    return namesFrame(index) ? frames[std::size_t(index)].image.get() : nullptr;
+  }
+};
+
+// The fields New gives the document: every frame and sheet released, playing stopped, the sheet,
+// layout, frame, preview, centre, box and shadow settings at their first values, no source. The
+// shadow source is left for the caller to load; the grid, the delay, the export mode and the
+// current frame are kept.
+void resetDocumentFields(Document& doc);
+
+}  // namespace tessaly

@@ -1,0 +1,95 @@
+#include "model/document_file.h"
+
+#include <array>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+#include "files/key_value_file.h"
+#include "files/program_paths.h"
+
+namespace tessaly {
+
+namespace {
+
+// The document file's keys, in the order they are written and read. An integer key's field type
+// is the width its value is narrowed to on reading.
+struct TextKey {
+  const char* key;
+  std::string Document::*field;
+  std::string (*defaultText)();
+};
+
+struct IntegerKey {
+  const char* key;
+  std::int32_t defaultValue;
+  std::int32_t (*get)(const Document&);
+  void (*set)(Document&, std::int32_t);
+};
+
+template <auto field>
+constexpr IntegerKey integerKey(const char* key, std::int32_t defaultValue) {
+  using Field = std::remove_cvref_t<decltype(std::declval<Document&>().*field)>;
+  return {key, defaultValue,
+          [](const Document& doc) -> std::int32_t { return static_cast<std::int32_t>(doc.*field); },
+          [](Document& doc, std::int32_t value) { doc.*field = narrow<Field>(value); }};
+}
+
+const std::array<TextKey, 2> kTextKeys{{
+    {"directory", &Document::sourceDirectory, workingDirectoryWithSeparator},
+    {"file$", &Document::sourceFile, [] { return std::string(); }},
+}};
+
+constexpr std::array<IntegerKey, 26> kIntegerKeys{{
+    integerKey<&Document::lineCount>("col", 8),
+    integerKey<&Document::framesPerLine>("frame", 8),
+    integerKey<&Document::sheetWidth>("width", 256),
+    integerKey<&Document::sheetHeight>("height", 256),
+    integerKey<&Document::sheetX>("x", 0),
+    integerKey<&Document::sheetY>("y", 0),
+    integerKey<&Document::sheetAlpha>("alpha", 255),
+    integerKey<&Document::docType>("type", 0),
+    integerKey<&Document::frameW>("FrameW", 64),
+    integerKey<&Document::frameH>("FrameH", 64),
+    integerKey<&Document::shadowOn>("shadow", 1),
+    integerKey<&Document::shadowAlpha>("shadoAlpha", 255),
+    integerKey<&Document::shadowSize>("shadoSize", 100),
+    integerKey<&Document::shadowX>("shadoX", 0),
+    integerKey<&Document::shadowY>("shadoY", 0),
+    integerKey<&Document::centreX>("centreX0", 32),
+    integerKey<&Document::centreY>("centreY0", 32),
+    integerKey<&Document::bboxX0>("BBoxX0", 10),
+    integerKey<&Document::bboxY0>("BBoxY0", 10),
+    integerKey<&Document::bboxX1>("BBoxX1", 44),
+    integerKey<&Document::bboxY1>("BBoxY1", 44),
+    integerKey<&Document::exportW>("ExportW", 256),
+    integerKey<&Document::exportH>("ExportH", 256),
+    integerKey<&Document::exportBG>("ExportBG", 256),
+    integerKey<&Document::exportX>("ExportX", 256),
+    integerKey<&Document::exportY>("ExportY", 256),
+}};
+
+}  // namespace
+
+bool readDocumentFile(const std::string& path, Document& doc) {
+  KeyValueFile file;
+  if (path.empty() || !file.open(path)) return false;
+  for (const TextKey& key : kTextKeys)
+    doc.*key.field = file.readText(key.key, key.defaultText());
+  for (const IntegerKey& key : kIntegerKeys)
+    key.set(doc, file.readInteger(key.key, key.defaultValue));
+  file.close();
+  return true;
+}
+
+bool writeDocumentFile(const Document& doc, const std::string& path) {
+  KeyValueFile file;
+  if (!file.create(path)) return false;
+  for (const TextKey& key : kTextKeys)
+    file.writeText(key.key, doc.*key.field);
+  for (const IntegerKey& key : kIntegerKeys)
+    file.writeText(key.key, std::to_string(key.get(doc)));
+  return file.close();
+}
+
+}  // namespace tessaly

@@ -1,0 +1,17 @@
+// The preview's picture and its animation step: the current frame with its shadow, the collision
+// box and the centre marker.
+#pragma once
+
+#include "model/document.h"
+#include "raster/raster.h"
+
+namespace tessaly {
+
+// One animation tick: counts down, or steps to the next frame of the loop range (true when the
+// current frame changed). Does nothing without frames.
+bool stepAnimation(Document& doc);
+
+// Draws the preview into canvas; false when the canvas has no drawing buffer.
+bool drawPreviewPicture(CanvasBuffer& canvas, const Document& doc);
+
+}  // namespace tessaly

@@ -1,0 +1,47 @@
+#include "sheet/sheet_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace tessaly {
+
+std::uint8_t roundedLayoutQuotient(std::int32_t frameCount, std::uint8_t divisor) {
+  if (divisor == 0) return 0;
+  const float quotient = static_cast<float>(static_cast<double>(frameCount) / divisor);
+  return narrow<std::uint8_t>(std::lround(quotient));
+}
+
+void setFramesPerLine(Document& doc, std::uint8_t framesPerLine) {
+  doc.framesPerLine = framesPerLine;
+  doc.lineCount = roundedLayoutQuotient(doc.frameCount, framesPerLine);
+}
+
+void setLineCount(Document& doc, std::uint8_t lineCount) {
+  doc.lineCount = lineCount;
+  doc.framesPerLine = roundedLayoutQuotient(doc.frameCount, lineCount);
+}
+
+void fitFramesPerLineToLines(Document& doc) {
+  doc.framesPerLine =
+      roundedLayoutQuotient(doc.frameCount, std::max<std::uint8_t>(1, doc.lineCount));
+}
+
+bool layOutFrames(Document& doc) {
+  if (doc.frames.length() < 2) return false;
+  // A document file or a short image series can leave 0 frames per line; lay the frames out as
+  // one column then rather than divide by zero.
+  const std::int64_t columns = std::max<int>(1, doc.framesPerLine);
+  for (std::int32_t i = 0; doc.namesFrame(i); ++i) {
+    FrameEntry& entry = doc.frames[static_cast<std::size_t>(i)];
+    entry.x = narrow<std::int16_t>(i % columns * widthOf(entry.image));
+    entry.y = narrow<std::int16_t>(i / columns * heightOf(entry.image));
+  }
+  const ImageHandle& first = doc.frames[0].image;
+  const std::int64_t lines = (std::int64_t{doc.frameCount} - 1) / columns + 1;
+  doc.sheetWidth = narrow<std::int16_t>(columns * widthOf(first));
+  doc.sheetHeight = narrow<std::int16_t>(lines * heightOf(first));
+  return true;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,13 @@
+// The sheet view's picture: backgrounds, shadows, frames, grid and the selected cell.
+#pragma once
+
+#include "model/document.h"
+#include "raster/raster.h"
+
+namespace tessaly {
+
+// Draws the sheet view into canvas. When shadows are shown, the scaled shadow is made again from
+// its source first (at the sheet view's size). False when the canvas has no drawing buffer.
+bool drawSheetPicture(CanvasBuffer& canvas, Document& doc);
+
+}  // namespace tessaly

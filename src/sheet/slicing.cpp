@@ -1,0 +1,82 @@
+#include "sheet/slicing.h"
+
+#include <algorithm>
+
+#include "files/path_text.h"
+
+namespace tessaly {
+
+namespace {
+
+struct CellGrid {
+  int columns = 0;
+  std::int32_t cells = 0;
+};
+
+CellGrid cellGrid(const Image* sheet, int frameW, int frameH) {
+  if (frameW < 1 || frameH < 1) return {};
+  const int columns = widthOf(sheet) / frameW;
+  const int lines = heightOf(sheet) / frameH;
+  // Both factors are at most kMaxImageSide, so the product fits in 64 bits.
+  const std::int64_t cells = std::int64_t{columns} * lines;
+  return {columns, static_cast<std::int32_t>(std::min<std::int64_t>(cells, kMaxSliceCells))};
+}
+
+// A transparent 32-bit image of one cell with the sheet drawn over it, shifted so the cell's
+// top-left corner lands on (0, 0). Null when the image cannot be made.
+ImageHandle cellImage(const Image* sheet, int column, int line, int frameW, int frameH) {
+  ImageHandle cell = newZeroedImage(frameW, frameH, 32);
+  DrawingContext context;
+  if (context.beginDrawing(cell.get())) {
+    context.setDrawMode(DrawMode::Blend);
+    context.blitImage(sheet, -column * frameW, -line * frameH, 255);
+    context.endDrawing();
+  }
+  return cell;
+}
+
+// Makes one frame per whole cell of sheet, in line order, at the cell's position.
+void fillFrames(Document& doc, const Image* sheet) {
+  const int frameW = doc.frameW;
+  const int frameH = doc.frameH;
+  const CellGrid grid = cellGrid(sheet, frameW, frameH);
+  doc.frameCount = grid.cells;
+  doc.frames.resize(static_cast<std::size_t>(grid.cells));
+  for (std::int32_t i = 0; i < grid.cells; ++i) {
+    const int column = i % grid.columns;
+    const int line = i / grid.columns;
+    FrameEntry& entry = doc.frames[static_cast<std::size_t>(i)];
+    entry.image = cellImage(sheet, column, line, frameW, frameH);
+    entry.x = narrow<std::int16_t>(column * frameW);
+    entry.y = narrow<std::int16_t>(line * frameH);
+  }
+}
+
+}  // namespace
+
+void sliceSheet(Document& doc, const Image* sheet) {
+  fillFrames(doc, sheet);
+  doc.previewEnd = narrow<std::int16_t>(doc.frameCount - 1);
+  doc.previewStart = 0;
+}
+
+void resliceSheet(Document& doc, const std::string& sheetName, const Image* image) {
+  SourceSheetList& sheets = doc.sheets;
+  const std::string name = fileNamePart(sheetName);
+
+  const Image* sheet = image;
+  if (!sheets.empty()) sheets.setCurrentIndex(static_cast<int>(sheets.size()) - 1);
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    if (sheets[i].name == name) {
+      sheets.setCurrentIndex(static_cast<int>(i));
+      sheet = sheets[i].image.get();
+      break;
+    }
+  }
+
+  doc.frames.clear();
+  doc.frameCount = 0;
+  fillFrames(doc, sheet);
+}
+
+}  // namespace tessaly

@@ -1,0 +1,26 @@
+// Cutting a sheet image into frames of frameW x frameH cells, line by line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/document.h"
+
+namespace tessaly {
+
+// At most this many cells become frames (the first ones, line by line): a sheet cut into tiny
+// cells would otherwise make one image per pixel, far past what the views can show.
+inline constexpr std::int32_t kMaxSliceCells = 65536;
+
+// The largest frame side a sheet is cut into, as the frame-size questions and spins allow.
+inline constexpr int kLargestFrameSide = 2048;
+
+// Fills the frame table with the whole cells of sheet, each a transparent 32-bit image with the
+// cell drawn over it, placed at the cell's position, and sets the preview range over them. A
+// frame size below 1 x 1 or a missing sheet gives no cells (and a preview end of -1).
+void sliceSheet(Document& doc, const Image* sheet);
+// Releases every frame and slices the listed sheet named like sheetName's file-name part again
+// (image when no sheet has that name), making it current; the preview range stays.
+void resliceSheet(Document& doc, const std::string& sheetName, const Image* image);
+
+}  // namespace tessaly

@@ -1,0 +1,238 @@
+#include "app/commands/frame_clipboard.h"
+
+#include <gtest/gtest.h>
+
+#include "app/document_reset.h"
+#include "app/ids.h"
+#include "sheet/slicing.h"
+#include "support/test_support.h"
+
+namespace tessaly {
+namespace {
+
+using testing::makeImage;
+using testing::Message;
+using testing::pixelAt;
+using testing::TestProgram;
+
+const Message kNoFramesMessage{"Info", "Open an image first"};
+
+// A program holding frames named 1, 2, 3, ... by the red of their 64 x 64 pictures, placed
+// four to a line, with an optional spare entry as an image series leaves it.
+struct Frames : TestProgram {
+  explicit Frames(int count, bool spareEntry = false) {
+    ui.messages.clear();
+    doc.frameCount = count;
+    doc.frames.resize(std::size_t(count + (spareEntry ? 1 : 0)));
+    for (int i = 0; i < count; ++i) {
+      FrameEntry& entry = doc.frames[std::size_t(i)];
+      entry.image = makeImage(64, 64, 32, packRGBA(std::uint32_t(i + 1), 0, 0, 255));
+      entry.x = static_cast<std::int16_t>(i % 4 * 64);
+      entry.y = static_cast<std::int16_t>(i / 4 * 64);
+    }
+    doc.previewEnd = static_cast<std::int16_t>(count - 1);
+  }
+  // The name of every frame, 0 for a frame without an image.
+  std::vector<int> names() const {
+    std::vector<int> result;
+    for (std::int32_t i = 0; i < doc.frameCount; ++i) {
+      const Image* image = doc.frameImage(i);
+      result.push_back(imageExists(image) ? int(redOf(pixelAt(*image, 0, 0))) : 0);
+    }
+    return result;
+  }
+  int clipboardName() const {
+    return imageExists(doc.clipboardFrame) ? int(redOf(pixelAt(*doc.clipboardFrame, 0, 0))) : 0;
+  }
+  int sheetRedraws() { return ui.canvasUpdates[control::kSheetCanvas]; }
+};
+
+TEST(EditFrame, DeletingAMiddleFrameShiftsTheRestAndKeepsTheCurrentIndex) {
+  Frames f(4);
+  f.doc.currentFrame = 1;
+  f.doc.selectedCellX = 7;
+  f.doc.selectedCellY = 9;
+  const int redraws = f.sheetRedraws();
+  editFrame(f.program, menu::kDelete);
+
+  EXPECT_EQ(f.names(), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(f.doc.frameCount, 3);
+  EXPECT_EQ(f.doc.frames.length(), 3u);
+  EXPECT_EQ(f.doc.currentFrame, 1);
+  EXPECT_EQ(f.doc.selectedCellX, 7);
+  EXPECT_EQ(f.doc.selectedCellY, 9);
+  EXPECT_GT(f.sheetRedraws(), redraws);
+  EXPECT_TRUE(f.ui.messages.empty());
+}
+
+TEST(EditFrame, FramesMoveDownWithTheirPositions) {
+  // One frame left is not laid out again, so the moved frame shows the position it carried.
+  Frames f(2);
+  f.doc.currentFrame = 0;
+  editFrame(f.program, menu::kDelete);
+  EXPECT_EQ(f.names(), std::vector<int>{2});
+  EXPECT_EQ(f.doc.frames[0].x, 64);
+  EXPECT_EQ(f.doc.frames[0].y, 0);
+}
+
+TEST(EditFrame, CuttingTheLastFrameMovesTheCurrentFrameAndSelectedCellBack) {
+  struct Case {
+    std::int16_t frameW, frameH, previousX, previousY;
+    std::int16_t cellX, cellY;
+  };
+  const Case cases[] = {
+      {64, 64, 64, 0, 64, 0},
+      {64, 64, 100, 70, 64, 64},
+      {48, 32, 100, 70, 96, 64},
+      {0, -5, 100, 70, 100, 70},  // no cell size to snap to: the frame's own corner
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.frameW << "x" << c.frameH);
+    Frames f(3);
+    f.doc.frameW = c.frameW;
+    f.doc.frameH = c.frameH;
+    f.doc.frames[1].x = c.previousX;
+    f.doc.frames[1].y = c.previousY;
+    f.doc.currentFrame = 2;
+    editFrame(f.program, menu::kCut);
+
+    EXPECT_EQ(f.names(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(f.clipboardName(), 3);
+    EXPECT_EQ(f.doc.currentFrame, 1);
+    EXPECT_EQ(f.doc.selectedCellX, c.cellX);
+    EXPECT_EQ(f.doc.selectedCellY, c.cellY);
+  }
+}
+
+TEST(EditFrame, DeletingDownToOneFrameOrNoneSelectsTheFirstCell) {
+  Frames two(2);
+  two.doc.currentFrame = 1;
+  two.doc.selectedCellX = 64;
+  editFrame(two.program, menu::kDelete);
+  EXPECT_EQ(two.names(), std::vector<int>{1});
+  EXPECT_EQ(two.doc.currentFrame, 0);
+  EXPECT_EQ(two.doc.selectedCellX, 0);
+  EXPECT_EQ(two.doc.selectedCellY, 0);
+
+  Frames one(1, true);
+  one.doc.selectedCellY = 64;
+  editFrame(one.program, menu::kDelete);
+  EXPECT_EQ(one.doc.frameCount, 0);
+  EXPECT_EQ(one.doc.frames.length(), 1u);
+  EXPECT_FALSE(imageExists(one.doc.frames[0].image));
+  EXPECT_EQ(one.doc.currentFrame, 0);
+  EXPECT_EQ(one.doc.selectedCellY, 0);
+  EXPECT_EQ(one.doc.previewEnd, 0);
+  EXPECT_TRUE(one.ui.messages.empty());
+
+  for (int command : {menu::kCut, menu::kCopy, menu::kPaste, menu::kDelete}) {
+    editFrame(one.program, command);
+  }
+  EXPECT_EQ(one.ui.messages, std::vector<Message>(4, kNoFramesMessage));
+  EXPECT_EQ(one.doc.frameCount, 0);
+}
+
+TEST(EditFrame, CurrentFrameNamingNoFrameRemovesNothingButStillClamps) {
+  for (int command : {menu::kCut, menu::kDelete}) {
+    Frames f(4, true);
+    f.doc.clipboardFrame = makeImage(1, 1, 32, packRGBA(99, 0, 0, 255));
+    f.doc.currentFrame = 9;
+    const int redraws = f.sheetRedraws();
+    editFrame(f.program, command);
+
+    EXPECT_EQ(f.names(), (std::vector<int>{1, 2, 3, 4})) << command;
+    EXPECT_EQ(f.doc.frames.length(), 5u);
+    EXPECT_EQ(f.doc.currentFrame, 3);
+    EXPECT_EQ(f.doc.selectedCellX, 192);  // frame 3's cell
+    EXPECT_GT(f.sheetRedraws(), redraws);
+    EXPECT_EQ(f.clipboardName(), command == menu::kCut ? 0 : 99);
+  }
+}
+
+TEST(EditFrame, CopyTakesItsOwnPictureAndRedrawsNothing) {
+  Frames f(3);
+  f.doc.currentFrame = 2;
+  const int redraws = f.sheetRedraws();
+  editFrame(f.program, menu::kCopy);
+  EXPECT_EQ(f.clipboardName(), 3);
+  EXPECT_NE(f.doc.clipboardFrame.get(), f.doc.frames[2].image.get());
+  EXPECT_EQ(f.names(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(f.sheetRedraws(), redraws);
+
+  f.doc.currentFrame = 7;  // names no frame: the clipboard empties
+  editFrame(f.program, menu::kCopy);
+  EXPECT_FALSE(imageExists(f.doc.clipboardFrame));
+}
+
+TEST(EditFrame, EachPasteAppendsAnIndependentCopy) {
+  Frames f(2);
+  f.doc.currentFrame = 0;
+  editFrame(f.program, menu::kCopy);
+  const int redraws = f.sheetRedraws();
+  editFrame(f.program, menu::kPaste);
+  EXPECT_GT(f.sheetRedraws(), redraws);
+  editFrame(f.program, menu::kPaste);
+
+  EXPECT_EQ(f.names(), (std::vector<int>{1, 2, 1, 1}));
+  EXPECT_EQ(f.doc.frames.length(), 4u);
+  EXPECT_EQ(f.doc.currentFrame, 0);
+  testing::setPixelAt(*f.doc.frames[2].image, 0, 0, packRGBA(50, 0, 0, 255));
+  EXPECT_EQ(f.names(), (std::vector<int>{1, 2, 50, 1}));
+  EXPECT_EQ(f.clipboardName(), 1);
+}
+
+TEST(EditFrame, PasteFillsTheSpareEntryOfASeries) {
+  Frames f(3, true);
+  editFrame(f.program, menu::kPaste);  // nothing copied yet: a frame without a picture
+  EXPECT_EQ(f.names(), (std::vector<int>{1, 2, 3, 0}));
+  EXPECT_EQ(f.doc.frames.length(), 4u);
+
+  Frames g(3, true);
+  g.doc.currentFrame = 0;
+  editFrame(g.program, menu::kDelete);
+  EXPECT_EQ(g.names(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(g.doc.frames.length(), 2u);
+}
+
+TEST(EditFrame, EveryCommandLowersThePreviewEndToTheLastFrame) {
+  struct Case {
+    int frames;
+    int command;
+    int previewEndBefore;
+    int previewEnd;
+  };
+  const Case cases[] = {
+      {8, menu::kDelete, 7, 6},
+      {8, menu::kCut, 7, 6},
+      {8, menu::kPaste, 7, 7},
+      {8, menu::kCopy, 20, 7},
+      {8, menu::kCopy, 3, 3},
+      {0, menu::kCopy, 15, 0},  // after New: message, and the range ends at 0
+      {0, menu::kPaste, -4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.frames << " frames, command " << c.command);
+    Frames f(c.frames);
+    f.doc.previewEnd = static_cast<std::int16_t>(c.previewEndBefore);
+    editFrame(f.program, c.command);
+    EXPECT_EQ(f.doc.previewEnd, c.previewEnd);
+    EXPECT_EQ(f.ui.controlValue(control::kPreviewEnd), c.previewEnd);
+    EXPECT_EQ(f.ui.messages.size(), c.frames == 0 ? 1u : 0u);
+  }
+}
+
+TEST(EditFrame, ClipboardOutlivesANewDocument) {
+  Frames f(2);
+  f.doc.currentFrame = 1;
+  editFrame(f.program, menu::kCopy);
+  resetDocument(f.program);
+  f.doc.frameW = 64;
+  f.doc.frameH = 64;
+  const ImageHandle sheet = makeImage(128, 64, 32, packRGBA(77, 0, 0, 255));
+  sliceSheet(f.doc, sheet.get());
+  editFrame(f.program, menu::kPaste);
+  EXPECT_EQ(f.names(), (std::vector<int>{77, 77, 2}));
+}
+
+}  // namespace
+}  // namespace tessaly

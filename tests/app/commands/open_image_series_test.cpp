@@ -1,0 +1,235 @@
+#include "app/commands/open_image_series.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/ids.h"
+#include "sheet/natural_order.h"
+#include "support/test_support.h"
+
+namespace tessaly {
+namespace {
+
+using testing::makeImage;
+using testing::Message;
+using testing::TempDir;
+using testing::TestProgram;
+
+const Message kNoImageMessage{"info", "Not image found in the directory"};
+
+// Image files are bitmaps whatever their names say (the content picks the reader); each is
+// width pixels wide so a frame tells which file it came from.
+void writeImage(const TempDir& dir, const std::string& name, int width, int height = 8) {
+  testing::writeBmp(dir.file(name), *makeImage(width, height, 24, packRGB(9, 8, 7)));
+}
+
+void writeText(const TempDir& dir, const std::string& name) {
+  std::ofstream(dir.file(name)) << "not an image";
+}
+
+// Runs the menu command on a fresh document, choosing chosenName in dir.
+struct SeriesRun {
+  explicit SeriesRun(const TempDir& dir, const std::string& chosenName = "a.png") {
+    t.ui.messages.clear();
+    t.ui.openFilesAnswers = {dir.file(chosenName)};
+    openImageSeries(t.program, OpenMode::Ask, "");
+  }
+  std::vector<int> frameWidths() const {
+    std::vector<int> widths;
+    for (std::int32_t i = 0; i < t.doc.frameCount; ++i) {
+      widths.push_back(widthOf(t.doc.frames[std::size_t(i)].image));
+    }
+    return widths;
+  }
+  TestProgram t;
+};
+
+TEST(NaturalOrder, DigitRunsCompareAsNumbers) {
+  struct Case {
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"frame2.png", "frame10.png"},
+      {"frame9.png", "frame10.png"},
+      {"a.png", "b.png"},
+      {"frame.png", "frame1.png"},
+      {"frame01.png", "frame1.png"},  // equal numbers: plain byte order decides
+      {"f1x2", "f1x10"},
+      {"f99", "f100"},
+      {"A.png", "a.png"},
+      {"a-1", "a1"},
+      {"f0000000000000000000001", "f2"},  // longer than any integer type
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(naturalLess(c.before, c.after)) << c.before << " < " << c.after;
+    EXPECT_FALSE(naturalLess(c.after, c.before)) << c.after << " < " << c.before;
+  }
+  EXPECT_FALSE(naturalLess("frame1.png", "frame1.png"));
+}
+
+TEST(OpenImageSeries, TakesRegularFilesWithExactImageExtensionsInOrder) {
+  TempDir dir;
+  writeImage(dir, "d.jpeg", 40);
+  writeImage(dir, "b.jpg", 20);
+  writeImage(dir, "a.png", 10);
+  writeImage(dir, "c.bmp", 30);
+  writeImage(dir, "e.PNG", 50);
+  writeImage(dir, ".png", 60);
+  writeImage(dir, "frame.png old", 70);
+  writeText(dir, "notes.txt");
+  std::filesystem::create_directory(dir.path() / "x.png");
+  ASSERT_EQ(mkfifo(dir.file("pipe.png").c_str(), 0600), 0);  // opening it would block
+  SeriesRun run(dir, "notes.txt");
+  const Document& doc = run.t.doc;
+
+  EXPECT_TRUE(run.t.ui.messages.empty());
+  EXPECT_EQ(run.frameWidths(), (std::vector<int>{10, 20, 30, 40}));
+  EXPECT_EQ(doc.frames.length(), 5u);
+  EXPECT_FALSE(imageExists(doc.frames[4].image));
+  EXPECT_EQ(doc.previewCountdown, 4);
+  EXPECT_EQ(doc.sourceDirectory, dir.path().string() + "/");
+  EXPECT_EQ(doc.frameW, 10);
+  EXPECT_EQ(doc.frameH, 8);
+  EXPECT_EQ(run.t.ui.controlValue(control::kFrameW), 10);
+  EXPECT_EQ(run.t.ui.controlValue(control::kFrameH), 8);
+  // The preview range stays as the reset left it.
+  EXPECT_EQ(doc.previewStart, 0);
+  EXPECT_EQ(doc.previewEnd, 15);
+
+  ASSERT_EQ(run.t.ui.requests.size(), 1u);
+  EXPECT_EQ(run.t.ui.requests[0].kind, "openFiles");
+  EXPECT_EQ(run.t.ui.requests[0].title, "Open");
+  EXPECT_EQ(run.t.ui.requests[0].patternOrPrompt, "*.*");
+  EXPECT_EQ(run.t.ui.requests[0].defaultText, "");
+}
+
+TEST(OpenImageSeries, NumberedFramesFollowTheirNumbers) {
+  TempDir dir;
+  for (int i = 1; i <= 11; ++i)
+    writeImage(dir, "frame" + std::to_string(i) + ".png", i);
+  SeriesRun run(dir);
+  EXPECT_EQ(run.frameWidths(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+TEST(OpenImageSeries, FramesKeepTheirOwnSizesAndTheFirstGivesTheFrameSize) {
+  TempDir dir;
+  writeImage(dir, "1.png", 64, 64);
+  writeImage(dir, "2.png", 32, 48);
+  SeriesRun run(dir);
+  const Document& doc = run.t.doc;
+  ASSERT_EQ(doc.frameCount, 2);
+  EXPECT_EQ(doc.frameW, 64);
+  EXPECT_EQ(doc.frameH, 64);
+  EXPECT_EQ(widthOf(doc.frames[1].image), 32);
+  EXPECT_EQ(heightOf(doc.frames[1].image), 48);
+}
+
+TEST(OpenImageSeries, UndecodableFilesCountButLeaveTheLastEntriesEmpty) {
+  TempDir dir;
+  writeImage(dir, "1.png", 10);
+  writeText(dir, "2.png");
+  writeImage(dir, "3.png", 30);
+  SeriesRun run(dir);
+  const Document& doc = run.t.doc;
+  EXPECT_TRUE(run.t.ui.messages.empty());
+  ASSERT_EQ(doc.frameCount, 3);
+  EXPECT_EQ(run.frameWidths(), (std::vector<int>{10, 30, 0}));
+  EXPECT_EQ(doc.frames.length(), 4u);
+}
+
+TEST(OpenImageSeries, SeriesThatDoesNotLoadAtAllGivesAZeroFrameSize) {
+  TempDir dir;
+  writeText(dir, "1.png");
+  SeriesRun run(dir);
+  EXPECT_EQ(run.t.doc.frameCount, 1);
+  EXPECT_EQ(run.t.doc.frameW, 0);
+  EXPECT_EQ(run.t.doc.frameH, 0);
+}
+
+TEST(OpenImageSeries, FramesPerLineIsTheRoundedQuotientByTheLineCount) {
+  struct Case {
+    int images;
+    int lineCount;
+    int framesPerLine;
+  };
+  const Case cases[] = {
+      {6, 4, 2},                                   // 1.5 rounds up
+      {5, 4, 1}, {1, 4, 0}, {7, 2, 4}, {3, 0, 3},  // no line count: all frames on one line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.images << " images, " << c.lineCount << " lines");
+    TempDir dir;
+    for (int i = 0; i < c.images; ++i)
+      writeImage(dir, std::to_string(i) + ".bmp", 4);
+    TestProgram t;
+    t.doc.lineCount = static_cast<std::uint8_t>(c.lineCount);
+    t.ui.openFilesAnswers = {dir.file("0.bmp")};
+    openImageSeries(t.program, OpenMode::Ask, "");
+    EXPECT_EQ(t.doc.frameCount, c.images);
+    EXPECT_EQ(t.doc.framesPerLine, c.framesPerLine);
+    EXPECT_EQ(t.ui.controlValue(control::kFramesPerLine), c.framesPerLine);
+  }
+}
+
+TEST(OpenImageSeries, CancelAndEmptyDirectoriesLeaveNoFramesButStillRelayout) {
+  TempDir empty;
+  writeText(empty, "notes.txt");
+  struct Case {
+    const char* what;
+    std::string answer;
+    bool message;
+  };
+  const Case cases[] = {
+      {"cancel", "", false},
+      {"no image", empty.file("notes.txt"), true},
+      {"missing directory", empty.file("gone/a.png"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram t;
+    t.ui.messages.clear();
+    t.ui.scrollInner.clear();
+    t.doc.docType = DocType::SpriteSheet;
+    t.ui.controls[control::kFramesPerLine].value = 4;
+    t.ui.openFilesAnswers = {c.answer};
+    openImageSeries(t.program, OpenMode::Ask, "");
+
+    EXPECT_EQ(t.doc.docType, DocType::ImageSeries);
+    EXPECT_EQ(t.doc.frameCount, 0);
+    EXPECT_EQ(t.doc.frames.length(), 1u);
+    EXPECT_EQ(t.ui.messages,
+              c.message ? std::vector<Message>{kNoImageMessage} : std::vector<Message>{});
+    EXPECT_EQ(t.doc.framesPerLine, 0);
+    EXPECT_EQ(t.ui.controlValue(control::kFramesPerLine), 0);
+    EXPECT_EQ(t.ui.scrollInner.count(control::kScrollArea), 1u);
+  }
+}
+
+TEST(OpenImageSeries, ReopenScansTheDirectoryPartWithoutAsking) {
+  TempDir dir;
+  writeImage(dir, "walk1.png", 12);
+  writeImage(dir, "walk2.png", 13);
+  TestProgram t;
+  t.ui.messages.clear();
+  t.doc.sourceDirectory = "kept";
+  // Without a trailing separator the last component is dropped: "dir/walk1.png" lists dir.
+  openImageSeries(t.program, OpenMode::Reopen, dir.file("walk1.png"));
+  EXPECT_TRUE(t.ui.requests.empty());
+  EXPECT_TRUE(t.ui.messages.empty());
+  EXPECT_EQ(t.doc.frameCount, 2);
+  EXPECT_EQ(t.doc.sourceDirectory, "kept");
+
+  TempDir emptied;
+  TestProgram again;
+  again.ui.messages.clear();
+  openImageSeries(again.program, OpenMode::Reopen, emptied.path().string() + "/");
+  EXPECT_EQ(again.doc.frameCount, 0);
+  EXPECT_EQ(again.ui.messages, std::vector<Message>{kNoImageMessage});
+}
+
+}  // namespace
+}  // namespace tessaly

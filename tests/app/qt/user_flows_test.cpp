@@ -1,0 +1,132 @@
+// Whole user flows on the real window: opening a sprite sheet through the menu and its
+// requesters, deleting a frame with the keyboard while a spin has the focus, and the sheet view
+// with grid and shadow as the user sees it.
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QTest>
+#include <memory>
+
+#include "app/ids.h"
+#include "files/image_io.h"
+#include "started_window.h"
+#include "support/test_support.h"
+
+using tessaly::testing::makeImage;
+using tessaly::testing::StartedWindow;
+using tessaly::testing::TempDir;
+namespace control = tessaly::control;
+
+namespace {
+
+// The File menu item whose text starts with name.
+QAction* fileMenuItem(QMainWindow& window, const QString& name) {
+  for (QAction* item : window.menuBar()->actions()[0]->menu()->actions()) {
+    if (item->text().startsWith(name)) return item;
+  }
+  return nullptr;
+}
+
+// A 128 x 32 opaque sheet whose pixels name their cell by red = 10 * cell + 10.
+std::string writeSheet(const TempDir& dir) {
+  tessaly::ImageHandle sheet = makeImage(128, 32, 32, 0);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      const std::uint32_t cell = std::uint32_t((y / 16) * 4 + x / 32);
+      tessaly::testing::setPixelAt(*sheet, x, y, tessaly::packRGBA(10 * cell + 10, 0, 0, 255));
+    }
+  }
+  const std::string path = dir.file("walk.png");
+  tessaly::savePng(sheet.get(), path);
+  return path;
+}
+
+}  // namespace
+
+class UserFlowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { started_ = std::make_unique<StartedWindow>(); }
+  void cleanup() { started_.reset(); }
+
+  void openSpriteSheetThroughTheMenu() {
+    TempDir dir;
+    auto& window = started_->window;
+    window.answers = {"32", "16", writeSheet(dir)};
+    QAction* open = fileMenuItem(window, "Open SpriteSheet");
+    QVERIFY(open != nullptr);
+    open->trigger();
+
+    QCOMPARE(window.requesterTitles, (std::vector<std::string>{"Width", "Height", "Open"}));
+    QCOMPARE(started_->doc.frameCount, 8);
+    QCOMPARE(started_->control<QSpinBox>(control::kFrameW)->value(), 32);
+    QCOMPARE(started_->control<QSpinBox>(control::kFrameH)->value(), 16);
+    auto* list = started_->control<QListWidget>(control::kSheetList);
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QString("walk.png"));
+    QVERIFY(window.messages.empty());
+
+    // Opening again and cancelling the file requester leaves an empty document.
+    window.answers = {"32", "16"};
+    open->trigger();
+    QCOMPARE(started_->doc.frameCount, 0);
+    QCOMPARE(list->count(), 0);
+  }
+
+  void deleteWithAFocusedSpinDeletesTheCurrentFrame() {
+    TempDir dir;
+    auto& window = started_->window;
+    window.answers = {"32", "16", writeSheet(dir)};
+    fileMenuItem(window, "Open SpriteSheet")->trigger();
+    QCOMPARE(started_->doc.frameCount, 8);
+    started_->doc.currentFrame = 2;
+
+    auto* edit = started_->control<QSpinBox>(control::kSheetY)->findChild<QLineEdit*>();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Delete);
+
+    QCOMPARE(started_->doc.frameCount, 7);
+    QCOMPARE(started_->doc.currentFrame, 2);
+    // The frame of cell 3 moved into the deleted frame's place.
+    const tessaly::Image* moved = started_->doc.frameImage(2);
+    QVERIFY(moved != nullptr);
+    QCOMPARE(tessaly::testing::pixelAt(*moved, 0, 0), tessaly::packRGBA(40, 0, 0, 255));
+    QCOMPARE(edit->text(), QString("0"));
+  }
+
+  // The sheet view shows the grid over the frames and the shadow under them; the picture can be
+  // saved for a look by setting TESSALY_SCREENSHOT to a file name.
+  void sheetViewWithGridAndShadow() {
+    TempDir dir;
+    auto& window = started_->window;
+    window.answers = {"32", "16", writeSheet(dir)};
+    fileMenuItem(window, "Open SpriteSheet")->trigger();
+    started_->control<QAbstractButton>(control::kShowShadow)->click();
+    QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(started_->doc.showGrid, 1);
+    QCOMPARE(started_->doc.shadowOn, 1);
+
+    const QImage shot = window.grab().toImage();
+    QWidget* canvas = window.control(control::kSheetCanvas);
+    const QPoint origin = canvas->mapTo(&window, QPoint(0, 0)) * shot.devicePixelRatio();
+    // A grid line runs along the top and left edges of every cell, in dark red.
+    QCOMPARE(shot.pixelColor(origin + QPoint(69, 0)), QColor(120, 0, 0));
+    QCOMPARE(shot.pixelColor(origin + QPoint(32, 5)), QColor(120, 0, 0));
+    // Inside a cell the frame itself shows (cell 5 is the second cell of the second line).
+    QCOMPARE(shot.pixelColor(origin + QPoint(40, 20)), QColor(60, 0, 0));
+    if (const QByteArray path = qgetenv("TESSALY_SCREENSHOT"); !path.isEmpty()) {
+      shot.save(QString::fromLocal8Bit(path));
+    }
+  }
+
+ private:
+  std::unique_ptr<StartedWindow> started_;
+};
+
+QTEST_MAIN(UserFlowsTest)
+#include "user_flows_test.moc"
