@@ -1,0 +1,78 @@
+#include "sheet/export_picture.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace tessaly {
+namespace {
+
+using testing::makeImage;
+using testing::pixelAt;
+
+// A 4 x 2 sheet of two 2 x 2 frames, red then blue, without shadows.
+Document twoFrameSheet() {
+  Document doc;
+  doc.frames.resize(2);
+  doc.frames[0].image = makeImage(2, 2, 32, packRGBA(255, 0, 0, 255));
+  doc.frames[1].image = makeImage(2, 2, 32, packRGBA(0, 0, 255, 255));
+  doc.frames[1].x = 2;
+  doc.frameCount = 2;
+  doc.sheetWidth = 4;
+  doc.sheetHeight = 2;
+  doc.sheetAlpha = 255;
+  return doc;
+}
+
+TEST(ExportPicture, WholeCroppedOrResizedAsTheModeAsks) {
+  Document doc = twoFrameSheet();
+  ExportPicture whole = exportPicture(doc);
+  ASSERT_TRUE(whole.image);
+  EXPECT_EQ(whole.image->width, 4);
+  EXPECT_EQ(pixelAt(*whole.image, 3, 1), packRGBA(0, 0, 255, 255));
+
+  doc.exportMode = ExportMode::Crop;
+  doc.exportX = 1;
+  doc.exportY = 0;
+  doc.exportW = 2;
+  doc.exportH = 3;
+  const ExportPicture cropped = exportPicture(doc);
+  ASSERT_TRUE(cropped.image);
+  EXPECT_FALSE(cropped.cropFailed);
+  EXPECT_EQ(cropped.image->width, 2);
+  EXPECT_EQ(pixelAt(*cropped.image, 0, 0), packRGBA(255, 0, 0, 255));
+  EXPECT_EQ(pixelAt(*cropped.image, 1, 0), packRGBA(0, 0, 255, 255));
+  EXPECT_EQ(pixelAt(*cropped.image, 0, 2), 0u);  // outside the sheet: transparent
+
+  doc.exportMode = ExportMode::Resize;
+  doc.exportW = 8;
+  doc.exportH = 4;
+  const ExportPicture resized = exportPicture(doc);
+  ASSERT_TRUE(resized.image);
+  EXPECT_FALSE(resized.resizeFailed);
+  EXPECT_EQ(resized.image->width, 8);
+  EXPECT_EQ(resized.image->height, 4);
+}
+
+TEST(ExportPicture, AFailedCropKeepsTheWholeSheetAndAFailedResizeLeavesNoPicture) {
+  Document doc = twoFrameSheet();
+  doc.exportMode = ExportMode::Crop;
+  doc.exportW = 0;  // no such crop
+  doc.exportH = 2;
+  const ExportPicture cropped = exportPicture(doc);
+  EXPECT_TRUE(cropped.cropFailed);
+  ASSERT_TRUE(cropped.image);
+  EXPECT_EQ(cropped.image->width, 4);
+
+  doc.exportMode = ExportMode::Resize;
+  const ExportPicture resized = exportPicture(doc);
+  EXPECT_TRUE(resized.resizeFailed);
+  ASSERT_TRUE(resized.image);
+  EXPECT_FALSE(resized.image->hasPicture());
+
+  doc.sheetWidth = 0;  // nothing to compose
+  EXPECT_FALSE(exportPicture(doc).image);
+}
+
+}  // namespace
+}  // namespace tessaly

@@ -1,0 +1,59 @@
+#include "sheet/image_series.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/test_support.h"
+
+namespace tessaly {
+namespace {
+
+using testing::makeImage;
+using testing::TempDir;
+using testing::writeBmp;
+using testing::writeBytes;
+
+TEST(ImageSeries, CountsTheFilesAndThoseThatDoNotDecode) {
+  TempDir dir;
+  writeBmp(dir.file("walk10.bmp"), *makeImage(30, 6, 24, packRGB(1, 2, 3)));
+  writeBmp(dir.file("walk2.png"), *makeImage(20, 4, 24, packRGB(1, 2, 3)));
+  writeBytes(dir.file("walk3.jpg"), "not a picture");
+  writeBytes(dir.file("notes.txt"), "not listed");
+  std::filesystem::create_directory(dir.path() / "walk1.png");  // a folder is never a frame
+
+  EXPECT_EQ(listImageFiles(dir.path().string() + "/"),
+            (std::vector<std::string>{"walk2.png", "walk3.jpg", "walk10.bmp"}));
+  Document doc;
+  const ImageSeriesLoad load = loadImageSeries(doc, dir.path().string() + "/");
+  EXPECT_EQ(load.files, 3);
+  EXPECT_EQ(load.unreadable, 1);
+  EXPECT_EQ(doc.frameCount, 3);
+  ASSERT_EQ(doc.frames.length(), 4u);
+  EXPECT_EQ(widthOf(doc.frames[0].image), 20);
+  EXPECT_EQ(widthOf(doc.frames[1].image), 30);
+  EXPECT_FALSE(imageExists(doc.frames[2].image));
+  EXPECT_EQ(doc.frameW, 20);
+  EXPECT_EQ(doc.frameH, 4);
+  EXPECT_EQ(doc.previewCountdown, 3);
+}
+
+TEST(ImageSeries, AFolderWithoutImagesChangesOnlyTheFrameCount) {
+  TempDir dir;
+  writeBytes(dir.file("notes.txt"), "not listed");
+  for (const std::string& folder :
+       {dir.path().string() + "/", dir.file("missing/"), std::string()}) {
+    Document doc;
+    doc.frames.resize(3);
+    doc.frameCount = 2;
+    doc.frameW = 17;
+    const ImageSeriesLoad load = loadImageSeries(doc, folder);
+    EXPECT_EQ(load.files, 0) << folder;
+    EXPECT_EQ(doc.frameCount, 0);
+    EXPECT_EQ(doc.frames.length(), 3u);
+    EXPECT_EQ(doc.frameW, 17);
+  }
+}
+
+}  // namespace
+}  // namespace tessaly
