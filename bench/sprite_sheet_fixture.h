@@ -47,8 +47,9 @@ inline void fillSheet(Document& doc, int frames, int frameSide, int framesPerLin
   doc.frameH = narrow<std::int16_t>(frameSide);
   doc.sheetAlpha = 255;
   doc.shadowOn = 1;
-  doc.shadowSource = makeSpriteFrame(48, 0);
-  scaleImage(doc.shadowSource.get(), 48, 16);
+  ImageHandle shadow = makeSpriteFrame(48, 0);
+  scaleImage(shadow.get(), 48, 16);
+  doc.shadowSource = std::move(shadow);
   doc.shadowSourceW = 48;
   doc.shadowSourceH = 16;
   doc.shadowSize = 100;

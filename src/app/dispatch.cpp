@@ -1,5 +1,8 @@
 #include "app/dispatch.h"
 
+#include <optional>
+#include <string>
+
 #include "app/canvas_mouse.h"
 #include "app/commands/document_commands.h"
 #include "app/commands/export_command.h"
@@ -7,9 +10,11 @@
 #include "app/commands/mirror_commands.h"
 #include "app/commands/open_image_series.h"
 #include "app/commands/open_sprite_sheet.h"
+#include "app/commands/undo_commands.h"
 #include "app/commands/views.h"
 #include "app/control_handlers.h"
 #include "app/document_reset.h"
+#include "app/document_status.h"
 #include "app/ids.h"
 #include "app/program.h"
 #include "app/window_layout.h"
@@ -25,28 +30,37 @@ void toggleGrid(Program& program) {
   drawSheetView(program, Layout::Keep);
 }
 
-}  // namespace
+// A newly opened document is laid out and drawn, and is what was last opened, from path ("" for
+// an image or a folder of images).
+void showOpened(Program& program, std::optional<std::string> path) {
+  if (!path) return;
+  drawSheetView(program, Layout::Redo);
+  markUnmodified(program, *path);
+}
 
-void runMenuCommand(Program& program, int item) {
+std::optional<std::string> untitledWhen(bool opened) {
+  return opened ? std::optional<std::string>("") : std::nullopt;
+}
+
+void runCommand(Program& program, int item) {
   switch (item) {
     case menu::kNew:
+      if (!confirmDiscardChanges(program)) break;
       resetDocument(program);
       relayoutWindow(program);
       drawSheetView(program, Layout::Keep);
+      markUnmodified(program, "");
       break;
     case menu::kOpenDocument:
-      openDocument(program);  // resets the document itself
-      drawSheetView(program, Layout::Redo);
+      if (confirmDiscardChanges(program)) showOpened(program, openDocument(program));
       break;
     case menu::kOpenSeries:
-      resetDocument(program);
-      openImageSeries(program, OpenMode::Ask, "");
-      drawSheetView(program, Layout::Redo);
+      showOpened(program, untitledWhen(confirmDiscardChanges(program) &&
+                                       openImageSeries(program, OpenMode::Ask, "")));
       break;
     case menu::kOpenSpriteSheet:
-      resetDocument(program);
-      openSpriteSheet(program, OpenMode::Ask);
-      drawSheetView(program, Layout::Redo);
+      showOpened(program, untitledWhen(confirmDiscardChanges(program) &&
+                                       openSpriteSheet(program, OpenMode::Ask)));
       break;
     case menu::kSaveDocument:
       saveDocument(program);
@@ -55,7 +69,7 @@ void runMenuCommand(Program& program, int item) {
       exportSheet(program);
       break;
     case menu::kQuit:
-      program.shell.quitRequested = true;
+      program.shell.quitRequested = confirmDiscardChanges(program);
       break;
     case menu::kCut:
     case menu::kCopy:
@@ -75,12 +89,107 @@ void runMenuCommand(Program& program, int item) {
     case menu::kAbout:
       program.ui.messageBox("About", aboutText());
       break;
+    case menu::kUndo:
+      undoEdit(program);
+      break;
+    case menu::kRedo:
+      redoEdit(program);
+      break;
     default:
       break;
   }
 }
 
-void handleControlEvent(Program& program, const ControlEvent& event) {
+// What the Undo item names a command's step.
+std::string menuEditLabel(int item) {
+  switch (item) {
+    case menu::kNew:
+      return "New";
+    case menu::kOpenDocument:
+      return "Open document";
+    case menu::kOpenSeries:
+      return "Open serie of Images";
+    case menu::kOpenSpriteSheet:
+      return "Open SpriteSheet";
+    case menu::kCut:
+      return "Cut frame";
+    case menu::kPaste:
+      return "Paste frame";
+    case menu::kDelete:
+      return "Delete frame";
+    case menu::kMirrorFrame:
+      return "Mirror frame";
+    case menu::kMirrorSelected:
+      return "Mirror selected frames";
+    default:
+      return "Change";
+  }
+}
+
+// What the Undo item names the step of a control or a drag on the preview.
+std::string controlEditLabel(const ControlEvent& event) {
+  using namespace control;
+  switch (event.id) {
+    case kSheetX:
+    case kSheetY:
+      return "Sheet position";
+    case kSheetAlpha:
+      return "Sheet alpha";
+    case kFramesPerLine:
+      return "Frames per line";
+    case kLineCount:
+      return "Lines";
+    case kFrameW:
+    case kFrameH:
+      return "Frame size";
+    case kShowShadow:
+    case kShadowX:
+    case kShadowY:
+    case kShadowAlpha:
+    case kShadowSize:
+      return "Shadow";
+    case kCentreX:
+    case kCentreY:
+      return "Centre";
+    case kBoxX0:
+    case kBoxY0:
+    case kBoxX1:
+    case kBoxY1:
+      return "Collision box";
+    case kExportW:
+    case kExportH:
+      return "Export size";
+    case kPreviewCanvas:
+      return event.mouse == MouseAction::RightPress || event.rightHeld ? "Collision box" : "Centre";
+    default:
+      return "Change";
+  }
+}
+
+// The merge key of a control event: changes of one control join one step, and so do the moves
+// of one drag on the preview, which each press starts anew.
+int mergeKeyOf(Program& program, const ControlEvent& event) {
+  if (event.id != control::kPreviewCanvas) return event.id;
+  if (event.mouse == MouseAction::LeftPress || event.mouse == MouseAction::RightPress) {
+    program.shell.dragKey = program.shell.dragKey <= -1000000 ? -1 : program.shell.dragKey - 1;
+  }
+  return program.shell.dragKey;
+}
+
+}  // namespace
+
+void runMenuCommand(Program& program, int item) {
+  if (item == menu::kUndo || item == menu::kRedo) {
+    runCommand(program, item);
+  } else {
+    recordEdit(program, menuEditLabel(item), 0, [&] { runCommand(program, item); });
+  }
+  showDocumentStatus(program);
+}
+
+namespace {
+
+void dispatchControlEvent(Program& program, const ControlEvent& event) {
   using namespace control;
   switch (event.id) {
     case kSheetX:
@@ -156,6 +265,14 @@ void handleControlEvent(Program& program, const ControlEvent& event) {
       // action; nor have unknown ids.
       break;
   }
+}
+
+}  // namespace
+
+void handleControlEvent(Program& program, const ControlEvent& event) {
+  recordEdit(program, controlEditLabel(event), mergeKeyOf(program, event),
+             [&] { dispatchControlEvent(program, event); });
+  showDocumentStatus(program);
 }
 
 void idleStep(Program& program) {

@@ -61,6 +61,8 @@ inline constexpr int kMirrorFrame = 15;
 inline constexpr int kMirrorSelected = 16;
 inline constexpr int kShowGrid = 18;
 inline constexpr int kAbout = 20;
+inline constexpr int kUndo = 21;
+inline constexpr int kRedo = 22;
 }  // namespace menu
 
 // Fields of the status bar, counted from the left from 0.

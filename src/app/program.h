@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/history.h"
 #include "app/ui.h"
 #include "model/document.h"
 #include "raster/raster.h"
@@ -18,6 +19,11 @@ struct ShellState {
   std::string selectedSheetName;
   std::int32_t boxDragOriginX = 0;
   std::int32_t boxDragOriginY = 0;
+  // What the document was last opened or saved as; it is modified while Save would write
+  // something else.
+  SavedAs savedAs;
+  // The undo merge key of the mouse drag on the preview under way (one step per drag).
+  int dragKey = 0;
 };
 
 struct Program {
@@ -26,6 +32,7 @@ struct Program {
   Ui& ui;
   Document doc;
   ShellState shell;
+  History history;
   CanvasBuffer previewCanvas{true, 256, 256};  // control 20, sunken border
   CanvasBuffer sheetCanvas{false, 256, 256};   // control 41
 

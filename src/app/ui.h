@@ -15,6 +15,9 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// The answers to the question asked before work that is not saved would be lost.
+enum class SaveChoice { Save, Discard, Cancel };
+
 enum class FileRequest {
   Open,       // one file; a name that does not exist is accepted
   OpenFiles,  // several files; the directory (with a separator) and the first chosen name
@@ -37,6 +40,9 @@ class Ui {
   virtual void clearList(int id) = 0;
 
   virtual void setMenuChecked(int item, bool checked) = 0;
+  // A menu item's text (a tab separates its shortcut) and whether it can be chosen.
+  virtual void setMenuItem(int item, const std::string& text, bool enabled) = 0;
+  virtual void setTitle(const std::string& title) = 0;
   virtual void setStatusText(int field, const std::string& text) = 0;
 
   // Window size: width of the client area, and height of the client area plus the menu bar.
@@ -61,6 +67,8 @@ class Ui {
                                                    const std::string& defaultText) = 0;
   // A CR character in text starts a new line.
   virtual void messageBox(const std::string& title, const std::string& text) = 0;
+  // A modal question with the buttons Save, Discard and Cancel; Escape answers Cancel.
+  virtual SaveChoice askToSave(const std::string& title, const std::string& text) = 0;
 
   // Long work (an export) is running; the window may show a busy cursor.
   virtual void setBusy(bool busy) { (void)busy; }

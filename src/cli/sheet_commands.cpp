@@ -14,6 +14,7 @@
 #include "model/document.h"
 #include "model/document_file.h"
 #include "sheet/export_picture.h"
+#include "sheet/frame_restore.h"
 #include "sheet/image_series.h"
 #include "sheet/shadow.h"
 #include "sheet/sheet_layout.h"
@@ -204,13 +205,18 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress) {
   opened.loadDefaultShadow();
   Document& doc = opened.doc;
   progress.show("opening " + options.input);
-  if (!readDocumentFile(options.input, doc)) {
+  FrameList frames;
+  if (!readDocumentFile(options.input, doc, &frames)) {
     return reportFailure(err, "cannot read document " + options.input);
   }
   const std::string failure =
       doc.docType != DocType::ImageSeries ? openDocumentSheet(doc) : openDocumentSeries(doc, err);
   progress.clear();
   if (!failure.empty()) return reportFailure(err, failure);
+  if (const std::int32_t lost = restoreFrames(doc, frames); lost > 0) {
+    err << "tessaly-cli: warning: " << lost << " frames of " << options.input
+        << " could not be restored: the images they came from are gone or the list is damaged\n";
+  }
 
   layOut(doc, CliOptions{});
   if (doc.docType == DocType::ImageSeries) previewEveryFrame(doc);

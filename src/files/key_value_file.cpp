@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace tessaly {
 
@@ -108,6 +109,15 @@ void KeyValueFile::writeText(const std::string& key, const std::string& text) {
     entries_.push_back({Entry::Kind::Key, key, text});
   }
   modified_ = true;
+}
+
+void KeyValueFile::writeEntries(std::vector<Entry> entries) {
+  entries_ = std::move(entries);
+  modified_ = true;
+}
+
+bool KeyValueFile::sameKey(std::string_view a, std::string_view b) {
+  return keysMatch(a, b);
 }
 
 bool KeyValueFile::open(const std::string& path) {

@@ -37,8 +37,12 @@ class KeyValueFile {
   bool create(const std::string& path);
   // Appends key = text, or replaces the value of an existing key where it stands.
   void writeText(const std::string& key, const std::string& text);
+  // Makes entries what close() writes, in place of everything written so far.
+  void writeEntries(std::vector<Entry> entries);
   // Closes a file still open, then reads and parses the whole file at path.
   bool open(const std::string& path);
+  // The entries of the file read by open(), in file order.
+  const std::vector<Entry>& entries() const { return entries_; }
   // The value of key without leading and trailing spaces and tabs, or defaultText when absent.
   std::string readText(const std::string& key, const std::string& defaultText) const;
   // The value of key read by parseInteger, or defaultValue when absent.
@@ -57,6 +61,8 @@ class KeyValueFile {
   // The first key entry matching key (ASCII letters compare without case) before the first group
   // header, or null.
   static const Entry* findEntry(const std::vector<Entry>& entries, std::string_view key);
+  // True when two keys are the same but for the case of ASCII letters.
+  static bool sameKey(std::string_view a, std::string_view b);
   // Leading white space, an optional sign, the longest run of decimal digits; the rest is
   // ignored and no digits read 0. A number beyond 32 bits keeps its low 32 bits, as every wider
   // value stored in a narrower field does.

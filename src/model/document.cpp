@@ -15,9 +15,16 @@ SourceSheet& SourceSheetList::add() {
   return entries_[at];
 }
 
+std::string sourcesOf(const Document& doc) {
+  return doc.docType == DocType::ImageSeries ? "series " + doc.sourceDirectory
+                                             : "sheet " + doc.sourceFile;
+}
+
 void resetDocumentFields(Document& doc) {
   doc.frames.clear();
   doc.sheets.clear();
+  doc.seriesFiles.reset();
+  doc.openedSources.reset();
 
   doc.playing = 0;
   doc.frameCount = 0;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -34,10 +35,29 @@ enum class DocType : std::uint8_t { ImageSeries = 0, SpriteSheet = 1 };
 // value does nothing as Whole does.
 enum class ExportMode : std::uint8_t { Whole = 0, Crop = 1, Resize = 2 };
 
+// A document never holds more frames than this (a sheet cut into tiny cells stops here).
+inline constexpr std::int32_t kMaxFrames = 65536;
+
+// Where a frame came from, so that a saved document can bring edited frames back.
+struct FrameSource {
+  enum class Kind : std::uint8_t {
+    None,  // pasted from other sources, or an entry a series file that did not load left empty
+    Cell,  // the cell of the sheet image, counted line by line
+    File,  // the file of the image series, by its index in Document::seriesFiles
+  };
+  Kind kind = Kind::None;
+  std::int32_t index = 0;
+  bool operator==(const FrameSource&) const = default;
+};
+
+// Frame images are never changed in place: an edit puts a changed copy in the entry, so the
+// states the history keeps share every frame the edit did not touch.
 struct FrameEntry {
-  ImageHandle image;
+  SharedImage image;
   std::int16_t x = 0;
   std::int16_t y = 0;
+  FrameSource source;
+  bool mirrored = false;
 };
 
 // Entries 0 .. frameCount-1 are the frames; the table may hold one spare entry after an image
@@ -67,7 +87,7 @@ class FrameTable {
 
 struct SourceSheet {
   std::int32_t index = 0;
-  ImageHandle image;
+  SharedImage image;
   std::string name;
   std::int16_t width = 0;
   std::int16_t height = 0;
@@ -100,6 +120,15 @@ class SourceSheetList {
   int current_ = -1;
 };
 
+// Where the clipboard frame was copied from, so that a paste into a document on the same
+// sources keeps the frame's source.
+struct CopiedFrame {
+  std::string sources;  // sourcesOf the document it was copied from
+  FrameSource source;
+  std::string fileName;  // the series file, for a FrameSource::File
+  bool mirrored = false;
+};
+
 struct Document {
   std::uint8_t sheetAlpha = 0;
   std::int16_t sheetX = 0;
@@ -124,8 +153,8 @@ struct Document {
   std::uint8_t playing = 0;
   std::int16_t previewCountdown = 0;
   std::int16_t previewDelay = 0;
-  ImageHandle shadowSource;
-  ImageHandle shadowScaled;
+  SharedImage shadowSource;
+  SharedImage shadowScaled;
   std::int16_t shadowOn = 0;
   std::int16_t shadowX = 0;
   std::int16_t shadowY = 0;
@@ -148,8 +177,14 @@ struct Document {
   SourceSheetList sheets;
   std::uint8_t showGrid = 0;
   Colour gridColour = 0;
-  ImageHandle crossImage;
-  ImageHandle clipboardFrame;
+  SharedImage crossImage;
+  SharedImage clipboardFrame;
+  CopiedFrame clipboardOrigin;
+
+  // The image files of the opened series in natural order, and the sources of the frames as
+  // opening the sources made them: frames that differ from these were edited.
+  std::shared_ptr<const std::vector<std::string>> seriesFiles;
+  std::shared_ptr<const std::vector<FrameSource>> openedSources;
 
   // True when index names a frame: 0 <= index < frameCount and inside the table.
   bool namesFrame(std::int64_t index) const {
@@ -159,10 +194,17 @@ struct Document {
   const Image* frameImage(std::int64_t index) const {
     return namesFrame(index) ? frames[std::size_t(index)].image.get() : nullptr;
   }
-  Image* frameImage(std::int64_t index) {
-    return namesFrame(index) ? frames[std::size_t(index)].image.get() : nullptr;
+  // The name of series file index, or null when there is no such file.
+  const std::string* seriesFileName(std::int64_t index) const {
+    if (!seriesFiles || index < 0 || static_cast<std::size_t>(index) >= seriesFiles->size())
+      return nullptr;
+    return &(*seriesFiles)[static_cast<std::size_t>(index)];
   }
 };
+
+// The sources a frame of the document comes from, told apart from those of other documents:
+// the sheet image's path, or the series folder.
+std::string sourcesOf(const Document& doc);
 
 // The fields New gives the document: every frame and sheet released, playing stopped, the sheet,
 // layout, frame, preview, centre, box and shadow settings at their first values, no source. The

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
 #include "files/key_value_file.h"
 #include "files/program_paths.h"
+#include "model/frame_list.h"
 
 namespace tessaly {
 
@@ -71,24 +73,45 @@ constexpr std::array<IntegerKey, 26> kIntegerKeys{{
 
 }  // namespace
 
-bool readDocumentFile(const std::string& path, Document& doc) {
+bool readDocumentFile(const std::string& path, Document& doc, FrameList* frames) {
   KeyValueFile file;
   if (path.empty() || !file.open(path)) return false;
   for (const TextKey& key : kTextKeys)
     doc.*key.field = file.readText(key.key, key.defaultText());
   for (const IntegerKey& key : kIntegerKeys)
     key.set(doc, file.readInteger(key.key, key.defaultValue));
+  if (frames != nullptr) *frames = readFrameSection(file.entries());
   file.close();
   return true;
+}
+
+namespace {
+
+std::vector<KeyValueFile::Entry> documentEntries(const Document& doc) {
+  using Entry = KeyValueFile::Entry;
+  std::vector<Entry> entries;
+  for (const TextKey& key : kTextKeys)
+    entries.push_back({Entry::Kind::Key, key.key, doc.*key.field});
+  for (const IntegerKey& key : kIntegerKeys)
+    entries.push_back({Entry::Kind::Key, key.key, std::to_string(key.get(doc))});
+  if (framesEdited(doc)) {
+    std::vector<Entry> section = frameSectionEntries(savedFrames(doc));
+    entries.insert(entries.end(), std::make_move_iterator(section.begin()),
+                   std::make_move_iterator(section.end()));
+  }
+  return entries;
+}
+
+}  // namespace
+
+std::string documentFileText(const Document& doc) {
+  return KeyValueFile::compose(documentEntries(doc));
 }
 
 bool writeDocumentFile(const Document& doc, const std::string& path) {
   KeyValueFile file;
   if (!file.create(path)) return false;
-  for (const TextKey& key : kTextKeys)
-    file.writeText(key.key, doc.*key.field);
-  for (const IntegerKey& key : kIntegerKeys)
-    file.writeText(key.key, std::to_string(key.get(doc)));
+  file.writeEntries(documentEntries(doc));
   return file.close();
 }
 

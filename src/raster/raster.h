@@ -56,6 +56,9 @@ struct Image {
 
 // The owner of one image; an empty owner is "no image".
 using ImageHandle = std::unique_ptr<Image>;
+// An image that is no longer changed, shared by whoever holds it (the frames of a document and
+// the states its history keeps). Changing one means making a changed copy.
+using SharedImage = std::shared_ptr<const Image>;
 
 // Null when the size is below 1 x 1, above kMaxImageSide, the depth is not 24 or 32, or memory
 // is short. Every pixel starts black; a 32-bit image starts opaque.
@@ -71,11 +74,17 @@ ImageHandle cropImage(const Image* image, int x, int y, int width, int height);
 // image is left without a picture and false is returned.
 bool scaleImage(Image* image, int width, int height);
 void releaseImage(ImageHandle& image);
+inline void releaseImage(SharedImage& image) {
+  image.reset();
+}
 bool imageExists(const Image* image);
 int widthOf(const Image* image);
 int heightOf(const Image* image);
 
 inline ImageHandle cloneImage(const ImageHandle& image) {
+  return cloneImage(image.get());
+}
+inline ImageHandle cloneImage(const SharedImage& image) {
   return cloneImage(image.get());
 }
 inline bool imageExists(const ImageHandle& image) {
@@ -85,6 +94,15 @@ inline int widthOf(const ImageHandle& image) {
   return widthOf(image.get());
 }
 inline int heightOf(const ImageHandle& image) {
+  return heightOf(image.get());
+}
+inline bool imageExists(const SharedImage& image) {
+  return imageExists(image.get());
+}
+inline int widthOf(const SharedImage& image) {
+  return widthOf(image.get());
+}
+inline int heightOf(const SharedImage& image) {
   return heightOf(image.get());
 }
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
+
+#include "sheet/mirror_image.h"
 
 namespace tessaly {
 
@@ -14,11 +18,33 @@ std::int16_t cellStart(std::int16_t position, std::int16_t cellSize) {
   return narrow<std::int16_t>(position / cellSize * cellSize);
 }
 
+// The clipboard frame's source in doc: kept when it was copied from the same sources (a series
+// file found again by its name), none otherwise.
+FrameSource pastedSource(const Document& doc) {
+  const CopiedFrame& origin = doc.clipboardOrigin;
+  if (origin.sources != sourcesOf(doc)) return {};
+  if (origin.source.kind != FrameSource::Kind::File) return origin.source;
+  for (std::int32_t i = 0; const std::string* name = doc.seriesFileName(i); ++i) {
+    if (*name == origin.fileName) return FrameSource{FrameSource::Kind::File, i};
+  }
+  return {};
+}
+
 }  // namespace
 
 void copyCurrentFrame(Document& doc) {
   releaseImage(doc.clipboardFrame);
-  doc.clipboardFrame = cloneImage(doc.frameImage(doc.currentFrame));
+  doc.clipboardOrigin = CopiedFrame{};
+  if (!doc.namesFrame(doc.currentFrame)) return;
+  const FrameEntry& entry = doc.frames[static_cast<std::size_t>(doc.currentFrame)];
+  doc.clipboardFrame = entry.image;
+  doc.clipboardOrigin.sources = sourcesOf(doc);
+  doc.clipboardOrigin.source = entry.source;
+  doc.clipboardOrigin.mirrored = entry.mirrored;
+  if (const std::string* name = doc.seriesFileName(entry.source.index);
+      name != nullptr && entry.source.kind == FrameSource::Kind::File) {
+    doc.clipboardOrigin.fileName = *name;
+  }
 }
 
 void deleteCurrentFrame(Document& doc) {
@@ -45,9 +71,25 @@ void pasteFrame(Document& doc) {
   doc.frameCount += 1;
   doc.frames.resize(static_cast<std::size_t>(doc.frameCount));
   FrameEntry& entry = doc.frames[static_cast<std::size_t>(doc.frameCount - 1)];
-  entry.image = cloneImage(doc.clipboardFrame);
+  entry.image = doc.clipboardFrame;
   entry.x = 0;
   entry.y = 0;
+  entry.source = pastedSource(doc);
+  entry.mirrored = entry.source.kind != FrameSource::Kind::None && doc.clipboardOrigin.mirrored;
+}
+
+bool mirrorFrameImage(Document& doc, std::int32_t index) {
+  return doc.namesFrame(index) && mirrorEntry(doc.frames[static_cast<std::size_t>(index)]);
+}
+
+bool mirrorEntry(FrameEntry& entry) {
+  if (!imageExists(entry.image)) return false;
+  ImageHandle mirrored = cloneImage(entry.image.get());
+  if (!mirrored) return false;
+  mirrorImage(*mirrored);
+  entry.image = std::move(mirrored);
+  entry.mirrored = !entry.mirrored;
+  return true;
 }
 
 void lowerPreviewEnd(Document& doc) {

@@ -2,17 +2,26 @@
 // own clipboard frame.
 #pragma once
 
+#include <cstdint>
+
 #include "model/document.h"
 
 namespace tessaly {
 
-// The clipboard holds a copy of the current frame's image (none when it names no frame).
+// The clipboard holds the current frame's image (none when it names no frame) and where it came
+// from.
 void copyCurrentFrame(Document& doc);
 // Removes the current frame. When the current frame was the last, the one before it becomes
 // current and the selected cell moves to its cell (to 0, 0 when fewer than two frames are left).
 void deleteCurrentFrame(Document& doc);
-// Appends a frame holding a copy of the clipboard, at 0, 0 until the next layout.
+// Appends a frame holding the clipboard's image, at 0, 0 until the next layout. It keeps its
+// source when it was copied from a document on the same sources, and has none otherwise.
 void pasteFrame(Document& doc);
+// Mirrors frame index left to right (see mirrorImage) in a new image, so the image it had is
+// left as it was for whoever shares it; false when the entry has no image.
+bool mirrorFrameImage(Document& doc, std::int32_t index);
+// The same for one entry of any table.
+bool mirrorEntry(FrameEntry& entry);
 // Keeps the preview range from ending past the last frame (and below 0).
 void lowerPreviewEnd(Document& doc);
 

@@ -1,6 +1,7 @@
 #include "sheet/image_series.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "files/image_io.h"
@@ -16,16 +17,30 @@ bool isImageFileName(const std::string& name) {
   return extension == "png" || extension == "jpg" || extension == "bmp" || extension == "jpeg";
 }
 
-// Loads the listed files into the entries in order; returns how many did not decode.
-std::int32_t loadFrames(Document& doc, const std::string& dir,
-                        const std::vector<std::string>& names) {
+// At most this many names of files that did not decode are kept for a message.
+constexpr std::size_t kNamedUnreadable = 3;
+
+// Loads the listed files into the entries in order, each frame knowing its file; a file that
+// does not decode leaves its entry to the next image. The files that did not decode are counted.
+void loadFrames(Document& doc, const std::string& dir, const std::vector<std::string>& names,
+                ImageSeriesLoad& load) {
   std::size_t slot = 0;
-  for (const std::string& name : names) {
+  for (std::size_t file = 0; file < names.size(); ++file) {
     FrameEntry& entry = doc.frames[slot];
-    entry.image = loadImage(dir + name);
-    if (imageExists(entry.image)) ++slot;
+    entry.image = loadImage(dir + names[file]);
+    if (imageExists(entry.image)) {
+      entry.source = FrameSource{FrameSource::Kind::File, static_cast<std::int32_t>(file)};
+      entry.mirrored = false;
+      ++slot;
+      continue;
+    }
+    ++load.unreadable;
+    if (load.unreadableNames.size() < kNamedUnreadable) load.unreadableNames.push_back(names[file]);
   }
-  return static_cast<std::int32_t>(names.size() - slot);
+  for (; slot < doc.frames.length(); ++slot) {
+    doc.frames[slot].source = FrameSource{};
+    doc.frames[slot].mirrored = false;
+  }
 }
 
 }  // namespace
@@ -57,7 +72,12 @@ ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory) {
 
   doc.previewCountdown = narrow<std::int16_t>(doc.frameCount);
   doc.frames.resize(names.size() + 1);
-  load.unreadable = loadFrames(doc, directory, names);
+  loadFrames(doc, directory, names, load);
+  auto sources = std::make_shared<std::vector<FrameSource>>();
+  for (std::int32_t i = 0; i < doc.frameCount; ++i)
+    sources->push_back(doc.frames[static_cast<std::size_t>(i)].source);
+  doc.openedSources = std::move(sources);
+  doc.seriesFiles = std::make_shared<const std::vector<std::string>>(names);
 
   doc.frameW = narrow<std::int16_t>(widthOf(doc.frames[0].image));
   doc.frameH = narrow<std::int16_t>(heightOf(doc.frames[0].image));

@@ -15,15 +15,16 @@ namespace tessaly {
 std::vector<std::string> listImageFiles(const std::string& directory);
 
 struct ImageSeriesLoad {
-  std::int32_t files = 0;       // image files found, which is the new frame count
-  std::int32_t unreadable = 0;  // of those, files that did not decode
+  std::int32_t files = 0;                    // image files found, which is the new frame count
+  std::int32_t unreadable = 0;               // of those, files that did not decode
+  std::vector<std::string> unreadableNames;  // the first few of them
 };
 
 // Makes frameCount the number of image files of directory (a path ending in a separator). When
 // there are any, the frame table gets one entry more than that, the files are loaded in order (a
 // file that does not decode leaves its entry to the next image, so the last entries stay empty),
-// the frame size becomes the first frame's and the preview countdown the frame count. With no files
-// nothing else changes.
+// the frame size becomes the first frame's and the preview countdown the frame count, and each
+// frame records its file as its source. With no files nothing else changes.
 ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory);
 
 }  // namespace tessaly

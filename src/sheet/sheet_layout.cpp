@@ -37,7 +37,7 @@ bool layOutFrames(Document& doc) {
     entry.x = narrow<std::int16_t>(i % columns * widthOf(entry.image));
     entry.y = narrow<std::int16_t>(i / columns * heightOf(entry.image));
   }
-  const ImageHandle& first = doc.frames[0].image;
+  const SharedImage& first = doc.frames[0].image;
   const std::int64_t lines = (std::int64_t{doc.frameCount} - 1) / columns + 1;
   doc.sheetWidth = narrow<std::int16_t>(columns * widthOf(first));
   doc.sheetHeight = narrow<std::int16_t>(lines * heightOf(first));

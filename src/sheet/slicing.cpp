@@ -1,6 +1,9 @@
 #include "sheet/slicing.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "files/path_text.h"
 
@@ -42,6 +45,8 @@ void fillFrames(Document& doc, const Image* sheet) {
   const CellGrid grid = cellGrid(sheet, frameW, frameH);
   doc.frameCount = grid.cells;
   doc.frames.resize(static_cast<std::size_t>(grid.cells));
+  auto sources = std::make_shared<std::vector<FrameSource>>();
+  sources->reserve(static_cast<std::size_t>(grid.cells));
   for (std::int32_t i = 0; i < grid.cells; ++i) {
     const int column = i % grid.columns;
     const int line = i / grid.columns;
@@ -49,7 +54,12 @@ void fillFrames(Document& doc, const Image* sheet) {
     entry.image = cellImage(sheet, column, line, frameW, frameH);
     entry.x = narrow<std::int16_t>(column * frameW);
     entry.y = narrow<std::int16_t>(line * frameH);
+    entry.source = FrameSource{FrameSource::Kind::Cell, i};
+    entry.mirrored = false;
+    sources->push_back(entry.source);
   }
+  doc.seriesFiles.reset();
+  doc.openedSources = std::move(sources);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace tessaly {
 
 // At most this many cells become frames (the first ones, line by line): a sheet cut into tiny
 // cells would otherwise make one image per pixel, far past what the views can show.
-inline constexpr std::int32_t kMaxSliceCells = 65536;
+inline constexpr std::int32_t kMaxSliceCells = kMaxFrames;
 
 // The largest frame side a sheet is cut into, as the frame-size questions and spins allow.
 inline constexpr int kLargestFrameSide = 2048;

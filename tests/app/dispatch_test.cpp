@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/views.h"
 #include "app/date_mask.h"
 #include "app/ids.h"
 #include "support/test_support.h"
@@ -58,18 +59,25 @@ TEST(MenuCommands, EditCommandsReachTheFrameClipboard) {
   }
 }
 
-TEST(MenuCommands, CancelledOpenCommandsLeaveAResetDocument) {
-  for (int item : {menu::kOpenSeries, menu::kOpenSpriteSheet, menu::kNew}) {
+TEST(MenuCommands, CancelledOpenCommandsKeepTheDocumentAndNewResetsIt) {
+  for (int item : {menu::kOpenSeries, menu::kOpenSpriteSheet, menu::kOpenDocument, menu::kNew}) {
+    SCOPED_TRACE("item " + std::to_string(item));
     TestProgram t;
     addFrames(t.doc, 6);
     t.doc.frameW = 32;
-    t.doc.playing = 1;
+    drawSheetView(t.program, Layout::Keep);
+    const std::vector<std::uint8_t> sheetPixels = t.program.sheetCanvas.rgb;
+    const std::vector<std::uint8_t> previewPixels = t.program.previewCanvas.rgb;
     runMenuCommand(t.program, item);
-    SCOPED_TRACE("item " + std::to_string(item));
-    EXPECT_EQ(t.doc.frameCount, 0);
-    EXPECT_EQ(t.doc.frames.length(), 1u);
-    EXPECT_EQ(t.doc.frameW, 64);
-    EXPECT_EQ(t.doc.playing, 0);
+    // The frames make the document modified, so the question came first (answered Discard).
+    EXPECT_EQ(t.ui.questions.size(), 1u);
+    const bool reset = item == menu::kNew;
+    EXPECT_EQ(t.doc.frameCount, reset ? 0 : 6);
+    EXPECT_EQ(t.doc.frameW, reset ? 64 : 32);
+    if (!reset) {
+      EXPECT_EQ(t.program.sheetCanvas.rgb, sheetPixels);
+      EXPECT_EQ(t.program.previewCanvas.rgb, previewPixels);
+    }
   }
 }
 

@@ -101,18 +101,19 @@ std::optional<std::string> firstBrokenInvariant(const Program& program) {
   if (doc.currentFrame < 0) return "currentFrame " + std::to_string(doc.currentFrame);
   if (doc.playing > 1 || doc.showGrid > 1) return std::string("a flag holds more than 1");
 
-  // Every image belongs to exactly one holder.
-  std::vector<const Image*> owned;
-  const auto own = [&owned](const ImageHandle& image) {
-    if (image) owned.push_back(image.get());
-  };
+  // Every image is whole, and every frame names a source the document has.
   for (std::size_t i = 0; i < length; ++i) {
-    const Image* image = doc.frames[i].image.get();
-    if (i >= frames && image != nullptr) {
+    const FrameEntry& entry = doc.frames[i];
+    if (i >= frames && entry.image != nullptr) {
       return "entry " + std::to_string(i) + " past the frames holds an image";
     }
-    if (auto broken = brokenImage("frame", image)) return broken;
-    own(doc.frames[i].image);
+    if (auto broken = brokenImage("frame", entry.image.get())) return broken;
+    const bool sourceOk =
+        entry.source.kind == FrameSource::Kind::None ||
+        (entry.source.kind == FrameSource::Kind::Cell && entry.source.index >= 0) ||
+        (entry.source.kind == FrameSource::Kind::File &&
+         doc.seriesFileName(entry.source.index) != nullptr);
+    if (!sourceOk) return "frame " + std::to_string(i) + " names a source the document lacks";
   }
   if (doc.sheets.size() > 1) return std::to_string(doc.sheets.size()) + " source sheets";
   const int cursor = doc.sheets.currentIndex();
@@ -122,20 +123,14 @@ std::optional<std::string> firstBrokenInvariant(const Program& program) {
   }
   for (std::size_t i = 0; i < doc.sheets.size(); ++i) {
     if (auto broken = brokenImage("sheet", doc.sheets[i].image.get())) return broken;
-    own(doc.sheets[i].image);
   }
-  const std::pair<const char*, const ImageHandle*> singles[] = {
+  const std::pair<const char*, const SharedImage*> singles[] = {
       {"shadowSource", &doc.shadowSource},
       {"shadowScaled", &doc.shadowScaled},
       {"crossImage", &doc.crossImage},
       {"clipboardFrame", &doc.clipboardFrame}};
   for (const auto& [name, image] : singles) {
     if (auto broken = brokenImage(name, image->get())) return broken;
-    own(*image);
-  }
-  std::sort(owned.begin(), owned.end());
-  if (std::adjacent_find(owned.begin(), owned.end()) != owned.end()) {
-    return std::string("one image has two owners");
   }
 
   if (auto broken = brokenCanvas("preview canvas", program.previewCanvas)) return broken;
@@ -378,6 +373,9 @@ struct Fixtures {
 
 // A window whose requesters answer at random from the fixtures: an open requester mostly with an
 // answer meant for it, sometimes with one meant for another.
+const std::vector<SaveChoice> kSaveChoices{SaveChoice::Save, SaveChoice::Discard,
+                                           SaveChoice::Cancel};
+
 class RandomUi : public ScriptedUi {
  public:
   RandomUi(std::mt19937_64& rng, const Fixtures& fixtures) : rng_(rng), fixtures_(fixtures) {}
@@ -403,6 +401,9 @@ class RandomUi : public ScriptedUi {
     return pick(rng_, fixtures_.textAnswers);
   }
   void messageBox(const std::string&, const std::string&) override { ++messageCount; }
+  SaveChoice askToSave(const std::string&, const std::string&) override {
+    return pick(rng_, kSaveChoices);
+  }
   void setBusy(bool isBusy) override { busy = isBusy; }
 
   bool busy = false;
@@ -701,12 +702,18 @@ TEST(RandomSequences, CheckerReportsBrokenStates) {
        nullptr},
       {"pixels of the wrong size",
        [](Program& p) {
-         p.doc.clipboardFrame = testing::makeImage(4, 4, 32, 0);
-         p.doc.clipboardFrame->width = 5;
+         ImageHandle image = testing::makeImage(4, 4, 32, 0);
+         image->width = 5;
+         p.doc.clipboardFrame = std::move(image);
        },
        nullptr},
-      {"image held twice", [](Program& p) { p.doc.clipboardFrame.reset(p.doc.shadowSource.get()); },
-       [](Program& p) { (void)p.doc.clipboardFrame.release(); }},
+      {"a file source past the series files",
+       [](Program& p) {
+         p.doc.frames.resize(1);
+         p.doc.frameCount = 1;
+         p.doc.frames[0].source = FrameSource{FrameSource::Kind::File, 3};
+       },
+       nullptr},
       {"canvas buffer of the wrong size", [](Program& p) { p.sheetCanvas.rgb.pop_back(); },
        nullptr},
   };

@@ -110,4 +110,12 @@ void ScriptedUi::messageBox(const std::string& title, const std::string& text) {
   messages.push_back({title, text});
 }
 
+SaveChoice ScriptedUi::askToSave(const std::string& title, const std::string& text) {
+  questions.push_back({title, text});
+  if (saveChoices.empty()) return SaveChoice::Discard;
+  const SaveChoice choice = saveChoices.front();
+  saveChoices.pop_front();
+  return choice;
+}
+
 }  // namespace tessaly::testing

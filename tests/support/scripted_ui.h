@@ -46,6 +46,10 @@ class ScriptedUi : public Ui {
   void addListItem(int id, const std::string& text) override;
   void clearList(int id) override;
   void setMenuChecked(int item, bool checked) override { menuChecked[item] = checked; }
+  void setMenuItem(int item, const std::string& text, bool enabled) override {
+    menuItems[item] = {text, enabled};
+  }
+  void setTitle(const std::string& text) override { title = text; }
   void setStatusText(int field, const std::string& text) override;
   int windowWidth() const override { return width; }
   int windowHeight() const override { return height; }
@@ -61,6 +65,9 @@ class ScriptedUi : public Ui {
   std::optional<std::string> textRequester(const std::string& title, const std::string& prompt,
                                            const std::string& defaultText) override;
   void messageBox(const std::string& title, const std::string& text) override;
+  // Answers from saveChoices; Discard once it is empty, so scripts that do not expect the
+  // question go on as if there were none.
+  SaveChoice askToSave(const std::string& title, const std::string& text) override;
   void setBusy(bool busy) override { busyCalls.push_back(busy); }
 
   // The user sets a control (no event is raised here; the test dispatches one).
@@ -68,6 +75,12 @@ class ScriptedUi : public Ui {
 
   std::map<int, Control> controls;
   std::map<int, bool> menuChecked;
+  struct MenuItem {
+    std::string text;
+    bool enabled = true;
+  };
+  std::map<int, MenuItem> menuItems;
+  std::string title;
   std::array<std::string, 6> statusTexts;
   std::map<int, Rect> scrollInner;
   std::map<int, int> canvasUpdates;
@@ -81,6 +94,8 @@ class ScriptedUi : public Ui {
   std::deque<std::string> textAnswers;
   std::vector<RequesterCall> requests;
   std::vector<Message> messages;
+  std::deque<SaveChoice> saveChoices;
+  std::vector<Message> questions;
   std::vector<bool> busyCalls;
 };
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/document_reset.h"
+#include "app/document_status.h"
 #include "support/image_file_encoders.h"
 
 namespace tessaly::testing {
@@ -16,6 +17,7 @@ namespace tessaly::testing {
 TestProgram::TestProgram() {
   ui.addWindowControls();
   initialiseDocument(program);
+  markUnmodified(program, "");
 }
 
 ImageHandle makeImage(int width, int height, int depth, Colour fill) {

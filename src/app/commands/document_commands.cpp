@@ -1,17 +1,19 @@
 #include "app/commands/document_commands.h"
 
-#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <utility>
 
 #include "app/commands/open_image_series.h"
 #include "app/commands/open_sprite_sheet.h"
+#include "app/document_controls.h"
 #include "app/document_reset.h"
-#include "app/ids.h"
+#include "app/document_status.h"
 #include "app/program.h"
 #include "app/window_layout.h"
 #include "files/path_text.h"
 #include "model/document_file.h"
+#include "sheet/frame_restore.h"
 
 namespace tessaly {
 
@@ -19,57 +21,62 @@ namespace {
 
 constexpr const char* kPattern = " (*.anf)|*.anf";
 
-void showDocumentInControls(Program& program) {
-  const Document& doc = program.doc;
-  const std::array<std::pair<int, int>, 18> controls{{
-      {control::kShowShadow, doc.shadowOn},
-      {control::kShadowAlpha, doc.shadowAlpha},
-      {control::kShadowX, doc.shadowX},
-      {control::kShadowY, doc.shadowY},
-      {control::kShadowSize, doc.shadowSize},
-      {control::kSheetX, doc.sheetX},
-      {control::kSheetY, doc.sheetY},
-      {control::kSheetAlpha, doc.sheetAlpha},
-      {control::kExportW, doc.exportW},
-      {control::kExportH, doc.exportH},
-      {control::kCentreX, doc.centreX},
-      {control::kCentreY, doc.centreY},
-      {control::kBoxX0, doc.bboxX0},
-      {control::kBoxY0, doc.bboxY0},
-      {control::kBoxX1, doc.bboxX1},
-      {control::kBoxY1, doc.bboxY1},
-      {control::kLineCount, doc.lineCount},
-      {control::kFramesPerLine, doc.framesPerLine},
-  }};
-  for (const auto& [id, value] : controls)
-    setControlIfPresent(program.ui, id, value);
+// Frames pasted from other sources have nothing a document file can name them by.
+std::int32_t framesWithoutSource(const Document& doc) {
+  std::int32_t count = 0;
+  for (const SavedFrame& frame : savedFrames(doc))
+    count += frame.kind == SavedFrame::Kind::Pasted ? 1 : 0;
+  return count;
 }
 
 }  // namespace
 
-void saveDocument(Program& program) {
+bool saveDocument(Program& program) {
   std::string path =
       program.ui.fileRequester(FileRequest::Save, "Save Document", "", kPattern).value_or("");
-  if (path.empty()) return;
+  if (path.empty()) return false;
   path = withExtension(path, "anf");
   if (!writeDocumentFile(program.doc, path)) {
     program.ui.messageBox("Error", "Unable to save the document (" + path + ")");
+    return false;
   }
+  markUnmodified(program, path);
+  if (const std::int32_t lost = framesWithoutSource(program.doc); lost > 0) {
+    program.ui.messageBox("Info", "The document is saved. " + std::to_string(lost) +
+                                      " frames pasted from other images will not come back "
+                                      "when it is opened again (an export keeps them).");
+  }
+  return true;
 }
 
-void openDocument(Program& program) {
-  resetDocument(program);
+std::optional<std::string> openDocument(Program& program) {
   const std::string path =
       program.ui.fileRequester(FileRequest::Open, "Open Document", "", kPattern).value_or("");
-  if (readDocumentFile(path, program.doc)) {
-    showDocumentInControls(program);
-    if (program.doc.docType != DocType::ImageSeries) {
-      openSpriteSheet(program, OpenMode::Reopen);
-    } else {
-      openImageSeries(program, OpenMode::Reopen, program.doc.sourceDirectory);
-    }
+  if (path.empty()) return std::nullopt;
+  // The file is read once before the document is dropped, so one that cannot be read leaves it.
+  Document probe;
+  if (!readDocumentFile(path, probe)) {
+    program.ui.messageBox("Error", "Unable to open the document (" + path + ")");
+    return std::nullopt;
+  }
+
+  resetDocument(program);
+  Document& doc = program.doc;
+  FrameList frames;
+  readDocumentFile(path, doc, &frames);
+  showStoredValues(program);
+  if (doc.docType != DocType::ImageSeries) {
+    openSpriteSheet(program, OpenMode::Reopen);
+  } else {
+    openImageSeries(program, OpenMode::Reopen, doc.sourceDirectory);
+  }
+  if (const std::int32_t lost = restoreFrames(doc, frames); lost > 0) {
+    program.ui.messageBox("Info", std::to_string(lost) +
+                                      " frames of the document could not be restored: the "
+                                      "images they came from are gone or the list is damaged.");
   }
   relayoutWindow(program);
+  return path;
 }
 
 }  // namespace tessaly

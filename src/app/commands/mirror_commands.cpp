@@ -4,7 +4,7 @@
 
 #include "app/commands/views.h"
 #include "app/program.h"
-#include "sheet/mirror_image.h"
+#include "sheet/frame_edits.h"
 
 namespace tessaly {
 
@@ -12,10 +12,7 @@ namespace {
 
 // Mirrors the current frame's image; false when the current frame names no frame with an image.
 bool mirrorCurrentFrame(Program& program) {
-  Image* image = program.doc.frameImage(program.doc.currentFrame);
-  if (!imageExists(image)) return false;
-  mirrorImage(*image);
-  return true;
+  return mirrorFrameImage(program.doc, program.doc.currentFrame);
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "app/commands/open_image_series.h"
 
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "app/document_reset.h"
 #include "app/ids.h"
 #include "app/program.h"
 #include "app/window_layout.h"
@@ -11,32 +16,60 @@ namespace tessaly {
 
 namespace {
 
-void loadSeries(Program& program, OpenMode mode, const std::string& path) {
+void showNoImage(Ui& ui) {
+  ui.messageBox("info", "Not image found in the directory");
+}
+
+// One message for the files that did not load, naming the first few.
+void showUnreadable(Ui& ui, const ImageSeriesLoad& load) {
+  std::string names;
+  for (const std::string& name : load.unreadableNames)
+    names += (names.empty() ? "" : ", ") + name;
+  if (static_cast<std::size_t>(load.unreadable) > load.unreadableNames.size()) names += ", ...";
+  ui.messageBox("Error", "Unable to load " + std::to_string(load.unreadable) + " of the " +
+                             std::to_string(load.files) + " images (" + names + ")");
+}
+
+void loadSeries(Program& program, const std::string& dir) {
   Document& doc = program.doc;
-  const std::string dir = directoryPart(path);
-  if (mode == OpenMode::Ask) doc.sourceDirectory = dir;
-  if (loadImageSeries(doc, dir).files == 0) {
-    program.ui.messageBox("info", "Not image found in the directory");
+  const ImageSeriesLoad load = loadImageSeries(doc, dir);
+  if (load.files == 0) {
+    showNoImage(program.ui);
     return;
   }
+  if (load.unreadable > 0) showUnreadable(program.ui, load);
   setControlIfPresent(program.ui, control::kFrameW, doc.frameW);
   setControlIfPresent(program.ui, control::kFrameH, doc.frameH);
 }
 
 }  // namespace
 
-void openImageSeries(Program& program, OpenMode mode, const std::string& directory) {
+bool openImageSeries(Program& program, OpenMode mode, const std::string& directory) {
   Document& doc = program.doc;
-  doc.docType = DocType::ImageSeries;
-  const std::string path =
-      mode == OpenMode::Reopen
-          ? directory
-          : program.ui.fileRequester(FileRequest::OpenFiles, "Open", "", "*.*").value_or("");
-  if (!path.empty()) loadSeries(program, mode, path);
+  if (mode == OpenMode::Reopen) {
+    doc.docType = DocType::ImageSeries;
+    if (!directory.empty()) loadSeries(program, directoryPart(directory));
+  } else {
+    // The folder is asked for and looked at before the document is dropped, so a cancel or a
+    // folder without images leaves it as it was.
+    const std::string path =
+        program.ui.fileRequester(FileRequest::OpenFiles, "Open", "", "*.*").value_or("");
+    if (path.empty()) return false;
+    const std::string dir = directoryPart(path);
+    if (listImageFiles(dir).empty()) {
+      showNoImage(program.ui);
+      return false;
+    }
+    resetDocument(program);
+    doc.docType = DocType::ImageSeries;
+    doc.sourceDirectory = dir;
+    loadSeries(program, dir);
+  }
 
   fitFramesPerLineToLines(doc);
   setControlIfPresent(program.ui, control::kFramesPerLine, doc.framesPerLine);
   relayoutWindow(program);
+  return true;
 }
 
 }  // namespace tessaly

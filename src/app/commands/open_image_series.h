@@ -9,8 +9,10 @@ namespace tessaly {
 
 struct Program;
 
-// OpenMode::Ask asks for any file of the directory; OpenMode::Reopen scans the directory part of
-// directory. Frames follow the natural order of the file names.
-void openImageSeries(Program& program, OpenMode mode, const std::string& directory);
+// OpenMode::Ask asks for any file of the directory and makes a new document of its images;
+// false when cancelled or when the directory holds no image file (which is told), and the
+// document is then as it was. OpenMode::Reopen scans the directory part of directory. Frames
+// follow the natural order of the file names; files that do not load are told in one message.
+bool openImageSeries(Program& program, OpenMode mode, const std::string& directory);
 
 }  // namespace tessaly

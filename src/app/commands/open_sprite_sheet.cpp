@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
+#include "app/document_reset.h"
 #include "app/ids.h"
 #include "app/program.h"
 #include "files/image_io.h"
@@ -22,14 +25,42 @@ int digitValue(char c, int base) {
   return value < base ? value : -1;
 }
 
-// Asks for one frame side; an answer outside 1 to kLargestFrameSide shows the message and gives 64.
-std::int16_t askFrameSide(Ui& ui, const std::string& title, const std::string& prompt,
-                          const std::string& rangeMessage) {
-  // A cancelled question reads as an empty answer.
-  const std::int32_t value = readSizeAnswer(ui.textRequester(title, prompt, "64").value_or(""));
-  if (value >= 1 && value <= kLargestFrameSide) return static_cast<std::int16_t>(value);
-  ui.messageBox("Infos", rangeMessage);
-  return 64;
+// Asks for one frame side until the answer is from 1 to kLargestFrameSide, showing the message
+// after each other answer; nothing when the question is cancelled.
+std::optional<std::int16_t> askFrameSide(Ui& ui, const std::string& title,
+                                         const std::string& prompt,
+                                         const std::string& rangeMessage) {
+  while (const std::optional<std::string> answer = ui.textRequester(title, prompt, "64")) {
+    const std::int32_t value = readSizeAnswer(*answer);
+    if (value >= 1 && value <= kLargestFrameSide) return static_cast<std::int16_t>(value);
+    ui.messageBox("Infos", rangeMessage);
+  }
+  return std::nullopt;
+}
+
+void showImageError(Ui& ui, const std::string& path) {
+  ui.messageBox("Error", "Unable to load the image (" + path + ")");
+}
+
+// Lists the sheet, loaded from path, and cuts it into the document's frames.
+void addAndSliceSheet(Program& program, const std::string& path, SharedImage image) {
+  Document& doc = program.doc;
+  Ui& ui = program.ui;
+  doc.sourceFile = path;
+  doc.sourceDirectory = directoryPart(path);
+
+  SourceSheet& sheet = doc.sheets.add();
+  sheet.image = std::move(image);
+  sheet.index = static_cast<std::int32_t>(doc.sheets.size()) - 1;
+  sheet.width = narrow<std::int16_t>(widthOf(sheet.image));
+  sheet.height = narrow<std::int16_t>(heightOf(sheet.image));
+  sheet.name = fileNamePart(path);
+
+  if (ui.hasControl(control::kSheetList)) ui.addListItem(control::kSheetList, sheet.name);
+  sliceSheet(doc, sheet.image.get());
+  setControlIfPresent(ui, control::kPreviewStart, doc.previewStart);
+  setControlIfPresent(ui, control::kPreviewEnd, doc.previewEnd);
+  doc.docType = DocType::SpriteSheet;
 }
 
 }  // namespace
@@ -57,40 +88,45 @@ std::int32_t readSizeAnswer(const std::string& text) {
       std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
 }
 
-void openSpriteSheet(Program& program, OpenMode mode) {
+bool openSpriteSheet(Program& program, OpenMode mode) {
   Document& doc = program.doc;
   Ui& ui = program.ui;
-
-  std::string path;
   if (mode == OpenMode::Reopen) {
-    path = doc.sourceFile;
-  } else {
-    doc.frameW =
-        askFrameSide(ui, "Width", "Width of a frame ?", "The width must be > 0 and < 2049");
-    doc.frameH =
-        askFrameSide(ui, "Height", "Height of a frame ?", "The height must be > 0 and < 2049");
-    path = ui.fileRequester(FileRequest::Open, "Open", "", "Images Files |*.jpg;*.png;*.bmp")
-               .value_or("");
+    setControlIfPresent(ui, control::kFrameW, doc.frameW);
+    setControlIfPresent(ui, control::kFrameH, doc.frameH);
+    if (doc.sourceFile.empty()) return false;
+    SharedImage image = loadImage(doc.sourceFile);
+    // The document's settings stay even when its sheet is gone; the user is told.
+    if (!image) showImageError(ui, doc.sourceFile);
+    addAndSliceSheet(program, doc.sourceFile, std::move(image));
+    return true;
   }
+
+  // Everything is asked and loaded before the document is dropped, so a cancel or an image
+  // that does not load leaves it as it was.
+  const std::optional<std::int16_t> frameW =
+      askFrameSide(ui, "Width", "Width of a frame ?", "The width must be > 0 and < 2049");
+  if (!frameW) return false;
+  const std::optional<std::int16_t> frameH =
+      askFrameSide(ui, "Height", "Height of a frame ?", "The height must be > 0 and < 2049");
+  if (!frameH) return false;
+  const std::string path =
+      ui.fileRequester(FileRequest::Open, "Open", "", "Images Files |*.jpg;*.png;*.bmp")
+          .value_or("");
+  if (path.empty()) return false;
+  SharedImage image = loadImage(path);
+  if (!image) {
+    showImageError(ui, path);
+    return false;
+  }
+
+  resetDocument(program);
+  doc.frameW = *frameW;
+  doc.frameH = *frameH;
   setControlIfPresent(ui, control::kFrameW, doc.frameW);
   setControlIfPresent(ui, control::kFrameH, doc.frameH);
-  if (path.empty()) return;
-
-  doc.sourceFile = path;
-  doc.sourceDirectory = directoryPart(path);
-
-  SourceSheet& sheet = doc.sheets.add();
-  sheet.image = loadImage(path);
-  sheet.index = static_cast<std::int32_t>(doc.sheets.size()) - 1;
-  sheet.width = narrow<std::int16_t>(widthOf(sheet.image));
-  sheet.height = narrow<std::int16_t>(heightOf(sheet.image));
-  sheet.name = fileNamePart(path);
-
-  if (ui.hasControl(control::kSheetList)) ui.addListItem(control::kSheetList, sheet.name);
-  sliceSheet(doc, sheet.image.get());
-  setControlIfPresent(ui, control::kPreviewStart, doc.previewStart);
-  setControlIfPresent(ui, control::kPreviewEnd, doc.previewEnd);
-  doc.docType = DocType::SpriteSheet;
+  addAndSliceSheet(program, path, std::move(image));
+  return true;
 }
 
 }  // namespace tessaly

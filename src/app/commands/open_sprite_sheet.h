@@ -10,9 +10,12 @@ namespace tessaly {
 
 struct Program;
 
-// OpenMode::Ask asks for the frame size and the file; OpenMode::Reopen uses sourceFile, frameW and
-// frameH as a document file set them. Either way the sheet is loaded, listed and sliced.
-void openSpriteSheet(Program& program, OpenMode mode);
+// OpenMode::Ask asks for the frame size and the file, then makes a new document of the sheet;
+// false when a question was cancelled or the image does not load (which is told), and the
+// document is then as it was. OpenMode::Reopen uses sourceFile, frameW and frameH as a document
+// file set them; a sheet that does not load is told and leaves no frames. Either way the sheet
+// is listed and sliced.
+bool openSpriteSheet(Program& program, OpenMode mode);
 // Reads a frame-size answer: blanks, a sign, then "$" hex, "%" binary or decimal digits; stops at
 // the first other character; no digits reads 0. A number too large for 32 bits saturates.
 std::int32_t readSizeAnswer(const std::string& text);

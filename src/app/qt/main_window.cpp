@@ -16,6 +16,7 @@
 #include "app/commands/views.h"
 #include "app/dispatch.h"
 #include "app/document_reset.h"
+#include "app/document_status.h"
 #include "app/ids.h"
 #include "app/program.h"
 #include "app/qt/canvas_widget.h"
@@ -48,6 +49,8 @@ void MainWindow::start(Program& program) {
   dispatching_ = false;
   relayoutPending_ = false;
   relayout();
+  markUnmodified(program, "");
+  showDocumentStatus(program);
 }
 
 void MainWindow::showCentred() {
@@ -183,7 +186,18 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (program_ != nullptr) program_->shell.quitRequested = true;
+  // The close box quits as the Quit item does, asking first when there is work to lose.
+  if (program_ != nullptr && !program_->shell.quitRequested) {
+    if (dispatching_) {
+      event->ignore();
+      return;
+    }
+    runCommand(menu::kQuit);
+    if (!program_->shell.quitRequested) {
+      event->ignore();
+      return;
+    }
+  }
   animationTimer_.stop();
   event->accept();
   QCoreApplication::exit(0);
@@ -229,6 +243,17 @@ void MainWindow::clearList(int id) {
 void MainWindow::setMenuChecked(int item, bool checked) {
   const auto found = menuItems_.find(item);
   if (found != menuItems_.end()) found->second->setChecked(checked);
+}
+
+void MainWindow::setMenuItem(int item, const std::string& text, bool enabled) {
+  const auto found = menuItems_.find(item);
+  if (found == menuItems_.end()) return;
+  found->second->setText(QString::fromStdString(text));
+  found->second->setEnabled(enabled);
+}
+
+void MainWindow::setTitle(const std::string& title) {
+  setWindowTitle(QString::fromStdString(title));
 }
 
 void MainWindow::setStatusText(int field, const std::string& text) {
@@ -288,6 +313,11 @@ std::optional<std::string> MainWindow::textRequester(const std::string& title,
 void MainWindow::messageBox(const std::string& title, const std::string& text) {
   animationTimer_.stop();
   showMessage(this, title, text);
+}
+
+SaveChoice MainWindow::askToSave(const std::string& title, const std::string& text) {
+  animationTimer_.stop();
+  return askSaveChoice(this, title, text);
 }
 
 void MainWindow::setBusy(bool busy) {

@@ -49,6 +49,8 @@ class MainWindow : public QMainWindow, public Ui {
   void addListItem(int id, const std::string& text) override;
   void clearList(int id) override;
   void setMenuChecked(int item, bool checked) override;
+  void setMenuItem(int item, const std::string& text, bool enabled) override;
+  void setTitle(const std::string& title) override;
   void setStatusText(int field, const std::string& text) override;
   int windowWidth() const override;
   int windowHeight() const override;
@@ -63,6 +65,7 @@ class MainWindow : public QMainWindow, public Ui {
   std::optional<std::string> textRequester(const std::string& title, const std::string& prompt,
                                            const std::string& defaultText) override;
   void messageBox(const std::string& title, const std::string& text) override;
+  SaveChoice askToSave(const std::string& title, const std::string& text) override;
   void setBusy(bool busy) override;
 
  protected:

@@ -48,7 +48,10 @@ std::map<int, QAction*> buildMenuBar(QMenuBar& bar, const std::function<void(int
         {menu::kDelete, "Delete Current frame\tDel"},
         {kSeparator, nullptr},
         {menu::kMirrorFrame, "Miror Frame Horizontal\tCtrl+M"},
-        {menu::kMirrorSelected, "Miror All Selected Frames Horizontal"}}},
+        {menu::kMirrorSelected, "Miror All Selected Frames Horizontal"},
+        {kSeparator, nullptr},
+        {menu::kUndo, "Undo\tCtrl+Z"},
+        {menu::kRedo, "Redo\tCtrl+Shift+Z"}}},
       {"View", {{menu::kShowGrid, "Show Grid\tCtrl+G"}}},
       {"Help", {{menu::kAbout, "About"}}},
   };

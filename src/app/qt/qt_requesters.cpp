@@ -71,6 +71,23 @@ std::optional<std::string> askFile(QWidget* owner, FileRequest request, const st
   return chosen.front().toStdString();
 }
 
+SaveChoice askSaveChoice(QWidget* owner, const std::string& title, const std::string& text) {
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(title),
+                  QString::fromStdString(text),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveChoice::Save;
+    case QMessageBox::Discard:
+      return SaveChoice::Discard;
+    default:
+      return SaveChoice::Cancel;
+  }
+}
+
 void showMessage(QWidget* owner, const std::string& title, const std::string& text) {
   QString shown = QString::fromStdString(text);
   shown.replace("\r\n", "\n");

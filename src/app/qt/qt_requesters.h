@@ -20,5 +20,8 @@ std::optional<std::string> askFile(QWidget* owner, FileRequest request, const st
 // A modal box with one OK button and no icon; a CR in text starts a new line. The text is shown
 // as it is, never read as markup.
 void showMessage(QWidget* owner, const std::string& title, const std::string& text);
+// A modal question with the buttons Save, Discard and Cancel (the default); Escape and the close
+// box answer Cancel.
+SaveChoice askSaveChoice(QWidget* owner, const std::string& title, const std::string& text);
 
 }  // namespace tessaly

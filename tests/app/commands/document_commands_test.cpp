@@ -244,21 +244,27 @@ TEST(OpenDocument, RoundTripRestoresEveryFieldAndShowsThemInTheControls) {
   EXPECT_TRUE(t.ui.messages.empty());
 }
 
-TEST(OpenDocument, CancelOrAMissingFileLeavesANewLaidOutDocument) {
+TEST(OpenDocument, CancelOrAFileThatCannotBeReadKeepsTheDocument) {
   TempDir dir;
-  for (const std::string& answer : {std::string(), dir.file("missing.anf")}) {
+  fs::create_directory(dir.path() / "folder.anf");
+  for (const std::string& answer :
+       {std::string(), dir.file("missing.anf"), dir.file("folder.anf")}) {
+    SCOPED_TRACE(answer);
     TestProgram t;
+    t.ui.messages.clear();
     t.doc.frames[0].image = testing::makeImage(2, 2, 32, 0);
     t.doc.frameCount = 1;
     t.doc.sheetWidth = 999;
     t.ui.setControlValue(control::kSheetWidth, 999);
     t.ui.setControlValue(control::kShadowAlpha, 77);
     openDocumentFile(t, answer);
-    EXPECT_EQ(t.doc.frameCount, 0);
-    EXPECT_EQ(t.doc.frameImage(0), nullptr);
-    EXPECT_EQ(t.ui.controlValue(control::kSheetWidth), 256) << "the window was laid out";
-    EXPECT_EQ(t.ui.controlValue(control::kShadowAlpha), 77) << "no control set from a file";
-    EXPECT_TRUE(t.ui.messages.empty());
+    EXPECT_EQ(t.doc.frameCount, 1);
+    EXPECT_NE(t.doc.frameImage(0), nullptr);
+    EXPECT_EQ(t.doc.sheetWidth, 999);
+    EXPECT_EQ(t.ui.controlValue(control::kSheetWidth), 999);
+    EXPECT_EQ(t.ui.controlValue(control::kShadowAlpha), 77);
+    const std::vector<Message> told{{"Error", "Unable to open the document (" + answer + ")"}};
+    EXPECT_EQ(t.ui.messages, answer.empty() ? std::vector<Message>{} : told);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands/mirror_commands.h"
 #include "app/document_reset.h"
 #include "app/ids.h"
 #include "sheet/slicing.h"
@@ -149,13 +150,13 @@ TEST(EditFrame, CurrentFrameNamingNoFrameRemovesNothingButStillClamps) {
   }
 }
 
-TEST(EditFrame, CopyTakesItsOwnPictureAndRedrawsNothing) {
+TEST(EditFrame, CopyHoldsThePictureAndRedrawsNothing) {
   Frames f(3);
   f.doc.currentFrame = 2;
   const int redraws = f.sheetRedraws();
   editFrame(f.program, menu::kCopy);
   EXPECT_EQ(f.clipboardName(), 3);
-  EXPECT_NE(f.doc.clipboardFrame.get(), f.doc.frames[2].image.get());
+  EXPECT_EQ(f.doc.clipboardFrame, f.doc.frames[2].image);  // shared: no edit changes it in place
   EXPECT_EQ(f.names(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(f.sheetRedraws(), redraws);
 
@@ -176,8 +177,13 @@ TEST(EditFrame, EachPasteAppendsAnIndependentCopy) {
   EXPECT_EQ(f.names(), (std::vector<int>{1, 2, 1, 1}));
   EXPECT_EQ(f.doc.frames.length(), 4u);
   EXPECT_EQ(f.doc.currentFrame, 0);
-  testing::setPixelAt(*f.doc.frames[2].image, 0, 0, packRGBA(50, 0, 0, 255));
-  EXPECT_EQ(f.names(), (std::vector<int>{1, 2, 50, 1}));
+  // The pasted frames share the clipboard's image, which no edit changes in place: mirroring one
+  // of them leaves the others and the clipboard as they were.
+  EXPECT_EQ(f.doc.frames[2].image, f.doc.clipboardFrame);
+  f.doc.currentFrame = 2;
+  mirrorFrame(f.program);
+  EXPECT_NE(f.doc.frames[2].image, f.doc.clipboardFrame);
+  EXPECT_EQ(f.doc.frames[3].image, f.doc.clipboardFrame);
   EXPECT_EQ(f.clipboardName(), 1);
 }
 

@@ -110,7 +110,8 @@ TEST(OpenImageSeries, UndecodableFilesCountButLeaveTheLastEntriesEmpty) {
   writeImage(dir, "3.png", 30);
   SeriesRun run(dir);
   const Document& doc = run.t.doc;
-  EXPECT_TRUE(run.t.ui.messages.empty());
+  EXPECT_EQ(run.t.ui.messages,
+            (std::vector<Message>{{"Error", "Unable to load 1 of the 3 images (2.png)"}}));
   ASSERT_EQ(doc.frameCount, 3);
   EXPECT_EQ(run.frameWidths(), (std::vector<int>{10, 30, 0}));
   EXPECT_EQ(doc.frames.length(), 4u);
@@ -142,15 +143,14 @@ TEST(OpenImageSeries, FramesPerLineIsTheRoundedQuotientByTheLineCount) {
       writeImage(dir, std::to_string(i) + ".bmp", 4);
     TestProgram t;
     t.doc.lineCount = static_cast<std::uint8_t>(c.lineCount);
-    t.ui.openFilesAnswers = {dir.file("0.bmp")};
-    openImageSeries(t.program, OpenMode::Ask, "");
+    openImageSeries(t.program, OpenMode::Reopen, dir.file("0.bmp"));
     EXPECT_EQ(t.doc.frameCount, c.images);
     EXPECT_EQ(t.doc.framesPerLine, c.framesPerLine);
     EXPECT_EQ(t.ui.controlValue(control::kFramesPerLine), c.framesPerLine);
   }
 }
 
-TEST(OpenImageSeries, CancelAndEmptyDirectoriesLeaveNoFramesButStillRelayout) {
+TEST(OpenImageSeries, CancelAndFoldersWithoutImagesKeepTheDocument) {
   TempDir empty;
   writeText(empty, "notes.txt");
   struct Case {
@@ -166,21 +166,20 @@ TEST(OpenImageSeries, CancelAndEmptyDirectoriesLeaveNoFramesButStillRelayout) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestProgram t;
+    testing::addFrames(t.doc, 2);
+    t.doc.docType = DocType::SpriteSheet;
+    t.doc.framesPerLine = 2;
     t.ui.messages.clear();
     t.ui.scrollInner.clear();
-    t.doc.docType = DocType::SpriteSheet;
-    t.ui.controls[control::kFramesPerLine].value = 4;
     t.ui.openFilesAnswers = {c.answer};
-    openImageSeries(t.program, OpenMode::Ask, "");
+    EXPECT_FALSE(openImageSeries(t.program, OpenMode::Ask, ""));
 
-    EXPECT_EQ(t.doc.docType, DocType::ImageSeries);
-    EXPECT_EQ(t.doc.frameCount, 0);
-    EXPECT_EQ(t.doc.frames.length(), 1u);
+    EXPECT_EQ(t.doc.docType, DocType::SpriteSheet);
+    EXPECT_EQ(t.doc.frameCount, 2);
+    EXPECT_EQ(t.doc.framesPerLine, 2);
     EXPECT_EQ(t.ui.messages,
               c.message ? std::vector<Message>{kNoImageMessage} : std::vector<Message>{});
-    EXPECT_EQ(t.doc.framesPerLine, 0);
-    EXPECT_EQ(t.ui.controlValue(control::kFramesPerLine), 0);
-    EXPECT_EQ(t.ui.scrollInner.count(control::kScrollArea), 1u);
+    EXPECT_TRUE(t.ui.scrollInner.empty());
   }
 }
 

@@ -50,39 +50,80 @@ TEST(SizeAnswer, ReadsSignBaseAndLeadingDigits) {
     EXPECT_EQ(readSizeAnswer(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(OpenSpriteSheet, SizeAnswersOutsideTheRangeShowTheMessageAndGive64) {
+// A sheet image of 128 x 64 in dir.
+std::string writeSheet(const TempDir& dir) {
+  const std::string path = dir.file("sheet.bmp");
+  testing::writeBmp(path, *makeImage(128, 64, 24, packRGB(200, 100, 50)));
+  return path;
+}
+
+TEST(OpenSpriteSheet, AnswersOutsideTheRangeShowTheMessageAndAskAgain) {
   struct Case {
     const char* answer;
-    int side;
-    bool message;
+    int side;  // 0: refused, so the next answer (16) is taken
   };
   const Case cases[] = {
-      {"48", 48, false},     {"$40", 64, false}, {"+32", 32, false}, {"1", 1, false},
-      {"2048", 2048, false}, {"0", 64, true},    {"-8", 64, true},   {"abc", 64, true},
-      {"2049", 64, true},    {"", 64, true},
+      {"48", 48}, {"$40", 64}, {"+32", 32}, {"1", 1},    {"2048", 2048},
+      {"0", 0},   {"-8", 0},   {"abc", 0},  {"2049", 0}, {"", 0},
   };
+  TempDir dir;
+  const std::string path = writeSheet(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     TestProgram t;
     t.ui.messages.clear();
-    t.ui.textAnswers = {c.answer, c.answer};
-    openSpriteSheet(t.program, OpenMode::Ask);
-    EXPECT_EQ(t.doc.frameW, c.side);
-    EXPECT_EQ(t.doc.frameH, c.side);
-    EXPECT_EQ(t.ui.controlValue(control::kFrameW), c.side);
-    EXPECT_EQ(t.ui.controlValue(control::kFrameH), c.side);
+    for (int side = 0; side < 2; ++side) {
+      t.ui.textAnswers.push_back(c.answer);
+      if (c.side == 0) t.ui.textAnswers.push_back("16");
+    }
+    t.ui.openAnswers = {path};
+    ASSERT_TRUE(openSpriteSheet(t.program, OpenMode::Ask));
+    const int side = c.side == 0 ? 16 : c.side;
+    EXPECT_EQ(t.doc.frameW, side);
+    EXPECT_EQ(t.doc.frameH, side);
+    EXPECT_EQ(t.ui.controlValue(control::kFrameW), side);
+    EXPECT_EQ(t.ui.controlValue(control::kFrameH), side);
     const std::vector<Message> expected =
-        c.message ? std::vector<Message>{kWidthMessage, kHeightMessage} : std::vector<Message>{};
+        c.side == 0 ? std::vector<Message>{kWidthMessage, kHeightMessage} : std::vector<Message>{};
     EXPECT_EQ(t.ui.messages, expected);
+    EXPECT_EQ(t.ui.requests.size(), c.side == 0 ? 5u : 3u);
   }
 }
 
-TEST(OpenSpriteSheet, CancelledRequestersAskInOrderAndLeaveTheResetDocument) {
-  TestProgram t;
+// A document of three frames of 32 x 32 whose sheet came from elsewhere.
+void giveFrames(TestProgram& t) {
+  testing::addFrames(t.doc, 3);
+  t.doc.frameW = 32;
+  t.doc.frameH = 32;
+  t.doc.sourceFile = "earlier.png";
   t.ui.messages.clear();
-  t.ui.textAnswers = {"", "40"};  // width cancelled
-  openSpriteSheet(t.program, OpenMode::Ask);
+}
 
+void expectTheEarlierDocument(const TestProgram& t) {
+  EXPECT_EQ(t.doc.frameCount, 3);
+  EXPECT_EQ(t.doc.frameW, 32);
+  EXPECT_EQ(t.doc.frameH, 32);
+  EXPECT_EQ(t.doc.sourceFile, "earlier.png");
+  EXPECT_TRUE(t.doc.sheets.empty());
+  EXPECT_TRUE(t.ui.controls.at(control::kSheetList).items.empty());
+}
+
+TEST(OpenSpriteSheet, CancelAtAnyQuestionKeepsTheDocument) {
+  const std::vector<std::vector<std::string>> answers{{}, {"40"}, {"40", "24"}};
+  for (const std::vector<std::string>& given : answers) {
+    SCOPED_TRACE(given.size());
+    TestProgram t;
+    giveFrames(t);
+    t.ui.textAnswers.assign(given.begin(), given.end());
+    EXPECT_FALSE(openSpriteSheet(t.program, OpenMode::Ask));
+    EXPECT_EQ(t.ui.requests.size(), given.size() + 1);
+    EXPECT_TRUE(t.ui.messages.empty());
+    expectTheEarlierDocument(t);
+  }
+
+  TestProgram t;
+  t.ui.textAnswers = {"40", "24"};
+  openSpriteSheet(t.program, OpenMode::Ask);
   ASSERT_EQ(t.ui.requests.size(), 3u);
   EXPECT_EQ(t.ui.requests[0].kind, "text");
   EXPECT_EQ(t.ui.requests[0].title, "Width");
@@ -95,16 +136,21 @@ TEST(OpenSpriteSheet, CancelledRequestersAskInOrderAndLeaveTheResetDocument) {
   EXPECT_EQ(t.ui.requests[2].title, "Open");
   EXPECT_EQ(t.ui.requests[2].patternOrPrompt, "Images Files |*.jpg;*.png;*.bmp");
   EXPECT_EQ(t.ui.requests[2].defaultText, "");
-  EXPECT_EQ(t.ui.messages, std::vector<Message>{kWidthMessage});
+}
 
-  EXPECT_EQ(t.doc.frameW, 64);
-  EXPECT_EQ(t.doc.frameH, 40);
-  EXPECT_EQ(t.ui.controlValue(control::kFrameH), 40);
-  EXPECT_EQ(t.doc.docType, DocType::ImageSeries);
-  EXPECT_EQ(t.doc.sourceFile, "");
-  EXPECT_TRUE(t.doc.sheets.empty());
-  EXPECT_EQ(t.doc.frameCount, 0);
-  EXPECT_EQ(t.doc.previewEnd, 15);
+TEST(OpenSpriteSheet, AnImageThatDoesNotLoadIsToldAndKeepsTheDocument) {
+  TempDir dir;
+  testing::writeBytes(dir.file("fake.png"), "not a picture");
+  for (const std::string& path : {dir.file("fake.png"), dir.file("missing.png")}) {
+    TestProgram t;
+    giveFrames(t);
+    t.ui.textAnswers = {"64", "64"};
+    t.ui.openAnswers = {path};
+    EXPECT_FALSE(openSpriteSheet(t.program, OpenMode::Ask));
+    EXPECT_EQ(t.ui.messages,
+              (std::vector<Message>{{"Error", "Unable to load the image (" + path + ")"}}));
+    expectTheEarlierDocument(t);
+  }
 }
 
 TEST(OpenSpriteSheet, LoadsListsAndSlicesTheChosenSheet) {
@@ -141,21 +187,18 @@ TEST(OpenSpriteSheet, LoadsListsAndSlicesTheChosenSheet) {
   EXPECT_EQ(t.ui.controlValue(control::kPreviewEnd), 7);
 }
 
-TEST(OpenSpriteSheet, FileThatDoesNotLoadStillAddsAnEmptySheet) {
+TEST(OpenSpriteSheet, ReopenOfASheetThatDoesNotLoadTellsAndLeavesNoFrames) {
   TestProgram t;
   t.ui.messages.clear();
-  t.ui.textAnswers = {"64", "64"};
-  t.ui.openAnswers = {"C:\\art\\hero.png"};
-  openSpriteSheet(t.program, OpenMode::Ask);
+  t.doc.sourceFile = "C:\\art\\hero.png";
+  openSpriteSheet(t.program, OpenMode::Reopen);
 
-  EXPECT_TRUE(t.ui.messages.empty());
-  EXPECT_EQ(t.doc.sourceFile, "C:\\art\\hero.png");
+  EXPECT_EQ(t.ui.messages,
+            (std::vector<Message>{{"Error", "Unable to load the image (C:\\art\\hero.png)"}}));
   EXPECT_EQ(t.doc.sourceDirectory, "C:\\art\\");
   ASSERT_EQ(t.doc.sheets.size(), 1u);
   EXPECT_EQ(t.doc.sheets[0].name, "hero.png");
   EXPECT_FALSE(imageExists(t.doc.sheets[0].image));
-  EXPECT_EQ(t.doc.sheets[0].width, 0);
-  EXPECT_EQ(t.doc.sheets[0].height, 0);
   EXPECT_EQ(t.ui.controls[control::kSheetList].items, std::vector<std::string>{"hero.png"});
   EXPECT_EQ(t.doc.frameCount, 0);
   EXPECT_EQ(t.doc.previewEnd, -1);

@@ -54,7 +54,7 @@ class MainWindowTest : public QObject {
 
   void opensCentredAndLaidOut() {
     auto& window = started_->window;
-    QCOMPARE(window.windowTitle(), QString("Tessaly 0.8.1"));
+    QCOMPARE(window.windowTitle(), QString("Tessaly 0.8.1 - untitled"));
     QCOMPARE(window.windowWidth(), 640);
     QCOMPARE(window.windowHeight(), 480);
     const QPoint screenCentre = window.screen()->availableGeometry().center();
@@ -216,7 +216,7 @@ class MainWindowTest : public QObject {
          "Open SpriteSheet (1 image)", "-", "Quit\tEscape"},
         {"Cut Current frame\tCtrl+X", "Copy Current frame\tCtrl+C", "Paste Current frame\tCtrl+V",
          "-", "Delete Current frame\tDel", "-", "Miror Frame Horizontal\tCtrl+M",
-         "Miror All Selected Frames Horizontal"},
+         "Miror All Selected Frames Horizontal", "-", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"},
         {"Show Grid\tCtrl+G"},
         {"About"},
     };

@@ -30,6 +30,15 @@ class ScriptedWindow : public MainWindow {
     messages.push_back({title, text});
     if (whileMessageShown) whileMessageShown();
   }
+  // Answers from saveChoices (Discard once empty), or shows the real question when asked to.
+  SaveChoice askToSave(const std::string& title, const std::string& text) override {
+    questions.push_back({title, text});
+    if (realQuestion) return MainWindow::askToSave(title, text);
+    if (saveChoices.empty()) return SaveChoice::Discard;
+    const SaveChoice choice = saveChoices.front();
+    saveChoices.pop_front();
+    return choice;
+  }
   void setControlValue(int id, int value) override {
     ++valuesSet[id];
     MainWindow::setControlValue(id, value);
@@ -38,6 +47,9 @@ class ScriptedWindow : public MainWindow {
   std::deque<std::string> answers;  // a cancel once empty
   std::vector<std::string> requesterTitles;
   std::vector<Message> messages;
+  std::vector<Message> questions;
+  std::deque<SaveChoice> saveChoices;
+  bool realQuestion = false;
   std::function<void()> whileMessageShown;
   std::map<int, int> valuesSet;  // setControlValue calls by control id
 

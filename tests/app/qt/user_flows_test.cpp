@@ -70,11 +70,13 @@ class UserFlowsTest : public QObject {
     QCOMPARE(list->item(0)->text(), QString("walk.png"));
     QVERIFY(window.messages.empty());
 
-    // Opening again and cancelling the file requester leaves an empty document.
+    // Opening again and cancelling the file requester keeps the document and its pictures.
+    const std::vector<std::uint8_t> sheetPixels = started_->program.sheetCanvas.rgb;
     window.answers = {"32", "16"};
     open->trigger();
-    QCOMPARE(started_->doc.frameCount, 0);
-    QCOMPARE(list->count(), 0);
+    QCOMPARE(started_->doc.frameCount, 8);
+    QCOMPARE(list->count(), 1);
+    QVERIFY(started_->program.sheetCanvas.rgb == sheetPixels);
   }
 
   void deleteWithAFocusedSpinDeletesTheCurrentFrame() {

@@ -1,0 +1,20 @@
+// Undo and Redo, and the recording of the steps they go through.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace tessaly {
+
+struct Program;
+
+// Runs work; when it changed what Save would write, the document before it becomes an undo step
+// labelled label (joined to the last step when mergeKey is the same non-zero key).
+void recordEdit(Program& program, const std::string& label, int mergeKey,
+                const std::function<void()>& work);
+// Puts back the document before the last step, or after the last undone one, with everything
+// the window shows of it.
+void undoEdit(Program& program);
+void redoEdit(Program& program);
+
+}  // namespace tessaly

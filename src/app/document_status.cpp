@@ -1,0 +1,51 @@
+#include "app/document_status.h"
+
+#include "app/commands/document_commands.h"
+#include "app/ids.h"
+#include "app/program.h"
+#include "files/path_text.h"
+#include "model/document_file.h"
+
+namespace tessaly {
+
+bool isModified(const Program& program) {
+  return documentFileText(program.doc) != program.shell.savedAs.text;
+}
+
+void markUnmodified(Program& program, const std::string& path) {
+  program.shell.savedAs = SavedAs{path, documentFileText(program.doc)};
+}
+
+std::string documentName(const Program& program) {
+  const std::string& path = program.shell.savedAs.path;
+  return path.empty() ? std::string("untitled") : fileNamePart(path);
+}
+
+void showDocumentStatus(Program& program) {
+  Ui& ui = program.ui;
+  ui.setTitle("Tessaly 0.8.1 - " + documentName(program) + (isModified(program) ? " *" : ""));
+  const History& history = program.history;
+  ui.setMenuItem(
+      menu::kUndo,
+      (history.canUndo() ? "Undo " + history.undoLabel() : std::string("Undo")) + "\tCtrl+Z",
+      history.canUndo());
+  ui.setMenuItem(
+      menu::kRedo,
+      (history.canRedo() ? "Redo " + history.redoLabel() : std::string("Redo")) + "\tCtrl+Shift+Z",
+      history.canRedo());
+}
+
+bool confirmDiscardChanges(Program& program) {
+  if (!isModified(program)) return true;
+  switch (program.ui.askToSave("Tessaly", "Save the changes to " + documentName(program) + "?")) {
+    case SaveChoice::Save:
+      return saveDocument(program);
+    case SaveChoice::Discard:
+      return true;
+    case SaveChoice::Cancel:
+      break;
+  }
+  return false;
+}
+
+}  // namespace tessaly

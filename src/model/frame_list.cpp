@@ -1,0 +1,142 @@
+#include "model/frame_list.h"
+
+#include <charconv>
+#include <cstddef>
+#include <optional>
+#include <utility>
+
+namespace tessaly {
+
+namespace {
+
+constexpr const char* kCell = "cell";
+constexpr const char* kMirroredCell = "mirroredCell";
+constexpr const char* kFile = "file";
+constexpr const char* kMirroredFile = "mirroredFile";
+constexpr const char* kEmpty = "empty";
+constexpr const char* kPasted = "pasted";
+
+std::optional<std::int32_t> cellNumber(const std::string& text) {
+  std::int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value < 0 || value >= kMaxFrames) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The frame a line names, or nothing for a line that names nothing known.
+std::optional<SavedFrame> frameOfLine(const KeyValueFile::Entry& line) {
+  const auto is = [&line](const char* key) { return KeyValueFile::sameKey(line.key, key); };
+  SavedFrame frame;
+  const std::string value = trimmed(line.value);
+  if (is(kCell) || is(kMirroredCell)) {
+    const std::optional<std::int32_t> cell = cellNumber(value);
+    if (!cell) return std::nullopt;
+    frame.kind = SavedFrame::Kind::Cell;
+    frame.cell = *cell;
+    frame.mirrored = is(kMirroredCell);
+  } else if (is(kFile) || is(kMirroredFile)) {
+    if (value.empty()) return std::nullopt;
+    frame.kind = SavedFrame::Kind::File;
+    frame.file = value;
+    frame.mirrored = is(kMirroredFile);
+  } else if (is(kEmpty)) {
+    frame.kind = SavedFrame::Kind::Empty;
+  } else if (is(kPasted)) {
+    frame.kind = SavedFrame::Kind::Pasted;
+  } else {
+    return std::nullopt;
+  }
+  return frame;
+}
+
+}  // namespace
+
+bool framesEdited(const Document& doc) {
+  const std::size_t opened = doc.openedSources ? doc.openedSources->size() : 0;
+  if (doc.frameCount < 0 || static_cast<std::size_t>(doc.frameCount) != opened) return true;
+  for (std::size_t i = 0; i < opened; ++i) {
+    const FrameEntry& entry = doc.frames[i];
+    if (entry.mirrored || entry.source != (*doc.openedSources)[i]) return true;
+  }
+  return false;
+}
+
+std::vector<SavedFrame> savedFrames(const Document& doc) {
+  std::vector<SavedFrame> frames;
+  for (std::int32_t i = 0; doc.namesFrame(i); ++i) {
+    const FrameEntry& entry = doc.frames[static_cast<std::size_t>(i)];
+    SavedFrame frame;
+    frame.mirrored = entry.mirrored;
+    const std::string* file = doc.seriesFileName(entry.source.index);
+    if (entry.source.kind == FrameSource::Kind::Cell) {
+      frame.kind = SavedFrame::Kind::Cell;
+      frame.cell = entry.source.index;
+    } else if (entry.source.kind == FrameSource::Kind::File && file != nullptr) {
+      frame.kind = SavedFrame::Kind::File;
+      frame.file = *file;
+    } else {
+      frame.kind = imageExists(entry.image) ? SavedFrame::Kind::Pasted : SavedFrame::Kind::Empty;
+      frame.mirrored = false;
+    }
+    frames.push_back(std::move(frame));
+  }
+  return frames;
+}
+
+std::vector<KeyValueFile::Entry> frameSectionEntries(const std::vector<SavedFrame>& frames) {
+  using Entry = KeyValueFile::Entry;
+  std::vector<Entry> entries;
+  entries.reserve(frames.size() + 1);
+  entries.push_back({Entry::Kind::Group, kFrameSectionName, {}});
+  for (const SavedFrame& frame : frames) {
+    switch (frame.kind) {
+      case SavedFrame::Kind::Cell:
+        entries.push_back(
+            {Entry::Kind::Key, frame.mirrored ? kMirroredCell : kCell, std::to_string(frame.cell)});
+        break;
+      case SavedFrame::Kind::File:
+        entries.push_back({Entry::Kind::Key, frame.mirrored ? kMirroredFile : kFile, frame.file});
+        break;
+      case SavedFrame::Kind::Empty:
+        entries.push_back({Entry::Kind::Key, kEmpty, {}});
+        break;
+      case SavedFrame::Kind::Pasted:
+        entries.push_back({Entry::Kind::Key, kPasted, {}});
+        break;
+    }
+  }
+  return entries;
+}
+
+FrameList readFrameSection(const std::vector<KeyValueFile::Entry>& entries) {
+  using Kind = KeyValueFile::Entry::Kind;
+  FrameList list;
+  std::size_t i = 0;
+  while (i < entries.size() && entries[i].kind != Kind::Group)
+    ++i;
+  if (i == entries.size() || !KeyValueFile::sameKey(entries[i].key, kFrameSectionName)) {
+    return list;
+  }
+  list.present = true;
+  for (++i; i < entries.size() && entries[i].kind != Kind::Group; ++i) {
+    if (entries[i].kind != Kind::Key) continue;
+    const std::optional<SavedFrame> frame = frameOfLine(entries[i]);
+    if (frame && list.frames.size() < static_cast<std::size_t>(kMaxFrames)) {
+      list.frames.push_back(*frame);
+    } else {
+      ++list.damaged;
+    }
+  }
+  return list;
+}
+
+}  // namespace tessaly
