@@ -63,8 +63,10 @@ void showWholeDocument(Program& program) {
       ui.addListItem(control::kSheetList, doc.sheets[i].name);
   }
   showControls(program, controls.data(), controls.size());
+  // The relayout sizes both canvases to the document and redraws the sheet view; the preview,
+  // resized after that, is drawn again.
   relayoutWindow(program);
-  drawSheetView(program, Layout::Keep);
+  drawPreview(program, Animation::Hold);
 }
 
 }  // namespace tessaly

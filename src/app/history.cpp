@@ -124,7 +124,7 @@ void History::trim() {
   std::size_t keep = 0;
   for (auto step = undo_.rbegin(); step != undo_.rend() && keep < kMostSteps; ++step) {
     bytes += step->pixelBytes;
-    if (bytes > kPixelBudget) break;
+    if (bytes > pixelBudget_) break;
     ++keep;
   }
   undo_.erase(undo_.begin(), undo_.end() - static_cast<std::ptrdiff_t>(keep));

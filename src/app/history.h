@@ -31,6 +31,8 @@ class History {
   static constexpr std::size_t kPixelBudget = std::size_t{256} << 20;
   static constexpr std::size_t kMostSteps = 1000;
 
+  explicit History(std::size_t pixelBudget = kPixelBudget) : pixelBudget_(pixelBudget) {}
+
   // Records an edit labelled label that changed the document from before. An edit that opened
   // or saved a document also gives what it was saved as before. An edit with the same non-zero
   // merge key as the last one recorded (nothing undone since) joins that step.
@@ -65,6 +67,7 @@ class History {
   static void swapStep(std::vector<Step>& from, std::vector<Step>& to, Document& live,
                        SavedAs& savedAs);
 
+  std::size_t pixelBudget_;
   std::vector<Step> undo_;
   std::vector<Step> redo_;
   int lastMergeKey_ = 0;

@@ -67,6 +67,26 @@ TEST(ExportCommand, WritesTheDocumentsSheetWholeCroppedOrResized) {
   }
 }
 
+TEST(ExportCommand, TheDocumentsEditedFramesAreExportedAndLostOnesWarnedAbout) {
+  SheetDocument doc;
+  // Cell 3 first, then cell 0 mirrored, then a cell the sheet does not have.
+  std::string text = readText(doc.dir.file("doc.anf"));
+  writeText(doc.dir.file("doc.anf"), text + "[frames]\ncell = 3\nmirroredCell = 0\ncell = 12\n");
+  const CliRun run =
+      runCommandLine({"export", doc.dir.file("doc.anf"), "-o", doc.dir.file("out.png")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(
+      run.err.find("warning: 1 frames of " + doc.dir.file("doc.anf") + " could not be restored"),
+      std::string::npos)
+      << run.err;
+  const ImageHandle image = loadImage(doc.dir.file("out.png"));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, 16);
+  EXPECT_EQ(image->height, 8);  // two frames, two per line
+  EXPECT_EQ(pixelAt(*image, 2, 2), quadrantColour(12, 12));
+  EXPECT_EQ(pixelAt(*image, 10, 2), quadrantColour(2, 2));
+}
+
 TEST(ExportCommand, ADocumentWhoseSourcesAreGoneFailsWithTheReason) {
   const struct {
     const char* what;

@@ -1,5 +1,7 @@
 #include "app/commands/undo_commands.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -9,13 +11,29 @@
 
 namespace tessaly {
 
+namespace {
+
+// True when both hold the same frames: the same pictures from the same sources. (A frame from
+// other images has no source a document file names, so only this tells that it was mirrored.)
+bool sameFrames(const Document& a, const Document& b) {
+  if (a.frameCount != b.frameCount) return false;
+  for (std::int32_t i = 0; a.namesFrame(i) && b.namesFrame(i); ++i) {
+    const FrameEntry& x = a.frames[static_cast<std::size_t>(i)];
+    const FrameEntry& y = b.frames[static_cast<std::size_t>(i)];
+    if (x.image != y.image || x.source != y.source || x.mirrored != y.mirrored) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void recordEdit(Program& program, const std::string& label, int mergeKey,
                 const std::function<void()>& work) {
   Document before = program.doc;
   const SavedAs savedAsBefore = program.shell.savedAs;
   const std::string textBefore = documentFileText(before);
   work();
-  if (documentFileText(program.doc) == textBefore) return;
+  if (documentFileText(program.doc) == textBefore && sameFrames(before, program.doc)) return;
   // An open also gives back what the document before it was saved as.
   const bool reopened = program.shell.savedAs != savedAsBefore;
   program.history.record(label, std::move(before),

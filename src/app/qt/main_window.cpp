@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -201,6 +202,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   animationTimer_.stop();
   event->accept();
   QCoreApplication::exit(0);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    runCommand(menu::kQuit);
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 QWidget* MainWindow::control(int id) const {

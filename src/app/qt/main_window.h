@@ -72,6 +72,9 @@ class MainWindow : public QMainWindow, public Ui {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Escape quits (asking first when work would be lost) when it reaches the window itself: an
+  // open drop-down list, menu or dialog takes it first and only closes.
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

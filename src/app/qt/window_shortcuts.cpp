@@ -16,13 +16,12 @@ struct ShortcutKey {
   int item;
 };
 
-const std::array<ShortcutKey, 15> kShortcutKeys = {{
+const std::array<ShortcutKey, 14> kShortcutKeys = {{
     {Qt::CTRL | Qt::Key_N, menu::kNew},
     {Qt::CTRL | Qt::Key_O, menu::kOpenDocument},
     {Qt::CTRL | Qt::Key_S, menu::kSaveDocument},
     {Qt::CTRL | Qt::Key_E, menu::kExport},
     {Qt::CTRL | Qt::Key_I, menu::kOpenSeries},
-    {QKeyCombination(Qt::Key_Escape), menu::kQuit},
     {Qt::CTRL | Qt::Key_X, menu::kCut},
     {Qt::CTRL | Qt::Key_C, menu::kCopy},
     {Qt::CTRL | Qt::Key_V, menu::kPaste},

@@ -1,0 +1,131 @@
+#include "model/frame_list.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/document_file.h"
+#include "support/test_support.h"
+
+namespace tessaly {
+namespace {
+
+using testing::makeImage;
+using testing::readBytes;
+using testing::TempDir;
+using testing::writeBytes;
+
+// A sheet document of four frames cut from cells 0 to 3, as opening its sheet leaves it.
+Document openedSheet() {
+  Document doc;
+  resetDocumentFields(doc);
+  doc.docType = DocType::SpriteSheet;
+  doc.sourceFile = "/art/hero.png";
+  auto sources = std::make_shared<std::vector<FrameSource>>();
+  doc.frames.resize(4);
+  for (std::int32_t i = 0; i < 4; ++i) {
+    doc.frames[std::size_t(i)].image = makeImage(2, 2, 32, packRGBA(i, 0, 0, 255));
+    doc.frames[std::size_t(i)].source = FrameSource{FrameSource::Kind::Cell, i};
+    sources->push_back(doc.frames[std::size_t(i)].source);
+  }
+  doc.frameCount = 4;
+  doc.openedSources = sources;
+  return doc;
+}
+
+// The text up to and including the CR LF that ends the 28th key line.
+std::string keyLines(const std::string& text) {
+  std::size_t end = 0;
+  for (int line = 0; line < 29; ++line)  // the empty first line, then 28 keys
+    end = text.find("\r\n", end) + 2;
+  return text.substr(0, end);
+}
+
+TEST(FrameList, AnUneditedDocumentHasNoFrameSectionAndAnEditedOneListsEveryFrame) {
+  Document doc = openedSheet();
+  EXPECT_FALSE(framesEdited(doc));
+  const std::string unedited = documentFileText(doc);
+  EXPECT_EQ(unedited.find('['), std::string::npos);
+
+  doc.frames[1].mirrored = true;
+  doc.frames.resize(5);
+  doc.frames[4].image = makeImage(2, 2, 32, 0);  // pasted from elsewhere
+  doc.frames[3] = FrameEntry{};                  // an entry without an image
+  doc.frameCount = 5;
+  EXPECT_TRUE(framesEdited(doc));
+  const std::string edited = documentFileText(doc);
+  EXPECT_EQ(keyLines(edited), keyLines(unedited));
+  EXPECT_EQ(edited.substr(keyLines(edited).size()),
+            "[frames]\r\n"
+            "cell = 0\r\n"
+            "mirroredCell = 1\r\n"
+            "cell = 2\r\n"
+            "empty = \r\n"
+            "pasted = \r\n");
+}
+
+TEST(FrameList, SeriesFramesAreListedByFileName) {
+  Document doc;
+  doc.seriesFiles = std::make_shared<const std::vector<std::string>>(
+      std::vector<std::string>{"walk 1.png", "walk=2.png"});
+  doc.frames.resize(2);
+  doc.frames[0].source = FrameSource{FrameSource::Kind::File, 1};
+  doc.frames[0].mirrored = true;
+  doc.frames[1].source = FrameSource{FrameSource::Kind::File, 0};
+  doc.frameCount = 2;
+  const std::vector<SavedFrame> saved = savedFrames(doc);
+  TempDir dir;
+  Document written = doc;
+  ASSERT_TRUE(writeDocumentFile(written, dir.file("walk.anf")));
+
+  Document read;
+  FrameList list;
+  ASSERT_TRUE(readDocumentFile(dir.file("walk.anf"), read, &list));
+  EXPECT_TRUE(list.present);
+  EXPECT_EQ(list.damaged, 0);
+  EXPECT_EQ(list.frames, saved);
+  ASSERT_EQ(list.frames.size(), 2u);
+  EXPECT_EQ(list.frames[0].file, "walk=2.png");
+  EXPECT_TRUE(list.frames[0].mirrored);
+  EXPECT_EQ(list.frames[1].file, "walk 1.png");
+}
+
+TEST(FrameList, DamagedLinesAreCountedAndTheKeysStillRead) {
+  TempDir dir;
+  writeBytes(dir.file("damaged.anf"),
+             "FrameW = 48\r\n[frames]\r\ncell = 3\r\nCELL = 7\r\ncell = -1\r\ncell = x\r\n"
+             "cell = 65536\r\nfile = \r\nframe = 2\r\nmirroredFile = a.png\r\nno equals here\r\n"
+             "[other]\r\ncell = 9\r\n");
+  Document doc;
+  FrameList list;
+  ASSERT_TRUE(readDocumentFile(dir.file("damaged.anf"), doc, &list));
+  EXPECT_EQ(doc.frameW, 48);
+  EXPECT_EQ(list.damaged, 5);  // -1, x, 65536, an empty file name, an unknown word
+  ASSERT_EQ(list.frames.size(), 3u);
+  EXPECT_EQ(list.frames[1].cell, 7);
+  EXPECT_EQ(list.frames[2].kind, SavedFrame::Kind::File);
+  EXPECT_TRUE(list.frames[2].mirrored);
+
+  writeBytes(dir.file("plain.anf"), "FrameW = 48\r\n[other]\r\ncell = 1\r\n");
+  ASSERT_TRUE(readDocumentFile(dir.file("plain.anf"), doc, &list));
+  EXPECT_FALSE(list.present);
+  EXPECT_TRUE(list.frames.empty());
+}
+
+TEST(FrameList, LinesPastTheFrameLimitAreCountedNotKept) {
+  std::string text = "[frames]\r\n";
+  for (std::int32_t i = 0; i < kMaxFrames + 3; ++i)
+    text += "cell = 0\r\n";
+  TempDir dir;
+  writeBytes(dir.file("long.anf"), text);
+  Document doc;
+  FrameList list;
+  ASSERT_TRUE(readDocumentFile(dir.file("long.anf"), doc, &list));
+  EXPECT_EQ(list.frames.size(), std::size_t(kMaxFrames));
+  EXPECT_EQ(list.damaged, 3);
+}
+
+}  // namespace
+}  // namespace tessaly
