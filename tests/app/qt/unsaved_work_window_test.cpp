@@ -18,35 +18,17 @@
 #include "files/image_io.h"
 #include "started_window.h"
 #include "support/test_support.h"
+#include "window_test_helpers.h"
 
 using tessaly::SaveChoice;
-using tessaly::testing::makeImage;
+using tessaly::testing::menuItem;
+using tessaly::testing::runApplicationLoop;
 using tessaly::testing::StartedWindow;
 using tessaly::testing::TempDir;
+using tessaly::testing::writeCellSheet;
 namespace control = tessaly::control;
 
 namespace {
-
-QAction* menuItem(QMainWindow& window, int menu, const QString& name) {
-  for (QAction* item : window.menuBar()->actions()[menu]->menu()->actions()) {
-    if (item->text().startsWith(name)) return item;
-  }
-  return nullptr;
-}
-
-// A 128 x 32 sheet whose pixels name their cell by red = 10 * cell + 10.
-std::string writeSheet(const TempDir& dir) {
-  tessaly::ImageHandle sheet = makeImage(128, 32, 32, 0);
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 128; ++x) {
-      const std::uint32_t cell = std::uint32_t((y / 16) * 4 + x / 32);
-      tessaly::testing::setPixelAt(*sheet, x, y, tessaly::packRGBA(10 * cell + 10, 0, 0, 255));
-    }
-  }
-  const std::string path = dir.file("walk.png");
-  tessaly::savePng(sheet.get(), path);
-  return path;
-}
 
 // Runs action once the next modal dialog shows.
 void whenModalShown(const std::function<void(QWidget&)>& action) {
@@ -60,16 +42,6 @@ void whenModalShown(const std::function<void(QWidget&)>& action) {
     if (shown != nullptr) action(*shown);
   });
   poll->start(10);
-}
-
-// Runs the application's event loop until the window ends it; 99 when it has not after 5 s.
-int runApplicationLoop(const std::function<void()>& userAction) {
-  QTimer::singleShot(0, userAction);
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-  watchdog.start(5000);
-  return QCoreApplication::exec();
 }
 
 }  // namespace
@@ -220,7 +192,7 @@ class UnsavedWorkWindowTest : public QObject {
 
  private:
   void openSheet() {
-    started_->window.answers = {"32", "16", writeSheet(dir_)};
+    started_->window.answers = {"32", "16", writeCellSheet(dir_)};
     menuItem(started_->window, 0, "Open SpriteSheet")->trigger();
     QCOMPARE(started_->doc.frameCount, 8);
   }

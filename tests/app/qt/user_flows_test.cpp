@@ -14,37 +14,14 @@
 #include "files/image_io.h"
 #include "started_window.h"
 #include "support/test_support.h"
+#include "window_test_helpers.h"
 
 using tessaly::testing::makeImage;
+using tessaly::testing::menuItem;
 using tessaly::testing::StartedWindow;
 using tessaly::testing::TempDir;
+using tessaly::testing::writeCellSheet;
 namespace control = tessaly::control;
-
-namespace {
-
-// The File menu item whose text starts with name.
-QAction* fileMenuItem(QMainWindow& window, const QString& name) {
-  for (QAction* item : window.menuBar()->actions()[0]->menu()->actions()) {
-    if (item->text().startsWith(name)) return item;
-  }
-  return nullptr;
-}
-
-// A 128 x 32 opaque sheet whose pixels name their cell by red = 10 * cell + 10.
-std::string writeSheet(const TempDir& dir) {
-  tessaly::ImageHandle sheet = makeImage(128, 32, 32, 0);
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 128; ++x) {
-      const std::uint32_t cell = std::uint32_t((y / 16) * 4 + x / 32);
-      tessaly::testing::setPixelAt(*sheet, x, y, tessaly::packRGBA(10 * cell + 10, 0, 0, 255));
-    }
-  }
-  const std::string path = dir.file("walk.png");
-  tessaly::savePng(sheet.get(), path);
-  return path;
-}
-
-}  // namespace
 
 class UserFlowsTest : public QObject {
   Q_OBJECT
@@ -56,8 +33,8 @@ class UserFlowsTest : public QObject {
   void openSpriteSheetThroughTheMenu() {
     TempDir dir;
     auto& window = started_->window;
-    window.answers = {"32", "16", writeSheet(dir)};
-    QAction* open = fileMenuItem(window, "Open SpriteSheet");
+    window.answers = {"32", "16", writeCellSheet(dir)};
+    QAction* open = menuItem(window, 0, "Open SpriteSheet");
     QVERIFY(open != nullptr);
     open->trigger();
 
@@ -82,8 +59,8 @@ class UserFlowsTest : public QObject {
   void deleteWithAFocusedSpinDeletesTheCurrentFrame() {
     TempDir dir;
     auto& window = started_->window;
-    window.answers = {"32", "16", writeSheet(dir)};
-    fileMenuItem(window, "Open SpriteSheet")->trigger();
+    window.answers = {"32", "16", writeCellSheet(dir)};
+    menuItem(window, 0, "Open SpriteSheet")->trigger();
     QCOMPARE(started_->doc.frameCount, 8);
     started_->doc.currentFrame = 2;
 
@@ -106,8 +83,8 @@ class UserFlowsTest : public QObject {
   void sheetViewWithGridAndShadow() {
     TempDir dir;
     auto& window = started_->window;
-    window.answers = {"32", "16", writeSheet(dir)};
-    fileMenuItem(window, "Open SpriteSheet")->trigger();
+    window.answers = {"32", "16", writeCellSheet(dir)};
+    menuItem(window, 0, "Open SpriteSheet")->trigger();
     started_->control<QAbstractButton>(control::kShowShadow)->click();
     QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(started_->doc.showGrid, 1);

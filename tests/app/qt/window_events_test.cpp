@@ -22,9 +22,11 @@
 #include "app/qt/status_fields.h"
 #include "started_window.h"
 #include "support/test_support.h"
+#include "window_test_helpers.h"
 
 using tessaly::testing::makeImage;
 using tessaly::testing::Message;
+using tessaly::testing::runApplicationLoop;
 using tessaly::testing::StartedWindow;
 namespace control = tessaly::control;
 
@@ -34,16 +36,6 @@ void runEventLoopFor(int milliseconds) {
   QEventLoop loop;
   QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
   loop.exec();
-}
-
-// Runs the application's event loop until the window ends it; 99 when it has not after 5 s.
-int runApplicationLoop(const std::function<void()>& userAction) {
-  QTimer::singleShot(0, userAction);
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-  watchdog.start(5000);
-  return QCoreApplication::exec();
 }
 
 void sendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
