@@ -21,6 +21,10 @@ TextRequester::TextRequester(QWidget* owner, const QString& title, const QString
   ok->setGeometry(110, 67, 80, 25);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  // Beside OK, so a question can be left without an answer (as Escape does).
+  auto* cancel = new QPushButton("Cancel", this);
+  cancel->setGeometry(200, 67, 80, 25);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   edit_->setFocus();
 
   const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();

@@ -1,4 +1,5 @@
-// The modal text-input requester: a prompt, an edit field holding a default text, and "OK".
+// The modal text-input requester: a prompt, an edit field holding a default text, "OK" and
+// "Cancel".
 #pragma once
 
 #include <QDialog>
@@ -20,8 +21,8 @@ class TextRequester : public QDialog {
   QLineEdit* edit_;
 };
 
-// Shows the requester centred on the screen; the text typed on Enter or "OK", nothing on Escape or
-// the close box. The default text starts selected with the caret after it, so typing replaces
+// Shows the requester centred on the screen; the text typed on Enter or "OK", nothing on
+// "Cancel", Escape or the close box. The default text starts selected with the caret after it, so typing replaces
 // it and Enter alone accepts it.
 std::optional<std::string> askText(QWidget* owner, const std::string& title,
                                    const std::string& prompt, const std::string& defaultText);

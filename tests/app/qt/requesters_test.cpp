@@ -84,7 +84,11 @@ class RequestersTest : public QObject {
     QCOMPARE(requester.windowTitle(), QString("Width"));
     auto* label = requester.findChild<QLabel*>();
     auto* edit = requester.findChild<QLineEdit*>();
-    auto* ok = requester.findChild<QPushButton*>();
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    for (auto* button : requester.findChildren<QPushButton*>())
+      (button->text() == "OK" ? ok : cancel) = button;
+    QVERIFY(ok != nullptr && cancel != nullptr);
     QCOMPARE(label->text(), QString("Width of a frame ?"));
     QCOMPARE(label->geometry(), QRect(10, 10, 280, 22));
     QCOMPARE(edit->geometry(), QRect(10, 32, 275, 21));
@@ -93,6 +97,10 @@ class RequestersTest : public QObject {
     QCOMPARE(ok->text(), QString("OK"));
     QCOMPARE(ok->geometry(), QRect(110, 67, 80, 25));
     QVERIFY(ok->isDefault());
+    QCOMPARE(cancel->text(), QString("Cancel"));
+    QCOMPARE(cancel->geometry(), QRect(200, 67, 80, 25));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCOMPARE(requester.result(), int(QDialog::Rejected));
   }
 
   void textRequesterAnswers_data() {
