@@ -1,5 +1,8 @@
 #include "cli/cli_commands.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "cli/cli_args.h"
 #include "cli/cli_report.h"
 #include "cli/sheet_commands.h"
@@ -7,6 +10,22 @@
 #include "files/path_text.h"
 
 namespace tessaly::cli {
+
+namespace {
+
+// True when both paths lead to one file, however they are spelled ("s.png" and "./s.png", or a
+// link and the file it names).
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error) && !error) return true;
+  const auto spelled = [](const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(path, ignored);
+  };
+  return spelled(a) == spelled(b);
+}
+
+}  // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            bool showProgress) {
@@ -21,8 +40,12 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitSuccess;
   }
   std::string error = parsed.error;
+  if (error.empty() && options.command != Command::Slice &&
+      std::filesystem::path(options.output).filename().empty()) {
+    error = "-o must name a file, not a folder: " + options.output;
+  }
   if (error.empty() && !options.json.empty() &&
-      options.json == withExtension(options.output, "png")) {
+      sameFile(options.json, withExtension(options.output, "png"))) {
     error = "--json must name another file than the sheet";
   }
   if (!error.empty()) {

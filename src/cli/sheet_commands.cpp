@@ -1,5 +1,7 @@
 #include "cli/sheet_commands.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -7,10 +9,12 @@
 #include "cli/atlas_json.h"
 #include "cli/cli_report.h"
 #include "cli/progress.h"
-#include "cli/staged_file.h"
+#include "files/folder_lock.h"
 #include "files/image_io.h"
 #include "files/path_text.h"
+#include "files/png_writer.h"
 #include "files/program_paths.h"
+#include "files/replacement_file.h"
 #include "model/document.h"
 #include "model/document_file.h"
 #include "sheet/export_picture.h"
@@ -68,17 +72,18 @@ void previewEveryFrame(Document& doc) {
   doc.previewEnd = narrow<std::int16_t>(std::max(doc.frameCount - 1, 0));
 }
 
-std::string whyNotWritten(const Document& doc, const std::string& path) {
-  if (doc.sheetWidth < 1 || doc.sheetHeight < 1) {
-    return "the sheet is " + std::to_string(doc.sheetWidth) + "x" +
-           std::to_string(doc.sheetHeight) + " pixels: nothing to write";
-  }
+// Why path could not be written: its folder is missing, or what the system said.
+std::string cannotWrite(const std::string& path, const std::string& cause) {
   std::error_code error;
   const fs::path parent = fs::path(path).parent_path();
   if (!parent.empty() && !fs::is_directory(parent, error)) {
     return "cannot write " + path + ": no such folder " + parent.string();
   }
-  return "cannot write " + path;
+  return "cannot write " + path + (cause.empty() ? std::string() : ": " + cause);
+}
+
+std::string systemCause() {
+  return errno != 0 ? std::strerror(errno) : std::string();
 }
 
 // The sheet as the atlas file refers to it: relative to the atlas file's folder.
@@ -90,16 +95,55 @@ std::string imageReference(const std::string& pngPath, const std::string& jsonPa
   return (relative.empty() ? png : relative).generic_string();
 }
 
+// Writes the sheet, and its atlas data when asked for, in place of the earlier files: both are
+// replaced, or (on any failure) neither. Commands writing into the same folders wait for each
+// other, so the two files always come from one run.
+int writeOutputs(const Document& doc, const Image& image, const CliOptions& options,
+                 const std::string& pngPath, std::ostream& err) {
+  std::vector<std::string> folders{folderOf(pngPath)};
+  if (!options.json.empty()) folders.push_back(folderOf(options.json));
+  const FolderLock lock(folders);
+
+  ReplacementFile png;
+  errno = 0;
+  if (!png.begin(pngPath)) return reportFailure(err, cannotWrite(pngPath, png.failure()));
+  if (!writePng(image, png.stream()))
+    return reportFailure(err, cannotWrite(pngPath, systemCause()));
+  if (options.json.empty()) {
+    if (!png.commit()) return reportFailure(err, cannotWrite(pngPath, png.failure()));
+    return kExitSuccess;
+  }
+
+  ReplacementFile json;
+  if (!json.begin(options.json)) {
+    return reportFailure(err, cannotWrite(options.json, json.failure()));
+  }
+  const Atlas atlas =
+      describeAtlas(doc, imageReference(pngPath, options.json), fs::path(pngPath).stem().string());
+  const std::string text = atlasJson(atlas);
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), json.stream()) != text.size()) {
+    return reportFailure(err, cannotWrite(options.json, systemCause()));
+  }
+  if (!ReplacementFile::commitTogether({&png, &json})) {
+    const bool pngFailed = !png.failure().empty();
+    return reportFailure(err, pngFailed ? cannotWrite(pngPath, png.failure())
+                                        : cannotWrite(options.json, json.failure()));
+  }
+  return kExitSuccess;
+}
+
 int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progress& progress,
                     std::ostream& err) {
   const Document& doc = opened.doc;
   const std::string pngPath = withExtension(options.output, "png");
-  StagedFile png(pngPath);
   progress.show("exporting " + pngPath);
   const ExportPicture picture = exportPicture(doc);
-  const bool written = !picture.cropFailed && !picture.resizeFailed && picture.image &&
-                       savePng(picture.image.get(), png.stagingPath());
   progress.clear();
+  if (doc.sheetWidth < 1 || doc.sheetHeight < 1) {
+    return reportFailure(err, "the sheet is " + std::to_string(doc.sheetWidth) + "x" +
+                                  std::to_string(doc.sheetHeight) + " pixels: nothing to write");
+  }
   if (picture.cropFailed) {
     return reportFailure(err, "unable to crop the sheet to " + std::to_string(doc.exportX) + "," +
                                   std::to_string(doc.exportY) + "," + std::to_string(doc.exportW) +
@@ -109,23 +153,11 @@ int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progre
     return reportFailure(err, "unable to resize the sheet to " + std::to_string(doc.exportW) + "x" +
                                   std::to_string(doc.exportH));
   }
-  if (!written) return reportFailure(err, whyNotWritten(doc, pngPath));
-
-  std::optional<StagedFile> json;
-  if (!options.json.empty()) {
-    json.emplace(options.json);
-    const Atlas atlas = describeAtlas(doc, imageReference(pngPath, options.json),
-                                      fs::path(pngPath).stem().string());
-    if (!writeStagedText(*json, atlasJson(atlas))) {
-      return reportFailure(err, "cannot write " + options.json);
-    }
-  }
-  if (!png.commit()) return reportFailure(err, "cannot write " + pngPath);
-  if (json && !json->commit()) {
-    std::error_code ignored;
-    fs::remove(pngPath, ignored);
-    return reportFailure(err, "cannot write " + options.json);
-  }
+  if (!picture.image) return reportFailure(err, "not enough memory to compose the sheet");
+  progress.show("writing " + pngPath);
+  const int status = writeOutputs(doc, *picture.image, options, pngPath, err);
+  progress.clear();
+  if (status != kExitSuccess) return status;
   if (doc.shadowOn == 1 && opened.shadowMissing) {
     err << "tessaly-cli: warning: Error: Unable to load the shadow (" << opened.shadowPath << ")\n";
   }

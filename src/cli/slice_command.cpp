@@ -1,9 +1,17 @@
 #include "cli/slice_command.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -11,7 +19,11 @@
 #include "cli/atlas_json.h"
 #include "cli/cli_report.h"
 #include "cli/progress.h"
+#include "files/folder_lock.h"
 #include "files/image_io.h"
+#include "files/leftovers.h"
+#include "files/png_writer.h"
+#include "files/replacement_file.h"
 #include "model/document.h"
 #include "sheet/slicing.h"
 
@@ -21,31 +33,88 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The outermost folder of dir that does not exist yet (empty when dir exists): removing it
-// undoes making dir.
-fs::path outermostMissing(fs::path dir) {
+// The folders of dir that do not exist yet, outermost first.
+std::vector<fs::path> missingFolders(fs::path dir) {
+  std::vector<fs::path> missing;
   std::error_code error;
-  fs::path missing;
   while (!dir.empty() && !fs::exists(dir, error)) {
-    missing = dir;
+    missing.insert(missing.begin(), dir);
     if (dir == dir.parent_path()) break;
     dir = dir.parent_path();
   }
   return missing;
 }
 
+// Removes the folders this run made, innermost first, as long as they are empty: another run
+// may have put its files there meanwhile.
+void removeMadeFolders(const std::vector<fs::path>& made) {
+  for (auto folder = made.rbegin(); folder != made.rend(); ++folder)
+    ::rmdir(folder->c_str());
+}
+
+// The frame index of a name frameFileName gives, or -1.
+int frameIndexOf(const std::string& name) {
+  if (!name.starts_with("frame_") || !name.ends_with(".png")) return -1;
+  const std::string digits = name.substr(6, name.size() - 10);
+  int index = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+  if (error != std::errc() || end != digits.data() + digits.size() || index < 0) return -1;
+  return frameFileName(index) == name ? index : -1;
+}
+
+// Puts the staged frames in place of those of dir, then removes the old frames past the new
+// count; every other file of dir stays. A link in dir is replaced, never followed. Gives the
+// path that could not be placed, or nothing.
+std::optional<std::string> placeFrames(const fs::path& staging, const fs::path& dir, int count) {
+  // A folder where a frame goes would stop the renames half-way: none is made then.
+  for (int i = 0; i < count; ++i) {
+    const fs::path target = dir / frameFileName(i);
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+      errno = EISDIR;
+      return target.string();
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    const fs::path target = dir / frameFileName(i);
+    if (std::rename((staging / frameFileName(i)).c_str(), target.c_str()) != 0) {
+      return target.string();
+    }
+  }
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error); !error && it != fs::directory_iterator();
+       it.increment(error)) {
+    if (frameIndexOf(it->path().filename().string()) >= count) ::unlink(it->path().c_str());
+  }
+  if (const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return std::nullopt;
+}
+
 struct FrameWriting {
-  std::vector<char> written;  // one flag per frame, each set by the one thread that wrote it
   std::string failedPath;
+  std::string failure;  // what the system said
 };
 
+// Writes one frame as a PNG file; nothing, or what went wrong.
+std::optional<std::string> writeFrame(const Image* image, const std::string& path) {
+  if (!imageExists(image)) return std::string("the frame has no picture");
+  ReplacementFile file;
+  errno = 0;
+  if (!file.begin(path)) return file.failure();
+  if (!writePng(*image, file.stream())) return std::string(errno != 0 ? std::strerror(errno) : "");
+  if (!file.commit()) return file.failure();
+  return std::nullopt;
+}
+
 // Encodes frame i to dir/frame_NNNN.png for every frame, on the given number of threads. Only
-// savePng runs on the threads: it reads its image and touches no program state.
+// writeFrame runs on the threads: it reads its image and touches no program state.
 FrameWriting writeFrames(const Document& doc, const fs::path& dir, int threads,
                          Progress& progress) {
   const int count = doc.frameCount;
   FrameWriting result;
-  result.written.assign(std::size_t(count), 0);
   std::atomic<int> next{0};
   std::atomic<int> done{0};
   std::atomic<bool> stop{false};
@@ -56,13 +125,15 @@ FrameWriting writeFrames(const Document& doc, const fs::path& dir, int threads,
       const int i = next++;
       if (i >= count) return;
       const std::string path = (dir / frameFileName(i)).string();
-      if (!savePng(doc.frameImage(i), path)) {
+      if (const std::optional<std::string> cause = writeFrame(doc.frameImage(i), path)) {
         const std::lock_guard lock(failure);
-        if (result.failedPath.empty()) result.failedPath = path;
+        if (result.failedPath.empty()) {
+          result.failedPath = path;
+          result.failure = *cause;
+        }
         stop = true;
         return;
       }
-      result.written[std::size_t(i)] = 1;
       const int finished = ++done;
       if (reportsProgress && (finished % 64 == 0 || finished == count)) {
         progress.show("writing frames", std::size_t(finished), std::size_t(count));
@@ -70,21 +141,19 @@ FrameWriting writeFrames(const Document& doc, const fs::path& dir, int threads,
     }
   };
   std::vector<std::thread> helpers;
-  for (int t = 1; t < threads; ++t)
-    helpers.emplace_back(work, false);
+  for (int t = 1; t < threads; ++t) {
+    // Where no more threads may be started, the ones there are share the frames.
+    try {
+      helpers.emplace_back(work, false);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
   work(true);
   for (std::thread& helper : helpers)
     helper.join();
   progress.clear();
   return result;
-}
-
-void removeWritten(const FrameWriting& writing, const fs::path& dir, const fs::path& made) {
-  std::error_code ignored;
-  for (std::size_t i = 0; i < writing.written.size(); ++i) {
-    if (writing.written[i]) fs::remove(dir / frameFileName(int(i)), ignored);
-  }
-  if (!made.empty()) fs::remove_all(made, ignored);
 }
 
 }  // namespace
@@ -112,20 +181,41 @@ int runSlice(const CliOptions& options, std::ostream& err, bool showProgress) {
   if (fs::exists(dir, error) && !fs::is_directory(dir, error)) {
     return reportFailure(err, "cannot write to " + options.output + ": not a folder");
   }
-  const fs::path made = outermostMissing(dir);
+  const std::vector<fs::path> made = missingFolders(dir);
   fs::create_directories(dir, error);
-  if (error) return reportFailure(err, "cannot make folder " + options.output);
+  if (error) {
+    removeMadeFolders(made);
+    return reportFailure(err, "cannot make folder " + options.output + ": " + error.message());
+  }
+  const FolderLock lock({dir.string()});
+  removeLeftovers(dir.string());
 
+  // The new frames are written apart first; the old ones are touched only once all are written.
+  const fs::path staging = dir / temporaryName("");
+  if (::mkdir(staging.c_str(), 0700) != 0) {
+    const std::string cause = std::strerror(errno);
+    removeMadeFolders(made);
+    return reportFailure(err, "cannot write to " + options.output + ": " + cause);
+  }
   // Each file is synced to the disk before it is renamed into place, so a writer spends most of
   // its time waiting: a few writers per processor keep the processors busy.
   const int processors = std::max(1, int(std::thread::hardware_concurrency()));
   int threads = options.jobs > 0 ? options.jobs : std::min(4 * processors, 16);
   threads = std::clamp(threads, 1, std::max(1, doc.frameCount));
   Progress progress(err, showProgress);
-  const FrameWriting writing = writeFrames(doc, dir, threads, progress);
-  if (!writing.failedPath.empty()) {
-    removeWritten(writing, dir, made);
-    return reportFailure(err, "cannot write " + writing.failedPath);
+  const FrameWriting writing = writeFrames(doc, staging, threads, progress);
+  std::optional<std::string> failed;
+  std::string cause = writing.failure;
+  if (writing.failedPath.empty()) {
+    failed = placeFrames(staging, dir, doc.frameCount);
+    if (failed) cause = std::strerror(errno);
+  } else {
+    failed = (dir / fs::path(writing.failedPath).filename()).string();
+  }
+  fs::remove_all(staging, error);
+  if (failed) {
+    removeMadeFolders(made);
+    return reportFailure(err, "cannot write " + *failed + ": " + cause);
   }
   return kExitSuccess;
 }

@@ -5,8 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <vector>
+
+#include "files/folder_lock.h"
+#include "files/leftovers.h"
 
 namespace tessaly {
 
@@ -15,41 +20,59 @@ namespace {
 constexpr int kTemporaryNameAttempts = 100;
 
 // Where a save of path lands, and the permission bits of the file it replaces (none for a new
-// file). None when path names something that is not a regular file, or a file that may not be
-// written.
+// file). None, with errno set, when path names something that is not a regular file, or a file
+// that may not be written.
 struct SaveTarget {
   std::string path;
   std::optional<mode_t> existingMode;
 };
 
-std::optional<SaveTarget> saveTargetOf(const std::string& path) {
-  if (path.empty()) return std::nullopt;
+std::optional<SaveTarget> saveTargetOf(const std::string& path, LinkRule links) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) {
+  const int found =
+      links == LinkRule::Follow ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+  if (found != 0) {
     if (errno != ENOENT) return std::nullopt;
+    struct stat link {};
+    // A link that leads nowhere is not followed into creating a file somewhere else.
+    if (links == LinkRule::Follow && ::lstat(path.c_str(), &link) == 0) return std::nullopt;
     return SaveTarget{path, std::nullopt};
   }
-  if (!S_ISREG(status.st_mode) || ::access(path.c_str(), W_OK) != 0) return std::nullopt;
-  std::error_code error;
-  const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-  if (error) return std::nullopt;
-  return SaveTarget{resolved.string(), status.st_mode & 07777};
+  if (S_ISLNK(status.st_mode)) return SaveTarget{path, std::nullopt};  // replaced, not followed
+  if (S_ISDIR(status.st_mode)) {
+    errno = EISDIR;
+    return std::nullopt;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    errno = EINVAL;
+    return std::nullopt;
+  }
+  if (::access(path.c_str(), W_OK) != 0) return std::nullopt;
+  std::string resolved = path;
+  if (links == LinkRule::Follow) {
+    std::error_code error;
+    resolved = std::filesystem::canonical(path, error).string();
+    if (error) {
+      errno = error.value();
+      return std::nullopt;
+    }
+  }
+  return SaveTarget{resolved, status.st_mode & 07777};
 }
 
-// A new file with a name of its own in the directory of target, so that the final rename stays
-// within one file system; -1 on failure. Left-overs of an earlier process are stepped over.
-int createTemporaryBeside(const std::string& target, std::string& temporaryPath) {
-  std::filesystem::path directory = std::filesystem::path(target).parent_path();
-  if (directory.empty()) directory = ".";
+// A new file with a random name of its own in directory; -1 (errno set) on failure.
+int createNamedTemporary(const std::string& directory, std::string& path) {
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    char name[48];
-    std::snprintf(name, sizeof name, ".tessaly-%ld-%d.tmp", static_cast<long>(::getpid()), attempt);
-    temporaryPath = (directory / name).string();
-    const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    path = (std::filesystem::path(directory) / temporaryName(".tmp")).string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST) break;
   }
-  temporaryPath.clear();
+  path.clear();
   return -1;
 }
 
@@ -59,45 +82,143 @@ ReplacementFile::~ReplacementFile() {
   abandon();
 }
 
-bool ReplacementFile::begin(const std::string& path) {
+bool ReplacementFile::fail() {
+  failure_ = std::strerror(errno);
   abandon();
-  const std::optional<SaveTarget> target = saveTargetOf(path);
-  if (!target) return false;
-  const int fd = createTemporaryBeside(target->path, temporaryPath_);
-  if (fd < 0) return false;
+  return false;
+}
+
+bool ReplacementFile::begin(const std::string& path, LinkRule links) {
+  abandon();
+  failure_.clear();
+  const std::optional<SaveTarget> target = saveTargetOf(path, links);
+  if (!target) return fail();
+  targetPath_ = target->path;
+  directory_ = folderOf(targetPath_);
+  removeLeftovers(directory_);
+
+  // An unnamed file vanishes with the process however it ends; it gets a name only to be put
+  // in place.
+  int fd = ::open(directory_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  unnamed_ = fd >= 0;
+  if (!unnamed_) fd = createNamedTemporary(directory_, temporaryPath_);
+  if (fd < 0) return fail();
   stream_ = ::fdopen(fd, "wb");
   if (stream_ == nullptr) {
     ::close(fd);
-    abandon();
-    return false;
+    return fail();
   }
   // A new file gets 0666 less the umask; a replaced one keeps its permissions.
-  if (target->existingMode && ::fchmod(fd, *target->existingMode) != 0) {
-    abandon();
-    return false;
-  }
-  targetPath_ = target->path;
+  if (target->existingMode && ::fchmod(fd, *target->existingMode) != 0) return fail();
   return true;
 }
 
-bool ReplacementFile::commit() {
+bool ReplacementFile::finish() {
   if (stream_ == nullptr) return false;
-  bool saved = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
-  saved = ::fsync(::fileno(stream_)) == 0 && saved;
-  saved = std::fclose(stream_) == 0 && saved;
-  stream_ = nullptr;
-  saved = saved && std::rename(temporaryPath_.c_str(), targetPath_.c_str()) == 0;
-  if (saved) temporaryPath_.clear();
+  if (finished_) return true;
+  if (std::fflush(stream_) != 0 || std::ferror(stream_) != 0) {
+    if (errno == 0) errno = EIO;
+    return fail();
+  }
+  if (::fsync(::fileno(stream_)) != 0) return fail();
+  finished_ = true;
+  return true;
+}
+
+bool ReplacementFile::nameTemporary() {
+  if (!unnamed_) return true;
+  const std::string fdPath = "/proc/self/fd/" + std::to_string(::fileno(stream_));
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    temporaryPath_ = (std::filesystem::path(directory_) / temporaryName(".tmp")).string();
+    if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, temporaryPath_.c_str(), AT_SYMLINK_FOLLOW) ==
+        0) {
+      unnamed_ = false;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  temporaryPath_.clear();
+  return false;
+}
+
+bool ReplacementFile::placeNamed() {
+  return std::rename(temporaryPath_.c_str(), targetPath_.c_str()) == 0;
+}
+
+void ReplacementFile::syncDirectory() {
+  const int fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool ReplacementFile::commit() {
+  if (!finish()) return false;
+  if (!nameTemporary() || !placeNamed()) return fail();
+  temporaryPath_.clear();
+  syncDirectory();
   abandon();
-  return saved;
+  return true;
+}
+
+bool ReplacementFile::commitTogether(std::initializer_list<ReplacementFile*> files) {
+  for (ReplacementFile* file : files) {
+    if (!file->finish() || !file->nameTemporary()) {
+      if (file->failure_.empty()) file->fail();
+      for (ReplacementFile* other : files)
+        other->abandon();
+      return false;
+    }
+  }
+  // Each target that exists keeps a second name until every new file is in place, so a failure
+  // part-way can give every target its earlier content back.
+  struct Placement {
+    ReplacementFile* file;
+    std::string kept;  // the earlier content's second name; empty when there was none
+    bool placed = false;
+  };
+  std::vector<Placement> placements;
+  for (ReplacementFile* file : files) {
+    Placement placement{file, {}};
+    const std::string kept =
+        (std::filesystem::path(file->directory_) / temporaryName(".old")).string();
+    if (::link(file->targetPath_.c_str(), kept.c_str()) == 0) placement.kept = kept;
+    placements.push_back(placement);
+  }
+  bool placedAll = true;
+  for (Placement& placement : placements) {
+    placement.placed = placement.file->placeNamed();
+    if (placement.placed) placement.file->temporaryPath_.clear();
+    if (!placement.placed) {
+      placement.file->fail();
+      placedAll = false;
+      break;
+    }
+  }
+  for (Placement& placement : placements) {
+    if (!placedAll && placement.placed) {
+      if (placement.kept.empty()) {
+        ::unlink(placement.file->targetPath_.c_str());
+      } else {
+        std::rename(placement.kept.c_str(), placement.file->targetPath_.c_str());
+      }
+    }
+    if (!placement.kept.empty()) ::unlink(placement.kept.c_str());
+    placement.file->syncDirectory();
+    placement.file->abandon();
+  }
+  return placedAll;
 }
 
 void ReplacementFile::abandon() {
   if (stream_ != nullptr) std::fclose(stream_);
   stream_ = nullptr;
+  finished_ = false;
+  unnamed_ = false;
   if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
   temporaryPath_.clear();
   targetPath_.clear();
+  directory_.clear();
 }
 
 }  // namespace tessaly

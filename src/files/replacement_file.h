@@ -1,13 +1,20 @@
 // Saving without ever destroying the previous file: the new content goes to a temporary file in
-// the target's directory, which is pushed to the disk and renamed over the target only when it
-// is complete. A failed or abandoned save removes the temporary file and leaves the target as it
-// was.
+// the target's directory (an unnamed one where the file system offers it, else an exclusive
+// random name), which is pushed to the disk and put in place of the target only when it is
+// complete; the directory is synced after. A failed or abandoned save removes the temporary file
+// and leaves the target as it was.
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 namespace tessaly {
+
+// What a save does with a symbolic link at its target: write through it to the file it names
+// (an output the user named), or replace the link itself (a file inside a folder the program
+// fills, where a planted link must not steer the write elsewhere).
+enum class LinkRule { Follow, Replace };
 
 class ReplacementFile {
  public:
@@ -19,21 +26,43 @@ class ReplacementFile {
 
   // Creates the temporary file beside path. False when path cannot be saved to: an empty path, a
   // missing directory, something that is not a regular file (a directory, a device), or an
-  // existing file that may not be written. A symbolic link is followed, so the link survives, and
-  // the new file keeps the permission bits of the file it replaces.
-  bool begin(const std::string& path);
+  // existing file that may not be written. A replaced file's permission bits are kept. Temporary
+  // files that earlier processes, now gone, left in the directory are removed first.
+  bool begin(const std::string& path, LinkRule links = LinkRule::Follow);
   // The temporary file, open for writing; null when no save is in progress.
   std::FILE* stream() const { return stream_; }
-  // Flushes, syncs and closes the temporary file and renames it over the target. False when any
-  // step fails; the temporary file is then removed and the target is untouched.
+  // Flushes and syncs the new content: complete, but not yet in place.
+  bool finish();
+  // Finishes and puts the new file in place of the target. False when any step fails; the
+  // temporary file is then removed and the target is untouched.
   bool commit();
   // Drops the temporary file.
   void abandon();
 
+  // The file the save replaces (a followed link resolved).
+  const std::string& targetPath() const { return targetPath_; }
+  // Why the last step failed, as the system says it ("No space left on device"); empty when
+  // nothing failed.
+  const std::string& failure() const { return failure_; }
+
+  // Puts several finished saves in place together: all of them, or (false) none, each target
+  // then keeping its earlier content.
+  static bool commitTogether(std::initializer_list<ReplacementFile*> files);
+
  private:
+  bool fail();
+  // Gives the new content a name of its own beside the target (the unnamed file is linked).
+  bool nameTemporary();
+  bool placeNamed();
+  void syncDirectory();
+
   std::FILE* stream_ = nullptr;
+  bool finished_ = false;
+  bool unnamed_ = false;
   std::string temporaryPath_;
   std::string targetPath_;
+  std::string directory_;
+  std::string failure_;
 };
 
 }  // namespace tessaly

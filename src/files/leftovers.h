@@ -1,0 +1,17 @@
+// Names for the program's temporary files and folders, and the removal of those that a process
+// killed before it could clean up left behind.
+#pragma once
+
+#include <string>
+
+namespace tessaly {
+
+// A fresh name in no folder yet: ".tessaly-PID-RANDOM" followed by suffix. The process id tells
+// later runs whether its owner is still alive.
+std::string temporaryName(const std::string& suffix);
+
+// Removes the files and folders in directory whose names temporaryName gave to a process that no
+// longer runs. Nothing else is touched, and nothing of a process still running.
+void removeLeftovers(const std::string& directory);
+
+}  // namespace tessaly
