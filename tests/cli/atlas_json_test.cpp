@@ -87,8 +87,9 @@ TEST(AtlasJson, CropShiftsAndResizeScalesIntoTheWrittenImage) {
   };
   const Case cases[] = {
       {0, 256, 256, 256, 256, {16, 0, 16, 8}, {2, 2, 4, 4}, 32, 16},
-      {1, 8, 4, 20, 10, {8, 0, 12, 4}, {2, 2, 4, 4}, 20, 10},  // frame 1 cut to 12 x 4
-      {2, 0, 0, 64, 8, {32, 0, 32, 4}, {4, 1, 8, 2}, 64, 8},   // twice as wide, half as high
+      {1, 8, 4, 20, 10, {8, 0, 12, 4}, {2, 2, 4, 4}, 20, 10},   // frame 1 cut to 12 x 4
+      {2, 0, 0, 64, 8, {32, 0, 32, 4}, {4, 1, 8, 2}, 64, 8},    // twice as wide, half as high
+      {2, 0, 0, 45, 16, {23, 0, 22, 8}, {3, 2, 5, 4}, 45, 16},  // 32 -> 45: edges rounded
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.mode));

@@ -44,6 +44,27 @@ TEST(CliArgs, ReadsEachCommandWithItsOptions) {
   EXPECT_EQ(parseArguments(words("pack -o s.png -- -art")).options.input, "-art");
 }
 
+TEST(CliArgs, TheLargestAndSmallestValuesOfEachOptionAreTaken) {
+  const ParsedArguments pack = parseArguments(words("pack art -o s.png --per-line 255"));
+  ASSERT_EQ(pack.error, "");
+  EXPECT_EQ(pack.options.perLine, 255);
+  EXPECT_EQ(parseArguments(words("pack art -o s.png --lines 255")).options.lines, 255);
+  EXPECT_EQ(parseArguments(words("pack art -o s.png --lines 1")).options.lines, 1);
+  EXPECT_EQ(parseArguments(words("slice s.png -o out --frame 1x1 -j 1")).options.jobs, 1);
+  const ParsedArguments slice = parseArguments(words("slice s.png -o out --frame 2048x2048 -j 64"));
+  ASSERT_EQ(slice.error, "");
+  EXPECT_EQ(slice.options.jobs, 64);
+  EXPECT_EQ(slice.options.frame, (PixelSize{2048, 2048}));
+  const ParsedArguments resize =
+      parseArguments(words("export d.anf -o s.png --resize 32767x32767"));
+  ASSERT_EQ(resize.error, "");
+  EXPECT_EQ(resize.options.resize, (PixelSize{32767, 32767}));
+  const ParsedArguments crop =
+      parseArguments(words("export d.anf -o s.png --crop -32768,32767,32767,1"));
+  ASSERT_EQ(crop.error, "");
+  EXPECT_EQ(crop.options.crop, (CropBox{-32768, 32767, 32767, 1}));
+}
+
 TEST(CliArgs, HelpAndVersionNeedNothingElse) {
   EXPECT_TRUE(parseArguments(words("--help")).options.help);
   const ParsedArguments sliceHelp = parseArguments(words("slice -h"));

@@ -41,7 +41,9 @@ TEST(FuzzCorpus, EverySeedLoads) {
 }
 
 TEST(FuzzCorpus, InputsThatOnceFailedGiveAnImageOrNull) {
-  for (const fs::path& path : filesIn(kFuzzDir / "regressions/load_image")) {
+  const auto inputs = filesIn(kFuzzDir / "regressions/load_image");
+  ASSERT_FALSE(inputs.empty()) << "the regression inputs are missing";
+  for (const fs::path& path : inputs) {
     const auto bytes = readByteVector(path);
     const ImageHandle image = loadImageFromMemory(bytes.data(), bytes.size());
     if (image) {

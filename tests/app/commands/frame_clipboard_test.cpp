@@ -105,6 +105,20 @@ TEST(EditFrame, CuttingTheLastFrameMovesTheCurrentFrameAndSelectedCellBack) {
   }
 }
 
+TEST(EditFrame, DeletingTheFrameBeforeTheLastKeepsTheSelectedCell) {
+  Frames f(3);
+  f.doc.frameW = 64;
+  f.doc.frameH = 64;
+  f.doc.currentFrame = 1;
+  f.doc.selectedCellX = 64;  // the current frame's cell
+  f.doc.selectedCellY = 0;
+  editFrame(f.program, menu::kDelete);
+  EXPECT_EQ(f.names(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(f.doc.currentFrame, 1);
+  EXPECT_EQ(f.doc.selectedCellX, 64);
+  EXPECT_EQ(f.doc.selectedCellY, 0);
+}
+
 TEST(EditFrame, DeletingDownToOneFrameOrNoneSelectsTheFirstCell) {
   Frames two(2);
   two.doc.currentFrame = 1;

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/ids.h"
+#include "app/qt/qt_requesters.h"
 #include "files/image_io.h"
 #include "started_window.h"
 #include "support/test_support.h"
@@ -79,6 +80,30 @@ class UnsavedWorkWindowTest : public QObject {
       QVERIFY2(window.questions.size() == ++asked, std::to_string(id).c_str());
       QVERIFY(!started_->program.shell.quitRequested);
     }
+  }
+
+  void editKeysInARequestersNameFieldEditTheName() {
+    auto& window = started_->window;
+    QString typed;
+    whenModalShown([&typed](QWidget& shown) {
+      auto* name = shown.findChild<QLineEdit*>("fileNameEdit");
+      if (name == nullptr) return;
+      name->setFocus();
+      name->setText("abcd");
+      name->setCursorPosition(0);
+      QTest::keyClick(name, Qt::Key_Delete);  // "bcd"
+      name->selectAll();
+      QTest::keyClick(name, Qt::Key_C, Qt::ControlModifier);
+      QTest::keyClick(name, Qt::Key_End);
+      QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);  // "bcdbcd"
+      name->setSelection(0, 3);
+      QTest::keyClick(name, Qt::Key_X, Qt::ControlModifier);  // "bcd"
+      typed = name->text();
+      static_cast<QDialog&>(shown).reject();
+    });
+    tessaly::askFile(&window, tessaly::FileRequest::Save, "Export spritesheet", "", "*.*");
+    QCOMPARE(typed, QString("bcd"));
+    QVERIFY(window.messages.empty());  // no Edit command ran on the document
   }
 
   void escapeOnAModifiedDocumentAsksAndCancelKeepsTheProgramRunning() {
