@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "files/decode_budget.h"
 #include "raster/raster.h"
 
 namespace tessaly {
@@ -298,6 +299,9 @@ ImageHandle readBmp(const std::uint8_t* data, std::size_t size) {
   const auto layout = readLayout(data, size);
   if (!layout || !dataCanHoldPicture(*layout, size)) return nullptr;
   const int depth = layout->bitsPerPixel == 32 ? 32 : 24;
+  if (!fitsDecodeBudget(std::uint64_t(layout->width), std::uint64_t(layout->height))) {
+    return nullptr;
+  }
   ImageHandle image = newZeroedImage(layout->width, layout->height, depth);
   if (!image) return nullptr;
   if (isRunLength(*layout)) {

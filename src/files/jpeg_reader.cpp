@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+// The message codes, to tell the warnings apart.
+#include <jerror.h>
 
+#include "files/decode_budget.h"
 #include "raster/raster.h"
 
 namespace tessaly {
@@ -19,12 +22,31 @@ constexpr std::uint64_t kMaxPixelsPerByte = 4096;
 struct ErrorManager {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
+  bool readingPixels = false;  // past the header, where junk is no longer harmless
 };
 
 [[noreturn]] void stopOnError(j_common_ptr info) {
   std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
-void ignoreMessage(j_common_ptr, int) {}
+// Warnings are ignored, but for those that mean the picture was made up in part: data that ran
+// out (libjpeg fills the rest with grey) or corrupt image data. Such a file does not load. Junk
+// between the markers of the header changes no pixel and stays harmless.
+void noteWarning(j_common_ptr info, int level) {
+  if (level >= 0) return;  // trace messages
+  const bool readingPixels = reinterpret_cast<ErrorManager*>(info->err)->readingPixels;
+  switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+      ++info->err->num_warnings;
+      break;
+    case JWRN_EXTRANEOUS_DATA:
+      if (readingPixels) ++info->err->num_warnings;
+      break;
+    default:
+      break;
+  }
+}
 void ignoreOutput(j_common_ptr) {}
 
 struct Decoding {
@@ -52,12 +74,14 @@ bool decode(Decoding* decoding, const std::uint8_t* data, std::size_t size) {
   if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
   if (info->image_width > static_cast<JDIMENSION>(kMaxImageSide) ||
       info->image_height > static_cast<JDIMENSION>(kMaxImageSide) ||
-      std::uint64_t{info->image_width} * info->image_height > kMaxPixelsPerByte * size) {
+      std::uint64_t{info->image_width} * info->image_height > kMaxPixelsPerByte * size ||
+      !fitsDecodeBudget(info->image_width, info->image_height)) {
     return false;
   }
 
   const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
   info->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  decoding->error.readingPixels = true;
   jpeg_start_decompress(info);
   if (info->output_components != (cmyk ? 4 : 3)) return false;
   decoding->image = newZeroedImage(static_cast<int>(info->output_width),
@@ -83,9 +107,9 @@ ImageHandle readJpeg(const std::uint8_t* data, std::size_t size) {
   Decoding decoding{};
   decoding.info.err = jpeg_std_error(&decoding.error.manager);
   decoding.error.manager.error_exit = stopOnError;
-  decoding.error.manager.emit_message = ignoreMessage;
+  decoding.error.manager.emit_message = noteWarning;
   decoding.error.manager.output_message = ignoreOutput;
-  const bool decoded = decode(&decoding, data, size);
+  const bool decoded = decode(&decoding, data, size) && decoding.error.manager.num_warnings == 0;
   jpeg_destroy_decompress(&decoding.info);
   if (!decoded) return nullptr;
   return std::move(decoding.image);

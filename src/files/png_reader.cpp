@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstring>
 
+#include "files/decode_budget.h"
 #include "raster/raster.h"
 
 namespace tessaly {
@@ -46,6 +47,7 @@ bool decode(png_structp png, png_infop info, MemoryInput* input, ImageHandle* re
   const png_uint_32 height = png_get_image_height(png, info);
   const std::uint64_t fileRowBytes = png_get_rowbytes(png, info);
   if (fileRowBytes * height > kMaxInflateRatio * input->size) return false;
+  if (!fitsDecodeBudget(width, height)) return false;
 
   png_set_expand(png);  // palette to RGB, grey to 8 bits, "tRNS" to alpha
   png_set_strip_16(png);

@@ -76,9 +76,14 @@ TEST(Corpora, EveryFileLoadsOrGivesNull) {
 
 TEST(Corpora, JpegTestImagesLoadAsRgb) {
   SKIP_WITHOUT_CORPORA();
-  // Only the malformed files and a 12-bit file (which an 8-bit libjpeg refuses) may fail.
+  // Only the malformed files and a 12-bit file (which an 8-bit libjpeg refuses) may fail; a
+  // file whose data ends early must, as libjpeg would fill the rest of its picture with grey.
   for (const fs::path& path : filesUnder(corporaDir() / "jpeg", ".jpg")) {
     const std::string name = path.filename().string();
+    if (name == "truncated_jpeg.jpg") {
+      EXPECT_FALSE(loadImage(path.string())) << path;
+      continue;
+    }
     if (path.parent_path().filename() == "crashtest" || name == "monkey12.jpg") continue;
     const ImageHandle image = loadImage(path.string());
     ASSERT_TRUE(image) << path;

@@ -1,0 +1,86 @@
+// Files that claim far more picture than they hold, or whose data is cut or corrupt, are refused
+// before anything large is allocated, instead of loading as grey filler.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "files/decode_budget.h"
+#include "files/image_io.h"
+#include "support/image_file_encoders.h"
+#include "support/test_support.h"
+
+namespace tessaly {
+namespace {
+
+using testing::Bytes;
+
+ImageHandle load(const Bytes& bytes) {
+  return loadImageFromMemory(bytes.data(), bytes.size());
+}
+
+Bytes colourJpeg(int width, int height) {
+  Bytes samples(std::size_t(width) * height * 3);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::uint8_t>(i * 7 % 251);
+  return testing::encodeJpeg(width, height, JCS_RGB, samples, 90);
+}
+
+TEST(DecodeLimits, APictureLargerThanTheBudgetIsRefusedUnread) {
+  EXPECT_LE(decodedPixelLimit(), kLargestDecodedPixels);
+  EXPECT_TRUE(fitsDecodeBudget(16384, 16384) ||
+              decodedPixelLimit() < kLargestDecodedPixels);  // a small machine lowers it
+  EXPECT_FALSE(fitsDecodeBudget(20000, 20000));
+
+  // A 1-bit PNG of 20000 x 20000: a few kilobytes that would decode to 1.6 GB of RGB.
+  testing::PngPicture png;
+  png.width = 20000;
+  png.height = 20000;
+  png.colourType = PNG_COLOR_TYPE_GRAY;
+  png.bitDepth = 1;
+  png.samples.assign(std::size_t(2500) * 20000, 0);
+  const Bytes pngFile = testing::encodePng(png);
+  EXPECT_LT(pngFile.size(), std::size_t(200000));
+  EXPECT_EQ(load(pngFile), nullptr);
+
+  // An RLE8 bitmap claiming 20000 x 20000 that holds one end-of-bitmap code.
+  testing::BmpPicture bmp;
+  bmp.width = 20000;
+  bmp.height = 20000;
+  bmp.bitsPerPixel = 8;
+  bmp.compression = 1;
+  bmp.palette.assign(2, {0, 0, 0});
+  bmp.pixels = Bytes(200000, 0);
+  bmp.pixels[0] = 0;
+  bmp.pixels[1] = 1;
+  EXPECT_EQ(load(testing::encodeBmp(bmp)), nullptr);
+}
+
+TEST(DecodeLimits, AJpegCutShortOrWithCorruptDataDoesNotLoad) {
+  const Bytes whole = colourJpeg(256, 256);
+  ASSERT_NE(load(whole), nullptr);
+  EXPECT_EQ(load(Bytes(whole.begin(), whole.begin() + whole.size() * 3 / 10)), nullptr);
+
+  // The header of a 64 x 64 picture patched to 20000 x 20000, followed by zeros.
+  Bytes patched = colourJpeg(64, 64);
+  for (std::size_t i = 0; i + 8 < patched.size(); ++i) {
+    if (patched[i] == 0xFF && patched[i + 1] == 0xC0) {  // start of frame: height, then width
+      patched[i + 5] = 20000 >> 8;
+      patched[i + 6] = 20000 & 0xFF;
+      patched[i + 7] = 20000 >> 8;
+      patched[i + 8] = 20000 & 0xFF;
+      break;
+    }
+  }
+  patched.resize(patched.size() - 2);  // without its end marker
+  patched.insert(patched.end(), 98 * 1024, 0);
+  EXPECT_EQ(load(patched), nullptr);
+
+  // Data past a scan that libjpeg had to skip: corrupt, so refused.
+  Bytes garbled = whole;
+  for (std::size_t i = garbled.size() / 2; i < garbled.size() / 2 + 64; ++i)
+    garbled[i] = 0xFF;
+  EXPECT_EQ(load(garbled), nullptr);
+}
+
+}  // namespace
+}  // namespace tessaly
