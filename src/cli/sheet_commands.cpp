@@ -237,15 +237,21 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress) {
   opened.loadDefaultShadow();
   Document& doc = opened.doc;
   progress.show("opening " + options.input);
-  FrameList frames;
-  if (!readDocumentFile(options.input, doc, &frames)) {
+  DocumentFileExtras extras;
+  if (!readDocumentFile(options.input, doc, &extras)) {
     return reportFailure(err, "cannot read document " + options.input);
+  }
+  // Any file reads as a document of defaults, which would pack whatever images lie in the working
+  // directory: a file naming none of the keys is not taken for one.
+  if (extras.knownKeys == 0) {
+    return reportFailure(err, "cannot read document " + options.input +
+                                  ": not a Tessaly document (none of its keys)");
   }
   const std::string failure =
       doc.docType != DocType::ImageSeries ? openDocumentSheet(doc) : openDocumentSeries(doc, err);
   progress.clear();
   if (!failure.empty()) return reportFailure(err, failure);
-  if (const std::int32_t lost = restoreFrames(doc, frames); lost > 0) {
+  if (const std::int32_t lost = restoreFrames(doc, extras.frames); lost > 0) {
     err << "tessaly-cli: warning: " << lost << " frames of " << options.input
         << " could not be restored: the images they came from are gone or the list is damaged\n";
   }

@@ -73,14 +73,21 @@ constexpr std::array<IntegerKey, 26> kIntegerKeys{{
 
 }  // namespace
 
-bool readDocumentFile(const std::string& path, Document& doc, FrameList* frames) {
+bool readDocumentFile(const std::string& path, Document& doc, DocumentFileExtras* extras) {
   KeyValueFile file;
   if (path.empty() || !file.open(path)) return false;
   for (const TextKey& key : kTextKeys)
     doc.*key.field = file.readText(key.key, key.defaultText());
   for (const IntegerKey& key : kIntegerKeys)
     key.set(doc, file.readInteger(key.key, key.defaultValue));
-  if (frames != nullptr) *frames = readFrameSection(file.entries());
+  if (extras != nullptr) {
+    extras->frames = readFrameSection(file.entries());
+    extras->knownKeys = 0;
+    for (const TextKey& key : kTextKeys)
+      extras->knownKeys += KeyValueFile::findEntry(file.entries(), key.key) != nullptr ? 1 : 0;
+    for (const IntegerKey& key : kIntegerKeys)
+      extras->knownKeys += KeyValueFile::findEntry(file.entries(), key.key) != nullptr ? 1 : 0;
+  }
   file.close();
   return true;
 }

@@ -10,10 +10,17 @@
 
 namespace tessaly {
 
+// What a document file holds besides the stored fields.
+struct DocumentFileExtras {
+  FrameList frames;       // its frames section
+  int knownKeys = 0;      // how many of the 28 keys it names
+};
+
 // Reads the file at path into the document's stored fields, each narrowed to its width; a
-// missing key takes its default. With frames, also reads the frames section into it. False when
-// the file cannot be read: doc is then unchanged.
-bool readDocumentFile(const std::string& path, Document& doc, FrameList* frames = nullptr);
+// missing key takes its default. With extras, also reads the frames section and counts the keys
+// found. False when the file cannot be read: doc is then unchanged.
+bool readDocumentFile(const std::string& path, Document& doc,
+                      DocumentFileExtras* extras = nullptr);
 // Writes what documentFileText gives to path. The file is replaced only once the new one is
 // complete, so on failure (false) the file at path is as it was.
 bool writeDocumentFile(const Document& doc, const std::string& path);

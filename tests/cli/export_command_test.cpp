@@ -87,6 +87,20 @@ TEST(ExportCommand, TheDocumentsEditedFramesAreExportedAndLostOnesWarnedAbout) {
   EXPECT_EQ(pixelAt(*image, 10, 2), quadrantColour(2, 2));
 }
 
+TEST(ExportCommand, AFileWithNoneOfTheDocumentKeysIsNotTakenForOne) {
+  SheetDocument doc;
+  writeText(doc.dir.file("empty.anf"), "");
+  writeText(doc.dir.file("random.anf"), std::string("\x13\x99=\x01garbage\nwidth2 = 5\n", 20));
+  for (const char* name : {"sheet.png", "empty.anf", "random.anf"}) {
+    SCOPED_TRACE(name);
+    const CliRun run =
+        runCommandLine({"export", doc.dir.file(name), "-o", doc.dir.file("out.png")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("not a Tessaly document"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(doc.dir.file("out.png")));
+  }
+}
+
 TEST(ExportCommand, ADocumentWhoseSourcesAreGoneFailsWithTheReason) {
   const struct {
     const char* what;

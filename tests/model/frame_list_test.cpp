@@ -81,8 +81,9 @@ TEST(FrameList, SeriesFramesAreListedByFileName) {
   ASSERT_TRUE(writeDocumentFile(written, dir.file("walk.anf")));
 
   Document read;
-  FrameList list;
-  ASSERT_TRUE(readDocumentFile(dir.file("walk.anf"), read, &list));
+  DocumentFileExtras extras;
+  const FrameList& list = extras.frames;
+  ASSERT_TRUE(readDocumentFile(dir.file("walk.anf"), read, &extras));
   EXPECT_TRUE(list.present);
   EXPECT_EQ(list.damaged, 0);
   EXPECT_EQ(list.frames, saved);
@@ -99,8 +100,9 @@ TEST(FrameList, DamagedLinesAreCountedAndTheKeysStillRead) {
              "cell = 65536\r\nfile = \r\nframe = 2\r\nmirroredFile = a.png\r\nno equals here\r\n"
              "[other]\r\ncell = 9\r\n");
   Document doc;
-  FrameList list;
-  ASSERT_TRUE(readDocumentFile(dir.file("damaged.anf"), doc, &list));
+  DocumentFileExtras extras;
+  const FrameList& list = extras.frames;
+  ASSERT_TRUE(readDocumentFile(dir.file("damaged.anf"), doc, &extras));
   EXPECT_EQ(doc.frameW, 48);
   EXPECT_EQ(list.damaged, 5);  // -1, x, 65536, an empty file name, an unknown word
   ASSERT_EQ(list.frames.size(), 3u);
@@ -109,7 +111,7 @@ TEST(FrameList, DamagedLinesAreCountedAndTheKeysStillRead) {
   EXPECT_TRUE(list.frames[2].mirrored);
 
   writeBytes(dir.file("plain.anf"), "FrameW = 48\r\n[other]\r\ncell = 1\r\n");
-  ASSERT_TRUE(readDocumentFile(dir.file("plain.anf"), doc, &list));
+  ASSERT_TRUE(readDocumentFile(dir.file("plain.anf"), doc, &extras));
   EXPECT_FALSE(list.present);
   EXPECT_TRUE(list.frames.empty());
 }
@@ -121,8 +123,9 @@ TEST(FrameList, LinesPastTheFrameLimitAreCountedNotKept) {
   TempDir dir;
   writeBytes(dir.file("long.anf"), text);
   Document doc;
-  FrameList list;
-  ASSERT_TRUE(readDocumentFile(dir.file("long.anf"), doc, &list));
+  DocumentFileExtras extras;
+  const FrameList& list = extras.frames;
+  ASSERT_TRUE(readDocumentFile(dir.file("long.anf"), doc, &extras));
   EXPECT_EQ(list.frames.size(), std::size_t(kMaxFrames));
   EXPECT_EQ(list.damaged, 3);
 }

@@ -62,15 +62,15 @@ std::optional<std::string> openDocument(Program& program) {
 
   resetDocument(program);
   Document& doc = program.doc;
-  FrameList frames;
-  readDocumentFile(path, doc, &frames);
+  DocumentFileExtras extras;
+  readDocumentFile(path, doc, &extras);
   showStoredValues(program);
   if (doc.docType != DocType::ImageSeries) {
     openSpriteSheet(program, OpenMode::Reopen);
   } else {
     openImageSeries(program, OpenMode::Reopen, doc.sourceDirectory);
   }
-  if (const std::int32_t lost = restoreFrames(doc, frames); lost > 0) {
+  if (const std::int32_t lost = restoreFrames(doc, extras.frames); lost > 0) {
     program.ui.messageBox("Info", std::to_string(lost) +
                                       " frames of the document could not be restored: the "
                                       "images they came from are gone or the list is damaged.");
