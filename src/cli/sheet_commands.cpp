@@ -1,6 +1,7 @@
 #include "cli/sheet_commands.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -49,20 +50,45 @@ std::string unreadSeriesText(const ImageSeriesLoad& load, const std::string& fol
          " image files in " + folder + " could not be read (damaged or not an image)";
 }
 
+std::string sideText(const SheetExtent& extent) {
+  return std::to_string(extent.width) + "x" + std::to_string(extent.height);
+}
+
 // Lays the frames out line by line with the given frames per line or number of lines, else with
 // the document's own. Fewer frames than half the lines round to 0 frames per line; one per line
-// is the sheet that makes sense then.
-void layOut(Document& doc, const CliOptions& options) {
-  if (options.perLine) {
-    setFramesPerLine(doc, static_cast<std::uint8_t>(*options.perLine));
-  } else if (options.lines) {
+// is the sheet that makes sense then. A sheet past 32767 pixels a side is laid out with the
+// fewest frames per line that fit, unless the user asked for its layout: then the text says which
+// option to change. Gives an empty text once laid out.
+std::string layOut(Document& doc, const CliOptions& options) {
+  if (options.lines) {
+    const std::int64_t perLine = std::llround(double(doc.frameCount) / *options.lines);
+    if (perLine > 255) {
+      return "--lines " + std::to_string(*options.lines) + " would put " + std::to_string(perLine) +
+             " frames on a line, more than 255: give more lines";
+    }
     setLineCount(doc, static_cast<std::uint8_t>(*options.lines));
+  } else if (options.perLine) {
+    setFramesPerLine(doc, static_cast<std::uint8_t>(*options.perLine));
+  }
+  if (doc.framesPerLine == 0) setFramesPerLine(doc, 1);
+  const SheetExtent extent = sheetExtentAt(doc, doc.framesPerLine);
+  if (!extent.fits() && doc.frames.length() >= 2) {
+    if (options.perLine || options.lines) {
+      return "the sheet would be " + sideText(extent) + " pixels, more than 32767 a side: " +
+             (extent.width > kMaxImageSide ? "give fewer frames per line (--per-line)"
+                                           : "give more frames per line (--per-line)");
+    }
+    const std::uint8_t fitting = smallestFittingFramesPerLine(doc);
+    if (fitting == 0) {
+      return std::to_string(doc.frameCount) + " frames of " +
+             std::to_string(widthOf(doc.frames[0].image)) + "x" +
+             std::to_string(heightOf(doc.frames[0].image)) +
+             " do not fit a sheet of 32767 x 32767 pixels";
+    }
+    setFramesPerLine(doc, fitting);
   }
   layOutFrames(doc);
-  if (doc.framesPerLine == 0) {
-    setFramesPerLine(doc, 1);
-    layOutFrames(doc);
-  }
+  return {};
 }
 
 // A series keeps the preview range of a new document (0 to 15); like a sliced sheet, the atlas
@@ -222,7 +248,9 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress) {
   }
   if (load.unreadable > 0) return reportFailure(err, unreadSeriesText(load, folder));
   fitFramesPerLineToLines(doc);
-  layOut(doc, options);
+  if (const std::string unfit = layOut(doc, options); !unfit.empty()) {
+    return reportFailure(err, unfit);
+  }
   previewEveryFrame(doc);
   return exportWithAtlas(opened, options, progress, err);
 }
@@ -256,7 +284,9 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress) {
         << " could not be restored: the images they came from are gone or the list is damaged\n";
   }
 
-  layOut(doc, CliOptions{});
+  if (const std::string unfit = layOut(doc, CliOptions{}); !unfit.empty()) {
+    return reportFailure(err, unfit);
+  }
   if (doc.docType == DocType::ImageSeries) previewEveryFrame(doc);
   // The export size spins stop at 2048; the command line takes any size a sheet can have.
   if (options.crop) {

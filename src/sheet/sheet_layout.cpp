@@ -27,6 +27,19 @@ void fitFramesPerLineToLines(Document& doc) {
       roundedLayoutQuotient(doc.frameCount, std::max<std::uint8_t>(1, doc.lineCount));
 }
 
+SheetExtent sheetExtentAt(const Document& doc, int framesPerLine) {
+  const std::int64_t columns = std::max(1, framesPerLine);
+  const std::int64_t lines = (std::int64_t{std::max(doc.frameCount, 1)} - 1) / columns + 1;
+  return SheetExtent{columns * widthOf(doc.frames[0].image), lines * heightOf(doc.frames[0].image)};
+}
+
+std::uint8_t smallestFittingFramesPerLine(const Document& doc) {
+  for (int perLine = 1; perLine <= 255; ++perLine) {
+    if (sheetExtentAt(doc, perLine).fits()) return static_cast<std::uint8_t>(perLine);
+  }
+  return 0;
+}
+
 bool layOutFrames(Document& doc) {
   if (doc.frames.length() < 2) return false;
   // A document file or a short image series can leave 0 frames per line; lay the frames out as

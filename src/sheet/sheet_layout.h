@@ -23,4 +23,16 @@ void fitFramesPerLineToLines(Document& doc);
 // frame 0. A frame table of one entry is left as it is (false); true when laid out.
 bool layOutFrames(Document& doc);
 
+// The size layOutFrames gives the sheet at framesPerLine (0 counting as 1), before it is narrowed
+// to the sheet's 16-bit sides.
+struct SheetExtent {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  // True when both sides fit a sheet (at most kMaxImageSide pixels).
+  bool fits() const { return width <= kMaxImageSide && height <= kMaxImageSide; }
+};
+SheetExtent sheetExtentAt(const Document& doc, int framesPerLine);
+// The smallest frames per line (1 to 255) whose sheet fits; 0 when none does.
+std::uint8_t smallestFittingFramesPerLine(const Document& doc);
+
 }  // namespace tessaly

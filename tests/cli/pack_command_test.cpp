@@ -113,6 +113,43 @@ TEST(PackCommand, BadInputFailsClearlyAndLeavesTheOutputFolderAsItWas) {
   }
 }
 
+TEST(PackCommand, ASheetPastTheLargestSideIsLaidOutToFitOrRefusedByName) {
+  TempDir art;
+  for (int i = 0; i < 1024; ++i) {
+    writeBmp(art.file("f" + std::to_string(i) + ".bmp"), *makeImage(32, 32, 24, packRGB(1, 2, 3)));
+  }
+  TempDir out;
+  // Four lines of 256 frames cannot be (255 at most), one column of 1024 is 32768 pixels tall:
+  // two per line is the first layout that fits.
+  const CliRun fitted = runCommandLine(
+      {"pack", art.path().string(), "-o", out.file("s.png"), "--json", out.file("s.json")});
+  ASSERT_EQ(fitted.status, 0) << fitted.err;
+  const ImageHandle sheet = loadImage(out.file("s.png"));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->width, 64);
+  EXPECT_EQ(sheet->height, 16384);
+  const auto json = StrictJsonReader::read(readText(out.file("s.json")));
+  ASSERT_TRUE(json.has_value());
+  EXPECT_EQ((*json)["frames"]["frame_1023.png"]["frame"]["y"].number(), 16352);
+
+  const struct {
+    std::vector<std::string> options;
+    const char* message;
+  } refused[] = {
+      {{"--lines", "4"}, "--lines 4 would put 256 frames on a line, more than 255"},
+      {{"--per-line", "1"}, "give more frames per line (--per-line)"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args{"pack", art.path().string(), "-o", out.file("r.png")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliRun run = runCommandLine(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out.file("r.png")));
+  }
+}
+
 TEST(PackCommand, UsageErrorsExitWithTwoAndShowTheCommandsUsage) {
   const CliRun run = runCommandLine({"pack", "art", "-o", "s.png", "--json", "s.png"});
   EXPECT_EQ(run.status, 2);
