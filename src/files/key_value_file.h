@@ -53,8 +53,10 @@ class KeyValueFile {
 
   bool isOpen() const { return isOpen_; }
 
-  // The entries of a file's bytes: UTF-8 after a byte-order mark, else ISO-8859-1 (converted to
-  // UTF-8). Lines without "=" that are neither comments nor group headers are skipped.
+  // The entries of a file's bytes: UTF-8 after a byte-order mark, or without one when the bytes
+  // are well-formed UTF-8 with at least one character of several bytes; else ISO-8859-1
+  // (converted to UTF-8). Lines without "=" that are neither comments nor group headers are
+  // skipped.
   static std::vector<Entry> parse(std::string_view bytes);
   // The bytes of a file holding entries, as written at close.
   static std::string compose(const std::vector<Entry>& entries);

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 
@@ -71,6 +73,19 @@ constexpr std::array<IntegerKey, 26> kIntegerKeys{{
     integerKey<&Document::exportY>("ExportY", 256),
 }};
 
+// A relative source path that leads nowhere from the working directory is taken from the
+// document's own folder when it is there: a document moved with its images still opens.
+void findRelativeSources(Document& doc, const std::string& documentPath) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(documentPath).parent_path();
+  for (std::string* source : {&doc.sourceFile, &doc.sourceDirectory}) {
+    std::error_code error;
+    if (source->empty() || fs::path(*source).is_absolute() || fs::exists(*source, error)) continue;
+    const fs::path beside = folder / *source;
+    if (!folder.empty() && fs::exists(beside, error)) *source = beside.string();
+  }
+}
+
 }  // namespace
 
 bool readDocumentFile(const std::string& path, Document& doc, DocumentFileExtras* extras) {
@@ -80,6 +95,7 @@ bool readDocumentFile(const std::string& path, Document& doc, DocumentFileExtras
     doc.*key.field = file.readText(key.key, key.defaultText());
   for (const IntegerKey& key : kIntegerKeys)
     key.set(doc, file.readInteger(key.key, key.defaultValue));
+  findRelativeSources(doc, path);
   if (extras != nullptr) {
     extras->frames = readFrameSection(file.entries());
     extras->knownKeys = 0;

@@ -53,7 +53,7 @@ TEST(KeyValueFileParse, UnderstandsEveryLineForm) {
   EXPECT_EQ(KeyValueFile::parse(bytes), expected);
 }
 
-TEST(KeyValueFileParse, ByteOrderMarkChoosesTheEncoding) {
+TEST(KeyValueFileParse, TheMarkOrWellFormedUtf8ChoosesTheEncoding) {
   struct Case {
     std::string bytes;
     std::string value;
@@ -64,6 +64,13 @@ TEST(KeyValueFileParse, ByteOrderMarkChoosesTheEncoding) {
       {"k = \x80\xFF", "\xC2\x80\xC3\xBF"},            // both ends of the upper half
       {"\xEF\xBB\xBF", ""},                            // a mark alone: no entries
       {"\xEF\xBBk = 1", ""},                           // too short for a mark: no key "k"
+      // Without a mark, well-formed UTF-8 with a character of several bytes is read as UTF-8;
+      // anything else stays ISO-8859-1.
+      {"k = h\xC3\xA9ros.png", "h\xC3\xA9ros.png"},
+      {"k = \xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"k = \xC3\xA9\xE9", "\xC3\x83\xC2\xA9\xC3\xA9"},  // one stray byte: not UTF-8
+      {"k = \xC0\xA9", "\xC3\x80\xC2\xA9"},              // an overlong form: not UTF-8
+      {"k = \xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},  // a surrogate: not UTF-8
   };
   for (const Case& c : cases) {
     const std::vector<Entry> entries = KeyValueFile::parse(c.bytes);

@@ -53,6 +53,22 @@ TEST(DocumentFile, WhatIsWrittenReadsBackIntoEveryStoredField) {
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"level.anf"});
 }
 
+TEST(DocumentFile, RelativeSourcesMissingHereAreFoundBesideTheDocument) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "game/art");
+  writeBytes(dir.file("game/hero.png"), "a sheet");
+  writeBytes(dir.file("game/doc.anf"), "file$ = hero.png\r\ndirectory = art/\r\n");
+  Document doc;
+  ASSERT_TRUE(readDocumentFile(dir.file("game/doc.anf"), doc));  // from the test's own folder
+  EXPECT_EQ(doc.sourceFile, dir.file("game/hero.png"));
+  EXPECT_EQ(doc.sourceDirectory, dir.file("game/art/"));
+
+  writeBytes(dir.file("game/gone.anf"), "file$ = gone.png\r\ndirectory = /abs/\r\n");
+  ASSERT_TRUE(readDocumentFile(dir.file("game/gone.anf"), doc));
+  EXPECT_EQ(doc.sourceFile, "gone.png");  // found nowhere: kept as written
+  EXPECT_EQ(doc.sourceDirectory, "/abs/");
+}
+
 TEST(DocumentFile, AFileThatCannotBeReadLeavesTheDocumentAlone) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() / "folder.anf");
