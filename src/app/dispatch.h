@@ -21,8 +21,8 @@ struct ControlEvent {
 };
 
 void runMenuCommand(Program& program, int item);
-// Each runs as one undoable step when it changes what Save would write, then shows the title and
-// the Undo and Redo items.
+// Each runs as one undoable step when it changes a stored field or the frames, then shows the
+// title and the Undo and Redo items.
 void handleControlEvent(Program& program, const ControlEvent& event);
 // One pass of the idle loop without its sleep: the animation tick while playing.
 void idleStep(Program& program);

@@ -8,6 +8,17 @@
 
 namespace tessaly {
 
+namespace {
+
+// "Undo Delete frame", enabled, or a plain "Undo", disabled, when there is no step to take.
+void showHistoryItem(Ui& ui, int item, const std::string& verb, const std::string& label,
+                     const std::string& shortcut) {
+  ui.setMenuItem(item, (label.empty() ? verb : verb + " " + label) + "\t" + shortcut,
+                 !label.empty());
+}
+
+}  // namespace
+
 bool isModified(const Program& program) {
   return documentFileText(program.doc) != program.shell.savedAs.text;
 }
@@ -25,14 +36,8 @@ void showDocumentStatus(Program& program) {
   Ui& ui = program.ui;
   ui.setTitle("Tessaly 0.8.1 - " + documentName(program) + (isModified(program) ? " *" : ""));
   const History& history = program.history;
-  ui.setMenuItem(
-      menu::kUndo,
-      (history.canUndo() ? "Undo " + history.undoLabel() : std::string("Undo")) + "\tCtrl+Z",
-      history.canUndo());
-  ui.setMenuItem(
-      menu::kRedo,
-      (history.canRedo() ? "Redo " + history.redoLabel() : std::string("Redo")) + "\tCtrl+Shift+Z",
-      history.canRedo());
+  showHistoryItem(ui, menu::kUndo, "Undo", history.undoLabel(), "Ctrl+Z");
+  showHistoryItem(ui, menu::kRedo, "Redo", history.redoLabel(), "Ctrl+Shift+Z");
 }
 
 bool confirmDiscardChanges(Program& program) {

@@ -9,34 +9,37 @@ namespace {
 
 using ImageSet = std::unordered_set<const Image*>;
 
-void addImage(ImageSet& images, const SharedImage& image) {
-  if (image) images.insert(image.get());
-}
-
-void addDocumentImages(ImageSet& images, const Document& doc) {
-  for (std::size_t i = 0; i < doc.frames.length(); ++i)
-    addImage(images, doc.frames[i].image);
-  for (std::size_t i = 0; i < doc.sheets.size(); ++i)
-    addImage(images, doc.sheets[i].image);
-  addImage(images, doc.shadowSource);
+// Calls visit with every image the document holds: its frames, its sheets and its shadow.
+template <typename Visit>
+void forEachImage(const Document& doc, Visit visit) {
+  for (std::size_t i = 0; i < doc.frames.length(); ++i) {
+    if (doc.frames[i].image) visit(doc.frames[i].image.get());
+  }
+  for (std::size_t i = 0; i < doc.sheets.size(); ++i) {
+    if (doc.sheets[i].image) visit(doc.sheets[i].image.get());
+  }
+  if (doc.shadowSource) visit(doc.shadowSource.get());
 }
 
 // The bytes of the images of doc not already in seen, which then holds them too.
 std::size_t newPixelBytes(ImageSet& seen, const Document& doc) {
-  ImageSet images;
-  addDocumentImages(images, doc);
   std::size_t bytes = 0;
-  for (const Image* image : images) {
+  forEachImage(doc, [&](const Image* image) {
     if (seen.insert(image).second) bytes += image->pixels.size();
-  }
+  });
   return bytes;
+}
+
+ImageSet imagesOf(const Document& doc) {
+  ImageSet images;
+  forEachImage(doc, [&images](const Image* image) { images.insert(image); });
+  return images;
 }
 
 // The bytes of the images of state that other does not hold: what keeping state costs beyond
 // other.
 std::size_t pixelBytesBeyond(const Document& state, const Document& other) {
-  ImageSet seen;
-  addDocumentImages(seen, other);
+  ImageSet seen = imagesOf(other);
   return newPixelBytes(seen, state);
 }
 
@@ -106,8 +109,7 @@ bool History::redo(Document& live, SavedAs& savedAs) {
 }
 
 std::size_t History::keptPixelBytes(const Document& live) const {
-  ImageSet seen;
-  addDocumentImages(seen, live);
+  ImageSet seen = imagesOf(live);
   std::size_t bytes = 0;
   for (const Step& step : undo_)
     bytes += newPixelBytes(seen, step.state);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "cli/atlas_json.h"
 #include "cli/cli_report.h"
@@ -194,15 +195,9 @@ int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progre
 // why it could not be.
 std::string openDocumentSheet(Document& doc) {
   if (doc.sourceFile.empty()) return "the document names no sheet image";
-  doc.sourceDirectory = directoryPart(doc.sourceFile);
-  SourceSheet& sheet = doc.sheets.add();
-  sheet.image = loadImage(doc.sourceFile);
-  if (!sheet.image) return unreadableImageText(doc.sourceFile);
-  sheet.name = fileNamePart(doc.sourceFile);
-  sheet.width = narrow<std::int16_t>(sheet.image->width);
-  sheet.height = narrow<std::int16_t>(sheet.image->height);
-  sliceSheet(doc, sheet.image.get());
-  doc.docType = DocType::SpriteSheet;
+  SharedImage image = loadImage(doc.sourceFile);
+  if (!image) return unreadableImageText(doc.sourceFile);
+  openSheetImage(doc, doc.sourceFile, std::move(image));
   if (doc.frameCount == 0) {
     return "the sheet " + doc.sourceFile + " is smaller than one frame of " +
            std::to_string(doc.frameW) + "x" + std::to_string(doc.frameH);

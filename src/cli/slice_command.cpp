@@ -22,8 +22,6 @@
 #include "files/folder_lock.h"
 #include "files/image_io.h"
 #include "files/leftovers.h"
-#include "files/png_writer.h"
-#include "files/replacement_file.h"
 #include "model/document.h"
 #include "sheet/slicing.h"
 
@@ -98,19 +96,9 @@ struct FrameWriting {
   std::string failure;  // what the system said
 };
 
-// Writes one frame as a PNG file; nothing, or what went wrong.
-std::optional<std::string> writeFrame(const Image* image, const std::string& path) {
-  if (!imageExists(image)) return std::string("the frame has no picture");
-  ReplacementFile file;
-  errno = 0;
-  if (!file.begin(path)) return file.failure();
-  if (!writePng(*image, file.stream())) return std::string(errno != 0 ? std::strerror(errno) : "");
-  if (!file.commit()) return file.failure();
-  return std::nullopt;
-}
-
-// Encodes frame i to dir/frame_NNNN.png for every frame, on the given number of threads. Only
-// writeFrame runs on the threads: it reads its image and touches no program state.
+// Encodes frame i to dir/frame_NNNN.png (dir is the run's own staging folder) for every frame, on
+// the given number of threads. Only writeNewPng runs on the threads: it reads its image and
+// touches no program state.
 FrameWriting writeFrames(const Document& doc, const fs::path& dir, int threads,
                          Progress& progress) {
   const int count = doc.frameCount;
@@ -125,11 +113,11 @@ FrameWriting writeFrames(const Document& doc, const fs::path& dir, int threads,
       const int i = next++;
       if (i >= count) return;
       const std::string path = (dir / frameFileName(i)).string();
-      if (const std::optional<std::string> cause = writeFrame(doc.frameImage(i), path)) {
+      if (std::string cause; !writeNewPng(doc.frameImage(i), path, cause)) {
         const std::lock_guard lock(failure);
         if (result.failedPath.empty()) {
           result.failedPath = path;
-          result.failure = *cause;
+          result.failure = cause;
         }
         stop = true;
         return;
@@ -188,7 +176,6 @@ int runSlice(const CliOptions& options, std::ostream& err, bool showProgress) {
     return reportFailure(err, "cannot make folder " + options.output + ": " + error.message());
   }
   const FolderLock lock({dir.string()});
-  removeLeftovers(dir.string());
 
   // The new frames are written apart first; the old ones are touched only once all are written.
   const fs::path staging = dir / temporaryName("");

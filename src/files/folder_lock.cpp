@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/leftovers.h"
+
 namespace tessaly {
 
 FolderLock::FolderLock(std::vector<std::string> folders) {
@@ -26,6 +28,7 @@ FolderLock::FolderLock(std::vector<std::string> folders) {
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     fds_.push_back(fd);
+    removeLeftovers(folder);
   }
 }
 

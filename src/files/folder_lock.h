@@ -1,5 +1,6 @@
-// An advisory lock on a folder, so that commands writing the same outputs there put them in
-// place one after the other instead of mixing the files of two runs.
+// An advisory lock on the folders a command writes into, so that commands writing the same
+// outputs put them in place one after the other instead of mixing the files of two runs. Holding
+// it, the command also removes what runs killed earlier left there.
 #pragma once
 
 #include <string>
@@ -10,8 +11,9 @@ namespace tessaly {
 class FolderLock {
  public:
   // Waits until every folder (the folders of outputs, each taken once, in a fixed order so two
-  // commands never wait on each other) is locked. A folder that cannot be opened is not locked:
-  // writing there fails anyway and says why.
+  // commands never wait on each other) is locked, then removes the leftovers of processes that
+  // are gone from it. A folder that cannot be opened is not locked: writing there fails anyway
+  // and says why.
   explicit FolderLock(std::vector<std::string> folders);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;

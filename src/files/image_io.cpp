@@ -1,6 +1,11 @@
 #include "files/image_io.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -47,6 +52,11 @@ bool isWholeImage(const Image& image) {
          image.pixels.size() == image.rowBytes() * static_cast<std::size_t>(image.height);
 }
 
+// An image can be written when it has a whole picture (a failed scale leaves none).
+bool isWritable(const Image* image) {
+  return image != nullptr && image->hasPicture() && isWholeImage(*image);
+}
+
 }  // namespace
 
 bool initImageCodecs() {
@@ -69,9 +79,29 @@ ImageHandle loadImageFromMemory(const std::uint8_t* data, std::size_t size) {
 }
 
 bool savePng(const Image* image, const std::string& path) {
-  if (image == nullptr || !image->hasPicture() || !isWholeImage(*image)) return false;
+  if (!isWritable(image)) return false;
   ReplacementFile file;
   return file.begin(path) && writePng(*image, file.stream()) && file.commit();
+}
+
+bool writeNewPng(const Image* image, const std::string& path, std::string& failure) {
+  if (!isWritable(image)) {
+    failure = "the image has no picture";
+    return false;
+  }
+  errno = 0;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  bool written =
+      file != nullptr && writePng(*image, file) && std::fflush(file) == 0 && ::fsync(fd) == 0;
+  if (!written) failure = errno != 0 ? std::strerror(errno) : "the file could not be written";
+  if (file != nullptr) {
+    written = std::fclose(file) == 0 && written;
+  } else if (fd >= 0) {
+    ::close(fd);
+  }
+  if (!written && fd >= 0) ::unlink(path.c_str());
+  return written;
 }
 
 }  // namespace tessaly

@@ -95,7 +95,6 @@ bool ReplacementFile::begin(const std::string& path, LinkRule links) {
   if (!target) return fail();
   targetPath_ = target->path;
   directory_ = folderOf(targetPath_);
-  removeLeftovers(directory_);
 
   // An unnamed file vanishes with the process however it ends; it gets a name only to be put
   // in place.

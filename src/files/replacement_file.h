@@ -26,8 +26,7 @@ class ReplacementFile {
 
   // Creates the temporary file beside path. False when path cannot be saved to: an empty path, a
   // missing directory, something that is not a regular file (a directory, a device), or an
-  // existing file that may not be written. A replaced file's permission bits are kept. Temporary
-  // files that earlier processes, now gone, left in the directory are removed first.
+  // existing file that may not be written. A replaced file's permission bits are kept.
   bool begin(const std::string& path, LinkRule links = LinkRule::Follow);
   // The temporary file, open for writing; null when no save is in progress.
   std::FILE* stream() const { return stream_; }

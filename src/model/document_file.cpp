@@ -127,6 +127,23 @@ std::vector<KeyValueFile::Entry> documentEntries(const Document& doc) {
 
 }  // namespace
 
+void copyStoredFields(const Document& from, Document& to) {
+  for (const TextKey& key : kTextKeys)
+    to.*key.field = from.*key.field;
+  for (const IntegerKey& key : kIntegerKeys)
+    key.set(to, key.get(from));
+}
+
+bool sameStoredFields(const Document& a, const Document& b) {
+  for (const TextKey& key : kTextKeys) {
+    if (a.*key.field != b.*key.field) return false;
+  }
+  for (const IntegerKey& key : kIntegerKeys) {
+    if (key.get(a) != key.get(b)) return false;
+  }
+  return true;
+}
+
 std::string documentFileText(const Document& doc) {
   return KeyValueFile::compose(documentEntries(doc));
 }

@@ -12,15 +12,18 @@ namespace tessaly {
 
 // What a document file holds besides the stored fields.
 struct DocumentFileExtras {
-  FrameList frames;       // its frames section
-  int knownKeys = 0;      // how many of the 28 keys it names
+  FrameList frames;   // its frames section
+  int knownKeys = 0;  // how many of the 28 keys it names
 };
 
 // Reads the file at path into the document's stored fields, each narrowed to its width; a
 // missing key takes its default. With extras, also reads the frames section and counts the keys
 // found. False when the file cannot be read: doc is then unchanged.
-bool readDocumentFile(const std::string& path, Document& doc,
-                      DocumentFileExtras* extras = nullptr);
+bool readDocumentFile(const std::string& path, Document& doc, DocumentFileExtras* extras = nullptr);
+// Copies the fields a document file stores from one document to another.
+void copyStoredFields(const Document& from, Document& to);
+// True when both documents hold the same values in the fields a document file stores.
+bool sameStoredFields(const Document& a, const Document& b);
 // Writes what documentFileText gives to path. The file is replaced only once the new one is
 // complete, so on failure (false) the file at path is as it was.
 bool writeDocumentFile(const Document& doc, const std::string& path);

@@ -63,8 +63,12 @@ std::vector<std::string> listImageFiles(const std::string& directory) {
 }
 
 ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory) {
+  return loadImageSeries(doc, directory, listImageFiles(directory));
+}
+
+ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory,
+                                const std::vector<std::string>& names) {
   // One listing serves both the count and the loading, so they cannot disagree.
-  const std::vector<std::string> names = listImageFiles(directory);
   ImageSeriesLoad load;
   load.files = static_cast<std::int32_t>(names.size());
   doc.frameCount = load.files;

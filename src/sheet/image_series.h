@@ -26,5 +26,8 @@ struct ImageSeriesLoad {
 // the frame size becomes the first frame's and the preview countdown the frame count, and each
 // frame records its file as its source. With no files nothing else changes.
 ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory);
+// The same for the names a listing of directory already gave.
+ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory,
+                                const std::vector<std::string>& names);
 
 }  // namespace tessaly

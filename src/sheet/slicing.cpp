@@ -70,6 +70,19 @@ void sliceSheet(Document& doc, const Image* sheet) {
   doc.previewStart = 0;
 }
 
+void openSheetImage(Document& doc, const std::string& path, SharedImage image) {
+  doc.sourceFile = path;
+  doc.sourceDirectory = directoryPart(path);
+  SourceSheet& sheet = doc.sheets.add();
+  sheet.image = std::move(image);
+  sheet.index = static_cast<std::int32_t>(doc.sheets.size()) - 1;
+  sheet.width = narrow<std::int16_t>(widthOf(sheet.image));
+  sheet.height = narrow<std::int16_t>(heightOf(sheet.image));
+  sheet.name = fileNamePart(path);
+  sliceSheet(doc, sheet.image.get());
+  doc.docType = DocType::SpriteSheet;
+}
+
 void resliceSheet(Document& doc, const std::string& sheetName, const Image* image) {
   SourceSheetList& sheets = doc.sheets;
   const std::string name = fileNamePart(sheetName);

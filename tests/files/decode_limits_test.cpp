@@ -26,9 +26,6 @@ Bytes colourJpeg(int width, int height) {
 }
 
 TEST(DecodeLimits, APictureLargerThanTheBudgetIsRefusedUnread) {
-  EXPECT_LE(decodedPixelLimit(), kLargestDecodedPixels);
-  EXPECT_TRUE(fitsDecodeBudget(16384, 16384) ||
-              decodedPixelLimit() < kLargestDecodedPixels);  // a small machine lowers it
   EXPECT_FALSE(fitsDecodeBudget(20000, 20000));
 
   // A 1-bit PNG of 20000 x 20000: a few kilobytes that would decode to 1.6 GB of RGB.

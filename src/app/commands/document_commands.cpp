@@ -11,6 +11,7 @@
 #include "app/document_status.h"
 #include "app/program.h"
 #include "app/window_layout.h"
+#include "files/folder_lock.h"
 #include "files/path_text.h"
 #include "model/document_file.h"
 #include "sheet/frame_restore.h"
@@ -36,7 +37,12 @@ bool saveDocument(Program& program) {
       program.ui.fileRequester(FileRequest::Save, "Save Document", "", kPattern).value_or("");
   if (path.empty()) return false;
   path = withExtension(path, "anf");
-  if (!writeDocumentFile(program.doc, path)) {
+  bool written = false;
+  {
+    const FolderLock lock({folderOf(path)});
+    written = writeDocumentFile(program.doc, path);
+  }
+  if (!written) {
     program.ui.messageBox("Error", "Unable to save the document (" + path + ")");
     return false;
   }
@@ -53,17 +59,17 @@ std::optional<std::string> openDocument(Program& program) {
   const std::string path =
       program.ui.fileRequester(FileRequest::Open, "Open Document", "", kPattern).value_or("");
   if (path.empty()) return std::nullopt;
-  // The file is read once before the document is dropped, so one that cannot be read leaves it.
-  Document probe;
-  if (!readDocumentFile(path, probe)) {
+  // The file is read before the document is dropped, so one that cannot be read leaves it.
+  Document read;
+  DocumentFileExtras extras;
+  if (!readDocumentFile(path, read, &extras)) {
     program.ui.messageBox("Error", "Unable to open the document (" + path + ")");
     return std::nullopt;
   }
 
   resetDocument(program);
   Document& doc = program.doc;
-  DocumentFileExtras extras;
-  readDocumentFile(path, doc, &extras);
+  copyStoredFields(read, doc);
   showStoredValues(program);
   if (doc.docType != DocType::ImageSeries) {
     openSpriteSheet(program, OpenMode::Reopen);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "files/folder_lock.h"
 #include "files/image_io.h"
 #include "files/path_text.h"
 #include "sheet/export_picture.h"
@@ -37,7 +38,11 @@ void exportSheet(Program& program) {
   // A failed crop writes the whole sheet; a failed resize leaves nothing to write.
   if (picture.cropFailed) showError(ui, "unable to crop the image");
   if (picture.resizeFailed) showError(ui, "Unable to resize image");
-  const bool written = savePng(picture.image.get(), path);
+  bool written = false;
+  {
+    const FolderLock lock({folderOf(path)});
+    written = savePng(picture.image.get(), path);
+  }
   ui.setBusy(false);
   // An image left without a picture by a failed scale is not written, and that was reported.
   if (!written && imageExists(picture.image)) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/document_reset.h"
 #include "app/ids.h"
@@ -30,9 +31,9 @@ void showUnreadable(Ui& ui, const ImageSeriesLoad& load) {
                              std::to_string(load.files) + " images (" + names + ")");
 }
 
-void loadSeries(Program& program, const std::string& dir) {
+void loadSeries(Program& program, const std::string& dir, const std::vector<std::string>& names) {
   Document& doc = program.doc;
-  const ImageSeriesLoad load = loadImageSeries(doc, dir);
+  const ImageSeriesLoad load = loadImageSeries(doc, dir, names);
   if (load.files == 0) {
     showNoImage(program.ui);
     return;
@@ -48,7 +49,8 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
   Document& doc = program.doc;
   if (mode == OpenMode::Reopen) {
     doc.docType = DocType::ImageSeries;
-    if (!directory.empty()) loadSeries(program, directoryPart(directory));
+    const std::string dir = directoryPart(directory);
+    if (!directory.empty()) loadSeries(program, dir, listImageFiles(dir));
   } else {
     // The folder is asked for and looked at before the document is dropped, so a cancel or a
     // folder without images leaves it as it was.
@@ -56,14 +58,15 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
         program.ui.fileRequester(FileRequest::OpenFiles, "Open", "", "*.*").value_or("");
     if (path.empty()) return false;
     const std::string dir = directoryPart(path);
-    if (listImageFiles(dir).empty()) {
+    const std::vector<std::string> names = listImageFiles(dir);
+    if (names.empty()) {
       showNoImage(program.ui);
       return false;
     }
     resetDocument(program);
     doc.docType = DocType::ImageSeries;
     doc.sourceDirectory = dir;
-    loadSeries(program, dir);
+    loadSeries(program, dir, names);
   }
 
   fitFramesPerLineToLines(doc);

@@ -9,7 +9,6 @@
 #include "app/ids.h"
 #include "app/program.h"
 #include "files/image_io.h"
-#include "files/path_text.h"
 #include "sheet/slicing.h"
 
 namespace tessaly {
@@ -46,21 +45,12 @@ void showImageError(Ui& ui, const std::string& path) {
 void addAndSliceSheet(Program& program, const std::string& path, SharedImage image) {
   Document& doc = program.doc;
   Ui& ui = program.ui;
-  doc.sourceFile = path;
-  doc.sourceDirectory = directoryPart(path);
-
-  SourceSheet& sheet = doc.sheets.add();
-  sheet.image = std::move(image);
-  sheet.index = static_cast<std::int32_t>(doc.sheets.size()) - 1;
-  sheet.width = narrow<std::int16_t>(widthOf(sheet.image));
-  sheet.height = narrow<std::int16_t>(heightOf(sheet.image));
-  sheet.name = fileNamePart(path);
-
-  if (ui.hasControl(control::kSheetList)) ui.addListItem(control::kSheetList, sheet.name);
-  sliceSheet(doc, sheet.image.get());
+  openSheetImage(doc, path, std::move(image));
+  if (ui.hasControl(control::kSheetList)) {
+    ui.addListItem(control::kSheetList, doc.sheets.current()->name);
+  }
   setControlIfPresent(ui, control::kPreviewStart, doc.previewStart);
   setControlIfPresent(ui, control::kPreviewEnd, doc.previewEnd);
-  doc.docType = DocType::SpriteSheet;
 }
 
 }  // namespace

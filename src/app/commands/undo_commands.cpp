@@ -13,8 +13,7 @@ namespace tessaly {
 
 namespace {
 
-// True when both hold the same frames: the same pictures from the same sources. (A frame from
-// other images has no source a document file names, so only this tells that it was mirrored.)
+// True when both hold the same frames: the same pictures from the same sources.
 bool sameFrames(const Document& a, const Document& b) {
   if (a.frameCount != b.frameCount) return false;
   for (std::int32_t i = 0; a.namesFrame(i) && b.namesFrame(i); ++i) {
@@ -31,9 +30,10 @@ void recordEdit(Program& program, const std::string& label, int mergeKey,
                 const std::function<void()>& work) {
   Document before = program.doc;
   const SavedAs savedAsBefore = program.shell.savedAs;
-  const std::string textBefore = documentFileText(before);
   work();
-  if (documentFileText(program.doc) == textBefore && sameFrames(before, program.doc)) return;
+  // The stored fields and the frames are what Save writes, compared as they are rather than as
+  // the text they would make.
+  if (sameStoredFields(before, program.doc) && sameFrames(before, program.doc)) return;
   // An open also gives back what the document before it was saved as.
   const bool reopened = program.shell.savedAs != savedAsBefore;
   program.history.record(label, std::move(before),

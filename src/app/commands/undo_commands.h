@@ -8,8 +8,9 @@ namespace tessaly {
 
 struct Program;
 
-// Runs work; when it changed what Save would write, the document before it becomes an undo step
-// labelled label (joined to the last step when mergeKey is the same non-zero key).
+// Runs work; when it changed a stored field or the frames (their pictures, sources or mirroring),
+// the document before it becomes an undo step labelled label (joined to the last step when
+// mergeKey is the same non-zero key).
 void recordEdit(Program& program, const std::string& label, int mergeKey,
                 const std::function<void()>& work);
 // Puts back the document before the last step, or after the last undone one, with everything
