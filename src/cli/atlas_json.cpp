@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 
 #include "model/document.h"
@@ -78,6 +79,17 @@ std::string sizeJson(int w, int h) {
   return std::string("{\"w\":") + std::to_string(w) + ",\"h\":" + std::to_string(h) + "}";
 }
 
+// The last frame of the preview range. The range is 16-bit: in a document of more frames whose
+// range was set to end at its last frame, the end holds that index cut to 16 bits.
+int lastPreviewFrame(const Document& doc) {
+  const int last = doc.frameCount - 1;
+  if (last > std::numeric_limits<std::int16_t>::max() &&
+      doc.previewEnd == static_cast<std::int16_t>(last)) {
+    return last;
+  }
+  return doc.previewEnd;
+}
+
 }  // namespace
 
 std::string frameFileName(int index) {
@@ -142,7 +154,7 @@ Atlas describeAtlas(const Document& doc, const std::string& image,
     present[i] = frame.name;
     atlas.frames.push_back(std::move(frame));
   }
-  for (int i = std::max<int>(doc.previewStart, 0); i <= doc.previewEnd; ++i) {
+  for (int i = std::max<int>(doc.previewStart, 0), last = lastPreviewFrame(doc); i <= last; ++i) {
     const auto found = present.find(i);
     if (found != present.end()) atlas.animation.push_back(found->second);
   }

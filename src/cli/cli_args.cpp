@@ -70,7 +70,7 @@ std::string_view commandName(Command command) {
 }
 
 bool optionApplies(std::string_view option, Command command) {
-  if (option == "-o" || option == "--output") return true;
+  if (option == "-o" || option == "--output" || option == "--max-pixels") return true;
   if (option == "--json") return command == Command::Pack || command == Command::Export;
   if (option == "--per-line" || option == "--lines") return command == Command::Pack;
   if (option == "--frame" || option == "-j" || option == "--jobs") return command == Command::Slice;
@@ -100,6 +100,9 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
   } else if (option == "--resize") {
     options.resize = parseSize(value, kLargestSide);
     if (!options.resize) return invalid + " (expected WIDTHxHEIGHT, sides 1 to 32767)";
+  } else if (option == "--max-pixels") {
+    options.maxPixels = parseInteger(value, 1, kLargestSide * kLargestSide);
+    if (!options.maxPixels) return invalid + " (expected a number from 1 to 1073676289)";
   } else if (option == "--crop") {
     options.crop = parseCrop(value);
     if (!options.crop) return invalid + " (expected X,Y,WIDTH,HEIGHT with a size of at least 1)";
@@ -122,6 +125,60 @@ std::string checkComplete(const CliOptions& options) {
   if (options.perLine && options.lines) return "--per-line and --lines exclude each other";
   if (options.crop && options.resize) return "--crop and --resize exclude each other";
   return {};
+}
+
+// The option every command takes.
+constexpr const char* kMaxPixelsHelp =
+    "  --max-pixels N     refuse an input image of more than N pixels (default:\n"
+    "                     16384 x 16384, fewer when half the memory holds fewer)\n";
+
+std::string commandUsage(Command command) {
+  switch (command) {
+    case Command::Pack:
+      return "Usage: tessaly-cli pack DIR -o SHEET.png [--per-line N | --lines N] [--json FILE]\n"
+             "\n"
+             "Makes a frame of every PNG, JPEG and BMP file of DIR, in the natural order of\n"
+             "their names, lays the frames out line by line and exports the sheet.\n"
+             "\n"
+             "  -o, --output FILE  the sheet to write (\".png\" is added unless it ends so)\n"
+             "  --per-line N       frames per line, 1 to 255\n"
+             "  --lines N          number of lines, 1 to 255 (frames per line follow)\n"
+             "                     (without either: 4 lines, as a new document has)\n"
+             "  --json FILE        also write the frames' atlas data (JSON hash)\n";
+    case Command::Slice:
+      return "Usage: tessaly-cli slice SHEET --frame WxH -o DIR [-j N]\n"
+             "\n"
+             "Cuts SHEET into frames of W x H pixels, line by line, and writes them as\n"
+             "DIR/frame_0000.png, DIR/frame_0001.png, ... (DIR is made when missing).\n"
+             "\n"
+             "  --frame WxH        frame size, each side 1 to 2048\n"
+             "  -o, --output DIR   the folder to write\n"
+             "  -j, --jobs N       write N files at once (default: 4 per processor, at\n"
+             "                     most 16)\n";
+    case Command::Export:
+      return "Usage: tessaly-cli export DOC.anf -o SHEET.png [--crop X,Y,W,H | --resize WxH]\n"
+             "                          [--json FILE]\n"
+             "\n"
+             "Opens the document, loads its sheet image or image folder again, lays the\n"
+             "frames out with the document's settings and exports the sheet.\n"
+             "\n"
+             "  -o, --output FILE  the sheet to write (\".png\" is added unless it ends so)\n"
+             "  --crop X,Y,W,H     write only this rectangle of the sheet\n"
+             "  --resize WxH       scale the sheet to W x H (Mitchell filter)\n"
+             "  --json FILE        also write the frames' atlas data (JSON hash)\n";
+    case Command::None:
+      break;
+  }
+  return "Usage: tessaly-cli COMMAND [OPTIONS]\n"
+         "\n"
+         "Commands:\n"
+         "  pack DIR -o SHEET.png       make a sprite sheet of a folder of images\n"
+         "  slice SHEET --frame WxH -o DIR\n"
+         "                              cut a sprite sheet into one PNG file per frame\n"
+         "  export DOC.anf -o SHEET.png export the sheet of a saved document\n"
+         "\n"
+         "Run 'tessaly-cli COMMAND --help' for the options of a command.\n"
+         "Exit status: 0 success, 1 the command failed, 2 wrong usage.\n";
 }
 
 }  // namespace
@@ -193,52 +250,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
 }
 
 std::string usageText(Command command) {
-  switch (command) {
-    case Command::Pack:
-      return "Usage: tessaly-cli pack DIR -o SHEET.png [--per-line N | --lines N] [--json FILE]\n"
-             "\n"
-             "Makes a frame of every PNG, JPEG and BMP file of DIR, in the natural order of\n"
-             "their names, lays the frames out line by line and exports the sheet.\n"
-             "\n"
-             "  -o, --output FILE  the sheet to write (\".png\" is added unless it ends so)\n"
-             "  --per-line N       frames per line, 1 to 255\n"
-             "  --lines N          number of lines, 1 to 255 (frames per line follow)\n"
-             "                     (without either: 4 lines, as a new document has)\n"
-             "  --json FILE        also write the frames' atlas data (JSON hash)\n";
-    case Command::Slice:
-      return "Usage: tessaly-cli slice SHEET --frame WxH -o DIR [-j N]\n"
-             "\n"
-             "Cuts SHEET into frames of W x H pixels, line by line, and writes them as\n"
-             "DIR/frame_0000.png, DIR/frame_0001.png, ... (DIR is made when missing).\n"
-             "\n"
-             "  --frame WxH        frame size, each side 1 to 2048\n"
-             "  -o, --output DIR   the folder to write\n"
-             "  -j, --jobs N       write N files at once (default: 4 per processor, at\n"
-             "                     most 16)\n";
-    case Command::Export:
-      return "Usage: tessaly-cli export DOC.anf -o SHEET.png [--crop X,Y,W,H | --resize WxH]\n"
-             "                          [--json FILE]\n"
-             "\n"
-             "Opens the document, loads its sheet image or image folder again, lays the\n"
-             "frames out with the document's settings and exports the sheet.\n"
-             "\n"
-             "  -o, --output FILE  the sheet to write (\".png\" is added unless it ends so)\n"
-             "  --crop X,Y,W,H     write only this rectangle of the sheet\n"
-             "  --resize WxH       scale the sheet to W x H (Mitchell filter)\n"
-             "  --json FILE        also write the frames' atlas data (JSON hash)\n";
-    case Command::None:
-      break;
-  }
-  return "Usage: tessaly-cli COMMAND [OPTIONS]\n"
-         "\n"
-         "Commands:\n"
-         "  pack DIR -o SHEET.png       make a sprite sheet of a folder of images\n"
-         "  slice SHEET --frame WxH -o DIR\n"
-         "                              cut a sprite sheet into one PNG file per frame\n"
-         "  export DOC.anf -o SHEET.png export the sheet of a saved document\n"
-         "\n"
-         "Run 'tessaly-cli COMMAND --help' for the options of a command.\n"
-         "Exit status: 0 success, 1 the command failed, 2 wrong usage.\n";
+  return commandUsage(command) + (command == Command::None ? "" : kMaxPixelsHelp);
 }
 
 std::string versionText() {

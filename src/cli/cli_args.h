@@ -35,7 +35,8 @@ struct CliOptions {
   std::optional<PixelSize> frame;
   std::optional<CropBox> crop;
   std::optional<PixelSize> resize;
-  int jobs = 0;  // slice: encoding threads, 0 picks 4 per processor, at most 16
+  int jobs = 0;                  // slice: encoding threads, 0 picks 4 per processor, at most 16
+  std::optional<int> maxPixels;  // the largest picture an input may decode to
 };
 
 struct ParsedArguments {

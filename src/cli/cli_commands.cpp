@@ -1,12 +1,14 @@
 #include "cli/cli_commands.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "cli/cli_args.h"
 #include "cli/cli_report.h"
 #include "cli/sheet_commands.h"
 #include "cli/slice_command.h"
+#include "files/decode_budget.h"
 #include "files/path_text.h"
 
 namespace tessaly::cli {
@@ -23,6 +25,20 @@ bool sameFile(const std::string& a, const std::string& b) {
     return std::filesystem::weakly_canonical(path, ignored);
   };
   return spelled(a) == spelled(b);
+}
+
+int runCommand(const CliOptions& options, std::ostream& err, bool showProgress) {
+  switch (options.command) {
+    case Command::Pack:
+      return runPack(options, err, showProgress);
+    case Command::Slice:
+      return runSlice(options, err, showProgress);
+    case Command::Export:
+      return runExport(options, err, showProgress);
+    case Command::None:
+      break;
+  }
+  return kExitUsage;
 }
 
 }  // namespace
@@ -52,17 +68,15 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << "tessaly-cli: " << error << "\n\n" << usageText(options.command);
     return kExitUsage;
   }
-  switch (options.command) {
-    case Command::Pack:
-      return runPack(options, err, showProgress);
-    case Command::Slice:
-      return runSlice(options, err, showProgress);
-    case Command::Export:
-      return runExport(options, err, showProgress);
-    case Command::None:
-      break;
+  setDecodedPixelLimit(options.maxPixels ? std::uint64_t(*options.maxPixels)
+                                         : defaultDecodedPixelLimit());
+  // Every allocation sized by an input that is not checked where it is made ends here: the
+  // outputs are left as they were (nothing is put in place before the last step).
+  try {
+    return runCommand(options, err, showProgress);
+  } catch (const std::bad_alloc&) {
+    return reportFailure(err, "not enough memory to finish the command");
   }
-  return kExitUsage;
 }
 
 }  // namespace tessaly::cli

@@ -13,7 +13,4 @@ inline constexpr int kExitUsage = 2;
 // Prints "tessaly-cli: error: text" and returns kExitFailure.
 int reportFailure(std::ostream& errors, const std::string& text);
 
-// Why loadImage gave nothing for path: the file is missing, or it is no image it can read.
-std::string unreadableImageText(const std::string& path);
-
 }  // namespace tessaly::cli

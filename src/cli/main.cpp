@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "cli/cli_commands.h"
+#include "files/interrupt_cleanup.h"
 
 int main(int argc, char** argv) {
+  tessaly::cleanUpOnInterrupts();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return tessaly::cli::runCli(args, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
 }

@@ -48,7 +48,8 @@ struct NewDocument {
 
 std::string unreadSeriesText(const ImageSeriesLoad& load, const std::string& folder) {
   return std::to_string(load.unreadable) + " of the " + std::to_string(load.files) +
-         " image files in " + folder + " could not be read (damaged or not an image)";
+         " image files in " + folder + " could not be read; the first: " +
+         loadFailureText(folder + load.unreadableNames.front(), load.firstProblem);
 }
 
 std::string sideText(const SheetExtent& extent) {
@@ -171,14 +172,18 @@ int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progre
     return reportFailure(err, "the sheet is " + std::to_string(doc.sheetWidth) + "x" +
                                   std::to_string(doc.sheetHeight) + " pixels: nothing to write");
   }
+  // A crop or a scale of a valid size fails only for want of memory.
+  const std::string why = doc.exportW >= 1 && doc.exportH >= 1
+                              ? ": not enough memory"
+                              : ": the size must be at least 1 x 1";
   if (picture.cropFailed) {
     return reportFailure(err, "unable to crop the sheet to " + std::to_string(doc.exportX) + "," +
                                   std::to_string(doc.exportY) + "," + std::to_string(doc.exportW) +
-                                  "," + std::to_string(doc.exportH));
+                                  "," + std::to_string(doc.exportH) + why);
   }
   if (picture.resizeFailed) {
     return reportFailure(err, "unable to resize the sheet to " + std::to_string(doc.exportW) + "x" +
-                                  std::to_string(doc.exportH));
+                                  std::to_string(doc.exportH) + why);
   }
   if (!picture.image) return reportFailure(err, "not enough memory to compose the sheet");
   progress.show("writing " + pngPath);
@@ -195,8 +200,9 @@ int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progre
 // why it could not be.
 std::string openDocumentSheet(Document& doc) {
   if (doc.sourceFile.empty()) return "the document names no sheet image";
-  SharedImage image = loadImage(doc.sourceFile);
-  if (!image) return unreadableImageText(doc.sourceFile);
+  LoadProblem problem;
+  SharedImage image = loadImage(doc.sourceFile, &problem);
+  if (!image) return loadFailureText(doc.sourceFile, problem);
   openSheetImage(doc, doc.sourceFile, std::move(image));
   if (doc.frameCount == 0) {
     return "the sheet " + doc.sourceFile + " is smaller than one frame of " +
@@ -251,10 +257,6 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress) {
 }
 
 int runExport(const CliOptions& options, std::ostream& err, bool showProgress) {
-  std::error_code error;
-  if (!fs::is_regular_file(options.input, error)) {
-    return reportFailure(err, "cannot open document " + options.input + ": no such file");
-  }
   Progress progress(err, showProgress);
   NewDocument opened;
   opened.loadDefaultShadow();
@@ -262,7 +264,8 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress) {
   progress.show("opening " + options.input);
   DocumentFileExtras extras;
   if (!readDocumentFile(options.input, doc, &extras)) {
-    return reportFailure(err, "cannot read document " + options.input);
+    progress.clear();
+    return reportFailure(err, "cannot read document " + options.input + ": " + extras.failure);
   }
   // Any file reads as a document of defaults, which would pack whatever images lie in the working
   // directory: a file naming none of the keys is not taken for one.

@@ -21,7 +21,7 @@
 #include "cli/progress.h"
 #include "files/folder_lock.h"
 #include "files/image_io.h"
-#include "files/leftovers.h"
+#include "files/staged_folder.h"
 #include "model/document.h"
 #include "sheet/slicing.h"
 
@@ -60,11 +60,20 @@ int frameIndexOf(const std::string& name) {
   return frameFileName(index) == name ? index : -1;
 }
 
-// Puts the staged frames in place of those of dir, then removes the old frames past the new
-// count; every other file of dir stays. A link in dir is replaced, never followed. Gives the
-// path that could not be placed, or nothing.
-std::optional<std::string> placeFrames(const fs::path& staging, const fs::path& dir, int count) {
-  // A folder where a frame goes would stop the renames half-way: none is made then.
+// The frames of dir past the new count, which the new frames make stale.
+std::vector<std::string> staleFrames(const fs::path& dir, int count) {
+  std::vector<std::string> stale;
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error); !error && it != fs::directory_iterator();
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (frameIndexOf(name) >= count) stale.push_back(name);
+  }
+  return stale;
+}
+
+// A folder where a frame goes would stop the move half-way: the first such path, or nothing.
+std::optional<std::string> folderInTheWay(const fs::path& dir, int count) {
   for (int i = 0; i < count; ++i) {
     const fs::path target = dir / frameFileName(i);
     struct stat status {};
@@ -72,21 +81,6 @@ std::optional<std::string> placeFrames(const fs::path& staging, const fs::path& 
       errno = EISDIR;
       return target.string();
     }
-  }
-  for (int i = 0; i < count; ++i) {
-    const fs::path target = dir / frameFileName(i);
-    if (std::rename((staging / frameFileName(i)).c_str(), target.c_str()) != 0) {
-      return target.string();
-    }
-  }
-  std::error_code error;
-  for (fs::directory_iterator it(dir, error); !error && it != fs::directory_iterator();
-       it.increment(error)) {
-    if (frameIndexOf(it->path().filename().string()) >= count) ::unlink(it->path().c_str());
-  }
-  if (const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
   }
   return std::nullopt;
 }
@@ -144,15 +138,30 @@ FrameWriting writeFrames(const Document& doc, const fs::path& dir, int threads,
   return result;
 }
 
+// Writes the frames apart first and touches the old ones only once all are written: then the new
+// frames take their place and the old ones past the new count go. Gives the path that could not
+// be written, or an empty one.
+FrameWriting placeNewFrames(const Document& doc, const fs::path& dir, int threads,
+                            Progress& progress) {
+  StagedFolder staged;
+  if (!staged.begin(dir.string())) return {dir.string(), std::strerror(errno)};
+  FrameWriting writing = writeFrames(doc, staged.path(), threads, progress);
+  if (!writing.failedPath.empty()) {
+    writing.failedPath = (dir / fs::path(writing.failedPath).filename()).string();
+    return writing;
+  }
+  std::optional<std::string> failed = folderInTheWay(dir, doc.frameCount);
+  if (!failed) failed = staged.commit(staleFrames(dir, doc.frameCount));
+  if (failed) return {*failed, std::strerror(errno)};
+  return {};
+}
+
 }  // namespace
 
 int runSlice(const CliOptions& options, std::ostream& err, bool showProgress) {
-  std::error_code error;
-  if (!fs::is_regular_file(options.input, error)) {
-    return reportFailure(err, unreadableImageText(options.input));
-  }
-  const ImageHandle sheet = loadImage(options.input);
-  if (!sheet) return reportFailure(err, unreadableImageText(options.input));
+  LoadProblem problem;
+  const ImageHandle sheet = loadImage(options.input, &problem);
+  if (!sheet) return reportFailure(err, loadFailureText(options.input, problem));
   Document doc;
   doc.frameW = static_cast<std::int16_t>(options.frame->width);
   doc.frameH = static_cast<std::int16_t>(options.frame->height);
@@ -164,6 +173,7 @@ int runSlice(const CliOptions& options, std::ostream& err, bool showProgress) {
                                   "x" + std::to_string(doc.frameH));
   }
 
+  std::error_code error;
   fs::path dir = fs::path(options.output).lexically_normal();
   if (!dir.has_filename() && dir.has_parent_path()) dir = dir.parent_path();
   if (fs::exists(dir, error) && !fs::is_directory(dir, error)) {
@@ -177,32 +187,16 @@ int runSlice(const CliOptions& options, std::ostream& err, bool showProgress) {
   }
   const FolderLock lock({dir.string()});
 
-  // The new frames are written apart first; the old ones are touched only once all are written.
-  const fs::path staging = dir / temporaryName("");
-  if (::mkdir(staging.c_str(), 0700) != 0) {
-    const std::string cause = std::strerror(errno);
-    removeMadeFolders(made);
-    return reportFailure(err, "cannot write to " + options.output + ": " + cause);
-  }
   // Each file is synced to the disk before it is renamed into place, so a writer spends most of
   // its time waiting: a few writers per processor keep the processors busy.
   const int processors = std::max(1, int(std::thread::hardware_concurrency()));
   int threads = options.jobs > 0 ? options.jobs : std::min(4 * processors, 16);
   threads = std::clamp(threads, 1, std::max(1, doc.frameCount));
   Progress progress(err, showProgress);
-  const FrameWriting writing = writeFrames(doc, staging, threads, progress);
-  std::optional<std::string> failed;
-  std::string cause = writing.failure;
-  if (writing.failedPath.empty()) {
-    failed = placeFrames(staging, dir, doc.frameCount);
-    if (failed) cause = std::strerror(errno);
-  } else {
-    failed = (dir / fs::path(writing.failedPath).filename()).string();
-  }
-  fs::remove_all(staging, error);
-  if (failed) {
+  if (const FrameWriting placing = placeNewFrames(doc, dir, threads, progress);
+      !placing.failedPath.empty()) {
     removeMadeFolders(made);
-    return reportFailure(err, "cannot write " + *failed + ": " + cause);
+    return reportFailure(err, "cannot write " + placing.failedPath + ": " + placing.failure);
   }
   return kExitSuccess;
 }

@@ -295,14 +295,12 @@ void makeOpaqueIfAlphaAllZero(Image& image) {
 
 }  // namespace
 
-ImageHandle readBmp(const std::uint8_t* data, std::size_t size) {
+ImageHandle readBmp(const std::uint8_t* data, std::size_t size, LoadProblem* problem) {
   const auto layout = readLayout(data, size);
   if (!layout || !dataCanHoldPicture(*layout, size)) return nullptr;
   const int depth = layout->bitsPerPixel == 32 ? 32 : 24;
-  if (!fitsDecodeBudget(std::uint64_t(layout->width), std::uint64_t(layout->height))) {
-    return nullptr;
-  }
-  ImageHandle image = newZeroedImage(layout->width, layout->height, depth);
+  ImageHandle image =
+      newDecodedImage(std::uint64_t(layout->width), std::uint64_t(layout->height), depth, problem);
   if (!image) return nullptr;
   if (isRunLength(*layout)) {
     if (!decodeRunLength(*layout, data, size, *image)) return nullptr;

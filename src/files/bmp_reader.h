@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "files/decode_budget.h"
 #include "raster/raster.h"
 
 namespace tessaly {
@@ -13,6 +14,7 @@ namespace tessaly {
 // bytes). 32-bit files give 32-bit images whose alpha is the fourth byte (or the alpha bit field),
 // set to 255 everywhere when it is 0 everywhere; every other depth gives a 24-bit image. Null for
 // any other header, any size that the file cannot hold, and truncated data.
-ImageHandle readBmp(const std::uint8_t* data, std::size_t size);
+// A picture past the decoding limit or the memory is noted in problem when given.
+ImageHandle readBmp(const std::uint8_t* data, std::size_t size, LoadProblem* problem = nullptr);
 
 }  // namespace tessaly

@@ -1,17 +1,44 @@
 // How many pixels a file may decode to: at most 268,435,456 (16384 x 16384), and no more than
 // half of the physical memory holds as 32-bit pixels, so a file that claims a huge picture is
-// refused before anything is allocated for it.
+// refused before anything is allocated for it. The command line may set another limit.
 #pragma once
 
 #include <cstdint>
+
+#include "raster/raster.h"
 
 namespace tessaly {
 
 inline constexpr std::uint64_t kLargestDecodedPixels = std::uint64_t{16384} * 16384;
 
-// The limit on this machine.
+// Why an image file gave no picture.
+struct LoadProblem {
+  enum class Kind {
+    None,
+    CannotOpen,    // the system refused the file: systemError says why
+    Folder,        // the path is a folder
+    FileTooLarge,  // more bytes than any picture the program can hold needs
+    NotAnImage,    // not a PNG, JPEG or BMP file, or a damaged one
+    TooLarge,      // a picture of width x height, past the decoding limit
+    OutOfMemory,   // a picture of width x height, more than the memory left holds
+  };
+  Kind kind = Kind::None;
+  int systemError = 0;
+  std::uint64_t width = 0;
+  std::uint64_t height = 0;
+};
+
+// The limit a run starts with on this machine.
+std::uint64_t defaultDecodedPixelLimit();
+// The limit in force.
 std::uint64_t decodedPixelLimit();
-// True when a width x height picture fits the limit.
-bool fitsDecodeBudget(std::uint64_t width, std::uint64_t height);
+// Replaces the limit for the rest of the run (at least 1 pixel).
+void setDecodedPixelLimit(std::uint64_t pixels);
+// True when a width x height picture fits the limit; else false, noted in problem when given.
+bool fitsDecodeBudget(std::uint64_t width, std::uint64_t height, LoadProblem* problem = nullptr);
+// A zeroed image for a decoded picture; null when the size is past the limit or the memory, the
+// reason then noted in problem when given.
+ImageHandle newDecodedImage(std::uint64_t width, std::uint64_t height, int depth,
+                            LoadProblem* problem);
 
 }  // namespace tessaly

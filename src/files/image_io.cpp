@@ -2,13 +2,12 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include <filesystem>
-#include <fstream>
 #include <new>
 #include <optional>
 #include <vector>
@@ -23,27 +22,62 @@
 namespace tessaly {
 namespace {
 
+// Closes a descriptor however the function ends.
+struct FileDescriptor {
+  int fd;
+  ~FileDescriptor() { ::close(fd); }
+};
+
 // No picture the program can hold needs a file this large; refusing it keeps a wrong choice of
 // file from exhausting memory.
 constexpr std::uintmax_t kLargestImageFile = std::uintmax_t{1} << 30;
 
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size == 0 || size > kLargestImageFile) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+// The bytes of the file at path; nothing, with the reason in problem, when it cannot be read.
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
+                                                       LoadProblem& problem) {
+  const auto refused = [&problem](LoadProblem::Kind kind) {
+    problem = LoadProblem{kind, kind == LoadProblem::Kind::CannotOpen ? errno : 0, 0, 0};
+    return std::nullopt;
+  };
+  // Not blocked by a pipe with no writer: only a regular file is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return refused(LoadProblem::Kind::CannotOpen);
+  const FileDescriptor file{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return refused(LoadProblem::Kind::CannotOpen);
+  if (S_ISDIR(status.st_mode)) return refused(LoadProblem::Kind::Folder);
+  if (!S_ISREG(status.st_mode) || status.st_size == 0) {
+    return refused(LoadProblem::Kind::NotAnImage);
+  }
+  if (std::uintmax_t(status.st_size) > kLargestImageFile) {
+    return refused(LoadProblem::Kind::FileTooLarge);
+  }
+  const auto size = static_cast<std::size_t>(status.st_size);
+  std::vector<std::uint8_t> bytes;
   try {
-    std::vector<std::uint8_t> bytes;
-    reserveLargeBuffer(bytes, static_cast<std::size_t>(size));
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
-    return bytes;
+    reserveLargeBuffer(bytes, size);
+    bytes.resize(size);
   } catch (const std::bad_alloc&) {
+    problem = LoadProblem{LoadProblem::Kind::OutOfMemory, 0, 0, 0};
     return std::nullopt;
   }
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t got = ::read(fd, bytes.data() + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return refused(LoadProblem::Kind::CannotOpen);
+    if (got == 0) return refused(LoadProblem::Kind::NotAnImage);  // shorter than it said
+    done += static_cast<std::size_t>(got);
+  }
+  return bytes;
+}
+
+// The picture of a file's bytes, chosen by its first bytes.
+ImageHandle decode(const std::uint8_t* data, std::size_t size, LoadProblem* problem) {
+  if (data == nullptr || size < 2) return nullptr;
+  if (data[0] == 'B' && data[1] == 'M') return readBmp(data, size, problem);
+  if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) return readPng(data, size, problem);
+  if (data[0] == 0xFF && data[1] == 0xD8) return readJpeg(data, size, problem);
+  return nullptr;
 }
 
 bool isWholeImage(const Image& image) {
@@ -64,18 +98,56 @@ bool initImageCodecs() {
   return png_access_version_number() / 100 == PNG_LIBPNG_VER / 100;
 }
 
-ImageHandle loadImage(const std::string& path) {
-  const auto bytes = readWholeFile(path);
-  if (!bytes) return nullptr;
-  return loadImageFromMemory(bytes->data(), bytes->size());
+ImageHandle loadImage(const std::string& path, LoadProblem* problem) {
+  LoadProblem found;
+  const auto bytes = readWholeFile(path, found);
+  ImageHandle image = bytes ? loadImageFromMemory(bytes->data(), bytes->size(), &found) : nullptr;
+  if (problem != nullptr) *problem = found;
+  return image;
 }
 
-ImageHandle loadImageFromMemory(const std::uint8_t* data, std::size_t size) {
-  if (data == nullptr || size < 2) return nullptr;
-  if (data[0] == 'B' && data[1] == 'M') return readBmp(data, size);
-  if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) return readPng(data, size);
-  if (data[0] == 0xFF && data[1] == 0xD8) return readJpeg(data, size);
-  return nullptr;
+ImageHandle loadImageFromMemory(const std::uint8_t* data, std::size_t size, LoadProblem* problem) {
+  ImageHandle image = decode(data, size, problem);
+  if (!image && problem != nullptr && problem->kind == LoadProblem::Kind::None) {
+    problem->kind = LoadProblem::Kind::NotAnImage;
+  }
+  return image;
+}
+
+std::string loadProblemReason(const LoadProblem& problem) {
+  const std::string size = std::to_string(problem.width) + " x " + std::to_string(problem.height);
+  switch (problem.kind) {
+    case LoadProblem::Kind::CannotOpen:
+      return std::strerror(problem.systemError);
+    case LoadProblem::Kind::Folder:
+      return "a folder, not an image file";
+    case LoadProblem::Kind::FileTooLarge:
+      return "a file of more than 1 GiB, larger than any image it can hold";
+    case LoadProblem::Kind::TooLarge:
+      return "a picture of " + size + " pixels, more than the limit of " +
+             std::to_string(decodedPixelLimit()) + " pixels";
+    case LoadProblem::Kind::OutOfMemory:
+      return problem.width == 0 ? std::string("not enough memory")
+                                : "not enough memory for " + size + " pixels";
+    case LoadProblem::Kind::None:
+    case LoadProblem::Kind::NotAnImage:
+      break;
+  }
+  return "not a PNG, JPEG or BMP image, or damaged";
+}
+
+std::string loadFailureText(const std::string& path, const LoadProblem& problem) {
+  switch (problem.kind) {
+    case LoadProblem::Kind::OutOfMemory:
+      return problem.width == 0
+                 ? "not enough memory to load " + path
+                 : "not enough memory to load " + path + " (" + std::to_string(problem.width) +
+                       " x " + std::to_string(problem.height) + ")";
+    case LoadProblem::Kind::CannotOpen:
+      return "cannot open " + path + ": " + loadProblemReason(problem);
+    default:
+      return "cannot read " + path + ": " + loadProblemReason(problem);
+  }
 }
 
 bool savePng(const Image* image, const std::string& path) {

@@ -5,15 +5,24 @@
 #include <cstdint>
 #include <string>
 
+#include "files/decode_budget.h"
 #include "raster/raster.h"
 
 namespace tessaly {
 
 // Makes the PNG and JPEG readers and the PNG writer ready; false when they cannot be.
 bool initImageCodecs();
-// Null when the file cannot be read or is not a whole PNG, JPEG or BMP image.
-ImageHandle loadImage(const std::string& path);
-ImageHandle loadImageFromMemory(const std::uint8_t* data, std::size_t size);
+// Null when the file cannot be read or is not a whole PNG, JPEG or BMP image; why, in problem
+// when given.
+ImageHandle loadImage(const std::string& path, LoadProblem* problem = nullptr);
+ImageHandle loadImageFromMemory(const std::uint8_t* data, std::size_t size,
+                                LoadProblem* problem = nullptr);
+// Why a load failed, in a few words ("No such file or directory", "not enough memory for
+// 20000 x 20000 pixels").
+std::string loadProblemReason(const LoadProblem& problem);
+// The whole sentence for path: "cannot open PATH: REASON", "cannot read PATH: REASON", or "not
+// enough memory to load PATH (W x H)".
+std::string loadFailureText(const std::string& path, const LoadProblem& problem);
 // Writes an 8-bit RGBA PNG (filter None, zlib level 9, IHDR/IDAT/IEND only) through a temporary
 // file renamed over the target only on success, so a failed write keeps any existing file.
 bool savePng(const Image* image, const std::string& path);

@@ -66,7 +66,7 @@ void cmykToRgb(const JSAMPLE* cmyk, std::uint8_t* rgb, int width) {
 
 // libjpeg leaves this frame by longjmp on an error, so it holds only trivially destructible
 // locals; the CMYK row buffer comes from libjpeg's own pool and goes with the decompressor.
-bool decode(Decoding* decoding, const std::uint8_t* data, std::size_t size) {
+bool decode(Decoding* decoding, const std::uint8_t* data, std::size_t size, LoadProblem* problem) {
   jpeg_decompress_struct* info = &decoding->info;
   if (setjmp(decoding->error.jump)) return false;
   jpeg_create_decompress(info);
@@ -75,7 +75,7 @@ bool decode(Decoding* decoding, const std::uint8_t* data, std::size_t size) {
   if (info->image_width > static_cast<JDIMENSION>(kMaxImageSide) ||
       info->image_height > static_cast<JDIMENSION>(kMaxImageSide) ||
       std::uint64_t{info->image_width} * info->image_height > kMaxPixelsPerByte * size ||
-      !fitsDecodeBudget(info->image_width, info->image_height)) {
+      !fitsDecodeBudget(info->image_width, info->image_height, problem)) {
     return false;
   }
 
@@ -84,8 +84,7 @@ bool decode(Decoding* decoding, const std::uint8_t* data, std::size_t size) {
   decoding->error.readingPixels = true;
   jpeg_start_decompress(info);
   if (info->output_components != (cmyk ? 4 : 3)) return false;
-  decoding->image = newZeroedImage(static_cast<int>(info->output_width),
-                                   static_cast<int>(info->output_height), 24);
+  decoding->image = newDecodedImage(info->output_width, info->output_height, 24, problem);
   Image* image = decoding->image.get();
   if (image == nullptr) return false;
 
@@ -103,13 +102,14 @@ bool decode(Decoding* decoding, const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-ImageHandle readJpeg(const std::uint8_t* data, std::size_t size) {
+ImageHandle readJpeg(const std::uint8_t* data, std::size_t size, LoadProblem* problem) {
   Decoding decoding{};
   decoding.info.err = jpeg_std_error(&decoding.error.manager);
   decoding.error.manager.error_exit = stopOnError;
   decoding.error.manager.emit_message = noteWarning;
   decoding.error.manager.output_message = ignoreOutput;
-  const bool decoded = decode(&decoding, data, size) && decoding.error.manager.num_warnings == 0;
+  const bool decoded =
+      decode(&decoding, data, size, problem) && decoding.error.manager.num_warnings == 0;
   jpeg_destroy_decompress(&decoding.info);
   if (!decoded) return nullptr;
   return std::move(decoding.image);

@@ -4,13 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "files/decode_budget.h"
 #include "raster/raster.h"
 
 namespace tessaly {
 
 // A 24-bit image. Grey, YCbCr and RGB files decode to RGB; CMYK and YCCK files decode to CMYK and
-// each pixel becomes R = C*K/255, G = M*K/255, B = Y*K/255 of the stored bytes. Warnings are
-// ignored; an error (also data that is not a JPEG stream) gives null.
-ImageHandle readJpeg(const std::uint8_t* data, std::size_t size);
+// each pixel becomes R = C*K/255, G = M*K/255, B = Y*K/255 of the stored bytes. An error (also
+// data that is not a JPEG stream) gives null, and so do the warnings of damaged data (data ending
+// early, corrupt data, bytes out of place), whose picture would be partly filler.
+// A picture past the decoding limit or the memory is noted in problem when given.
+ImageHandle readJpeg(const std::uint8_t* data, std::size_t size, LoadProblem* problem = nullptr);
 
 }  // namespace tessaly

@@ -1,6 +1,8 @@
 #include "files/key_value_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +13,10 @@ namespace tessaly {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A document lists 28 keys and at most 65,536 frames; a larger file is not one, and reading it
+// would only exhaust memory.
+constexpr std::uintmax_t kLargestFile = std::uintmax_t{16} << 20;
+constexpr std::size_t kMostEntries = 131072;
 constexpr std::string_view kBlanks = " \t";
 
 std::string_view trimStart(std::string_view text) {
@@ -160,12 +166,24 @@ bool KeyValueFile::sameKey(std::string_view a, std::string_view b) {
 
 bool KeyValueFile::open(const std::string& path) {
   close();
+  failure_.clear();
+  const auto refuse = [this](std::string why) {
+    failure_ = std::move(why);
+    return false;
+  };
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) return refuse(error.message());
+  if (std::filesystem::is_directory(status)) return refuse("a folder, not a file");
+  if (!std::filesystem::is_regular_file(status)) return refuse("not a regular file");
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return refuse(error.message());
+  if (size > kLargestFile) return refuse("larger than 16 MiB, too large for a document");
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) return refuse(std::strerror(errno != 0 ? errno : EIO));
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return false;
+  if (in.bad()) return refuse(std::strerror(EIO));
   entries_ = parse(bytes);
   path_ = path;
   isOpen_ = true;
@@ -224,7 +242,7 @@ std::vector<KeyValueFile::Entry> KeyValueFile::parse(std::string_view bytes) {
   const std::string_view view = text;
   std::vector<Entry> entries;
   std::size_t start = 0;
-  while (start < view.size()) {
+  while (start < view.size() && entries.size() < kMostEntries) {
     std::size_t end = view.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = view.size();
     parseLine(view.substr(start, end - start), entries);

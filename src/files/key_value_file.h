@@ -39,8 +39,10 @@ class KeyValueFile {
   void writeText(const std::string& key, const std::string& text);
   // Makes entries what close() writes, in place of everything written so far.
   void writeEntries(std::vector<Entry> entries);
-  // Closes a file still open, then reads and parses the whole file at path.
+  // Closes a file still open, then reads and parses the whole file at path. False for a file
+  // that cannot be read or is larger than any document (16 MiB), failure() then saying why.
   bool open(const std::string& path);
+  const std::string& failure() const { return failure_; }
   // The entries of the file read by open(), in file order.
   const std::vector<Entry>& entries() const { return entries_; }
   // The value of key without leading and trailing spaces and tabs, or defaultText when absent.
@@ -56,7 +58,7 @@ class KeyValueFile {
   // The entries of a file's bytes: UTF-8 after a byte-order mark, or without one when the bytes
   // are well-formed UTF-8 with at least one character of several bytes; else ISO-8859-1
   // (converted to UTF-8). Lines without "=" that are neither comments nor group headers are
-  // skipped.
+  // skipped, and so is everything after the first 131,072 entries.
   static std::vector<Entry> parse(std::string_view bytes);
   // The bytes of a file holding entries, as written at close.
   static std::string compose(const std::vector<Entry>& entries);
@@ -80,6 +82,7 @@ class KeyValueFile {
   bool isOpen_ = false;
   bool modified_ = false;
   std::vector<Entry> entries_;
+  std::string failure_;
   // Holds the temporary file between a successful create() and close().
   ReplacementFile replacement_;
 };

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "files/staged_folder.h"
+
 namespace tessaly {
 
 namespace {
@@ -57,7 +59,11 @@ void removeLeftovers(const std::string& directory) {
     const pid_t owner = ownerOf(name);
     if (owner == 0 || owner == ::getpid() || !processIsGone(owner)) continue;
     std::error_code ignored;
-    fs::remove_all(it->path(), ignored);  // a link is removed, never followed
+    if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+      finishStagedMove(it->path().string());
+    } else {
+      fs::remove_all(it->path(), ignored);  // a link is removed, never followed
+    }
   }
 }
 

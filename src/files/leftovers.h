@@ -11,7 +11,8 @@ namespace tessaly {
 std::string temporaryName(const std::string& suffix);
 
 // Removes the files and folders in directory whose names temporaryName gave to a process that no
-// longer runs. Nothing else is touched, and nothing of a process still running.
+// longer runs; a staging folder whose move into place had begun has that move finished first.
+// Nothing else is touched, and nothing of a process still running.
 void removeLeftovers(const std::string& directory);
 
 }  // namespace tessaly

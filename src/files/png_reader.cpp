@@ -36,7 +36,8 @@ void ignoreWarning(png_structp, png_const_charp) {}
 
 // libpng leaves this frame by longjmp on an error, so it holds only trivially destructible
 // locals; the image it fills belongs to the caller.
-bool decode(png_structp png, png_infop info, MemoryInput* input, ImageHandle* result) {
+bool decode(png_structp png, png_infop info, MemoryInput* input, ImageHandle* result,
+            LoadProblem* problem) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, input, readFromMemory);
   png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
@@ -47,7 +48,7 @@ bool decode(png_structp png, png_infop info, MemoryInput* input, ImageHandle* re
   const png_uint_32 height = png_get_image_height(png, info);
   const std::uint64_t fileRowBytes = png_get_rowbytes(png, info);
   if (fileRowBytes * height > kMaxInflateRatio * input->size) return false;
-  if (!fitsDecodeBudget(width, height)) return false;
+  if (!fitsDecodeBudget(width, height, problem)) return false;
 
   png_set_expand(png);  // palette to RGB, grey to 8 bits, "tRNS" to alpha
   png_set_strip_16(png);
@@ -57,7 +58,7 @@ bool decode(png_structp png, png_infop info, MemoryInput* input, ImageHandle* re
 
   const int channels = png_get_channels(png, info);
   if (png_get_bit_depth(png, info) != 8 || (channels != 3 && channels != 4)) return false;
-  *result = newZeroedImage(static_cast<int>(width), static_cast<int>(height), channels * 8);
+  *result = newDecodedImage(width, height, channels * 8, problem);
   Image* image = result->get();
   if (image == nullptr || png_get_rowbytes(png, info) != image->rowBytes()) return false;
 
@@ -70,7 +71,7 @@ bool decode(png_structp png, png_infop info, MemoryInput* input, ImageHandle* re
 
 }  // namespace
 
-ImageHandle readPng(const std::uint8_t* data, std::size_t size) {
+ImageHandle readPng(const std::uint8_t* data, std::size_t size, LoadProblem* problem) {
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopOnError, ignoreWarning);
   if (png == nullptr) return nullptr;
@@ -81,7 +82,7 @@ ImageHandle readPng(const std::uint8_t* data, std::size_t size) {
   }
   MemoryInput input{data, size, 0};
   ImageHandle image;
-  const bool decoded = decode(png, info, &input, &image);
+  const bool decoded = decode(png, info, &input, &image, problem);
   png_destroy_read_struct(&png, &info, nullptr);
   if (!decoded) return nullptr;
   return image;

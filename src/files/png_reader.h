@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "files/decode_budget.h"
 #include "raster/raster.h"
 
 namespace tessaly {
@@ -11,6 +12,7 @@ namespace tessaly {
 // A 24-bit image for a PNG without alpha or "tRNS", otherwise a 32-bit one; samples expanded to
 // 8 bits (palette to RGB, grey repeated, 16-bit keeps the high byte), de-interlaced, no gamma.
 // Null for anything libpng refuses. data begins with the PNG signature (the caller chose by it).
-ImageHandle readPng(const std::uint8_t* data, std::size_t size);
+// A picture past the decoding limit or the memory is noted in problem when given.
+ImageHandle readPng(const std::uint8_t* data, std::size_t size, LoadProblem* problem = nullptr);
 
 }  // namespace tessaly

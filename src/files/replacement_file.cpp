@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/folder_lock.h"
+#include "files/interrupt_cleanup.h"
 #include "files/leftovers.h"
 
 namespace tessaly {
@@ -69,7 +70,10 @@ int createNamedTemporary(const std::string& directory, std::string& path) {
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     path = (std::filesystem::path(directory) / temporaryName(".tmp")).string();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
+    if (fd >= 0) {
+      removeOnInterrupt(path);
+      return fd;
+    }
     if (errno != EEXIST) break;
   }
   path.clear();
@@ -131,6 +135,7 @@ bool ReplacementFile::nameTemporary() {
     temporaryPath_ = (std::filesystem::path(directory_) / temporaryName(".tmp")).string();
     if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, temporaryPath_.c_str(), AT_SYMLINK_FOLLOW) ==
         0) {
+      removeOnInterrupt(temporaryPath_);
       unnamed_ = false;
       return true;
     }
@@ -141,7 +146,10 @@ bool ReplacementFile::nameTemporary() {
 }
 
 bool ReplacementFile::placeNamed() {
-  return std::rename(temporaryPath_.c_str(), targetPath_.c_str()) == 0;
+  if (std::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) return false;
+  keepOnInterrupt(temporaryPath_);
+  temporaryPath_.clear();
+  return true;
 }
 
 void ReplacementFile::syncDirectory() {
@@ -153,8 +161,8 @@ void ReplacementFile::syncDirectory() {
 
 bool ReplacementFile::commit() {
   if (!finish()) return false;
+  const auto hold = holdInterrupts();
   if (!nameTemporary() || !placeNamed()) return fail();
-  temporaryPath_.clear();
   syncDirectory();
   abandon();
   return true;
@@ -169,6 +177,7 @@ bool ReplacementFile::commitTogether(std::initializer_list<ReplacementFile*> fil
       return false;
     }
   }
+  const auto hold = holdInterrupts();
   // Each target that exists keeps a second name until every new file is in place, so a failure
   // part-way can give every target its earlier content back.
   struct Placement {
@@ -187,7 +196,6 @@ bool ReplacementFile::commitTogether(std::initializer_list<ReplacementFile*> fil
   bool placedAll = true;
   for (Placement& placement : placements) {
     placement.placed = placement.file->placeNamed();
-    if (placement.placed) placement.file->temporaryPath_.clear();
     if (!placement.placed) {
       placement.file->fail();
       placedAll = false;
@@ -214,7 +222,10 @@ void ReplacementFile::abandon() {
   stream_ = nullptr;
   finished_ = false;
   unnamed_ = false;
-  if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+  if (!temporaryPath_.empty()) {
+    ::unlink(temporaryPath_.c_str());
+    keepOnInterrupt(temporaryPath_);
+  }
   temporaryPath_.clear();
   targetPath_.clear();
   directory_.clear();

@@ -90,7 +90,10 @@ void findRelativeSources(Document& doc, const std::string& documentPath) {
 
 bool readDocumentFile(const std::string& path, Document& doc, DocumentFileExtras* extras) {
   KeyValueFile file;
-  if (path.empty() || !file.open(path)) return false;
+  if (path.empty() || !file.open(path)) {
+    if (extras != nullptr) extras->failure = path.empty() ? "no file named" : file.failure();
+    return false;
+  }
   for (const TextKey& key : kTextKeys)
     doc.*key.field = file.readText(key.key, key.defaultText());
   for (const IntegerKey& key : kIntegerKeys)

@@ -12,8 +12,9 @@ namespace tessaly {
 
 // What a document file holds besides the stored fields.
 struct DocumentFileExtras {
-  FrameList frames;   // its frames section
-  int knownKeys = 0;  // how many of the 28 keys it names
+  FrameList frames;     // its frames section
+  int knownKeys = 0;    // how many of the 28 keys it names
+  std::string failure;  // why the file could not be read
 };
 
 // Reads the file at path into the document's stored fields, each narrowed to its width; a

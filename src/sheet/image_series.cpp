@@ -27,14 +27,15 @@ void loadFrames(Document& doc, const std::string& dir, const std::vector<std::st
   std::size_t slot = 0;
   for (std::size_t file = 0; file < names.size(); ++file) {
     FrameEntry& entry = doc.frames[slot];
-    entry.image = loadImage(dir + names[file]);
+    LoadProblem problem;
+    entry.image = loadImage(dir + names[file], &problem);
     if (imageExists(entry.image)) {
       entry.source = FrameSource{FrameSource::Kind::File, static_cast<std::int32_t>(file)};
       entry.mirrored = false;
       ++slot;
       continue;
     }
-    ++load.unreadable;
+    if (load.unreadable++ == 0) load.firstProblem = problem;
     if (load.unreadableNames.size() < kNamedUnreadable) load.unreadableNames.push_back(names[file]);
   }
   for (; slot < doc.frames.length(); ++slot) {

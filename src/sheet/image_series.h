@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/decode_budget.h"
 #include "model/document.h"
 
 namespace tessaly {
@@ -18,6 +19,7 @@ struct ImageSeriesLoad {
   std::int32_t files = 0;                    // image files found, which is the new frame count
   std::int32_t unreadable = 0;               // of those, files that did not decode
   std::vector<std::string> unreadableNames;  // the first few of them
+  LoadProblem firstProblem;                  // why the first of them did not
 };
 
 // Makes frameCount the number of image files of directory (a path ending in a separator). When

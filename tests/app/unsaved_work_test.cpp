@@ -2,9 +2,11 @@
 // edited frames that survive a save and an open.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
+#include "app/commands/undo_commands.h"
 #include "app/dispatch.h"
 #include "app/document_controls.h"
 #include "app/document_status.h"
@@ -130,6 +132,28 @@ TEST(UnsavedWork, UndoOfADeleteGivesBackTheFramesAndThePictures) {
 
   runMenuCommand(t.program, menu::kRedo);
   EXPECT_EQ(t.doc.frameCount, 7);
+}
+
+TEST(UnsavedWork, ACommandThatRunsOutOfMemoryPartWayIsTakenBackWhole) {
+  OpenedSheet t;
+  const std::vector<const Image*> frames = t.frameImages();
+  const std::vector<std::uint8_t> sheetPixels = t.program.sheetCanvas.rgb;
+  const std::string undoBefore = t.program.history.undoLabel();
+  recordEdit(t.program, "Paste frame", 0, [&t] {
+    t.doc.frameCount = 3;
+    t.doc.frames[0].mirrored = true;
+    t.doc.sheetWidth = 5;
+    throw std::bad_alloc();
+  });
+  EXPECT_EQ(t.frameImages(), frames);
+  EXPECT_FALSE(t.doc.frames[0].mirrored);
+  EXPECT_EQ(t.program.sheetCanvas.rgb, sheetPixels);
+  EXPECT_EQ(t.ui.controlValue(control::kSheetWidth), t.doc.sheetWidth);
+  EXPECT_EQ(t.program.history.undoLabel(), undoBefore);
+  EXPECT_FALSE(isModified(t.program));
+  EXPECT_EQ(t.ui.messages, (std::vector<Message>{{"Error",
+                                                  "Not enough memory to finish the command; the "
+                                                  "document is as it was."}}));
 }
 
 TEST(UnsavedWork, UndoPutsBackPixelsNotAReversedOperation) {

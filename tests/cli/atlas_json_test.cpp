@@ -146,6 +146,32 @@ TEST(AtlasJson, WritesTheJsonHashLayoutThatAStrictParserAccepts) {
 }
 
 // The checks above mean something only if the reader refuses what a lenient parser takes.
+// The preview range is 16-bit; a sheet of more frames whose range ends at its last frame still
+// animates over every one of them.
+TEST(AtlasJson, TheAnimationOfMoreThan32768FramesListsEveryFrame) {
+  constexpr int kCount = 40000;
+  Document doc;
+  doc.frameCount = kCount;
+  doc.frames.resize(std::size_t(kCount));
+  const SharedImage pixel = makeImage(1, 1, 32, packRGBA(1, 2, 3, 255));
+  for (int i = 0; i < kCount; ++i) {
+    doc.frames[std::size_t(i)].image = pixel;
+    doc.frames[std::size_t(i)].x = std::int16_t(i % 200);
+    doc.frames[std::size_t(i)].y = std::int16_t(i / 200);
+  }
+  doc.sheetWidth = 200;
+  doc.sheetHeight = 200;
+  doc.previewStart = 0;
+  doc.previewEnd = narrow<std::int16_t>(kCount - 1);
+  const Atlas atlas = describeAtlas(doc, "s.png", "s");
+  EXPECT_EQ(atlas.frames.size(), std::size_t(kCount));
+  ASSERT_EQ(atlas.animation.size(), std::size_t(kCount));
+  EXPECT_EQ(atlas.animation.back(), "frame_39999.png");
+
+  doc.previewEnd = 9;  // a range the user chose stays as it is
+  EXPECT_EQ(describeAtlas(doc, "s.png", "s").animation.size(), 10u);
+}
+
 TEST(AtlasJson, StrictReaderRefusesNearJson) {
   for (const char* text : {"{\"a\":1,}", "{'a':1}", "{\"a\":01}", "[1 2]", "{\"a\":1}{",
                            "{\"a\":\"tab\there\"}", "{\"a\":1,\"a\":2}", "{\"a\":.5}"}) {

@@ -63,6 +63,11 @@ TEST(CliArgs, TheLargestAndSmallestValuesOfEachOptionAreTaken) {
       parseArguments(words("export d.anf -o s.png --crop -32768,32767,32767,1"));
   ASSERT_EQ(crop.error, "");
   EXPECT_EQ(crop.options.crop, (CropBox{-32768, 32767, 32767, 1}));
+  EXPECT_EQ(parseArguments(words("pack art -o s.png --max-pixels 1")).options.maxPixels, 1);
+  const ParsedArguments most =
+      parseArguments(words("slice s.png -o out --frame 8x8 --max-pixels 1073676289"));
+  ASSERT_EQ(most.error, "");
+  EXPECT_EQ(most.options.maxPixels, 1073676289);
 }
 
 TEST(CliArgs, HelpAndVersionNeedNothingElse) {
@@ -100,6 +105,8 @@ TEST(CliArgs, RefusesWrongCommandLinesWithTheReason) {
       {"export d.anf -o s.png --crop 1,2,3", "X,Y,WIDTH,HEIGHT"},
       {"export d.anf -o s.png --crop 0,0,0,5", "X,Y,WIDTH,HEIGHT"},
       {"export d.anf -o s.png --resize 40000x8", "sides 1 to 32767"},
+      {"export d.anf -o s.png --max-pixels 0", "1 to 1073676289"},
+      {"pack art -o s.png --max-pixels 1073676290", "1 to 1073676289"},
       {"export d.anf -o s.png --crop 0,0,8,8 --resize 8x8", "exclude each other"},
   };
   for (const auto& c : cases) {

@@ -108,8 +108,10 @@ TEST(ExportCommand, ADocumentWhoseSourcesAreGoneFailsWithTheReason) {
     const char* sheet;     // the sheet the document names
     const char* message;
   } cases[] = {
-      {"missing document", "other.anf", "sheet.png", "cannot open document"},
-      {"missing sheet", "doc.anf", "gone.png", "gone.png: no such file"},
+      {"missing document", "other.anf", "sheet.png",
+       "cannot read document DIR/other.anf: No such file or directory"},
+      {"missing sheet", "doc.anf", "gone.png",
+       "cannot open DIR/gone.png: No such file or directory"},
       {"damaged sheet", "doc.anf", "doc.anf", "not a PNG, JPEG or BMP image"},
   };
   for (const auto& c : cases) {
@@ -120,7 +122,10 @@ TEST(ExportCommand, ADocumentWhoseSourcesAreGoneFailsWithTheReason) {
     const CliRun run =
         runCommandLine({"export", doc.dir.file(c.document), "-o", doc.dir.file("out.png")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    std::string message = c.message;
+    if (message.starts_with("cannot"))
+      message.replace(message.find("DIR"), 3, doc.dir.path().string());
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     EXPECT_EQ(namesUnder(doc.dir.path()), before);
   }
 }

@@ -27,14 +27,6 @@ std::string writeArt(const TempDir& dir) {
   return dir.file("art");
 }
 
-// A process id that no process has now.
-long goneProcessId() {
-  for (long pid = 4000000; pid > 1000; --pid) {
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return pid;
-  }
-  return 0;
-}
-
 TEST(SafeOutputs, AFailedAtlasKeepsTheEarlierSheet) {
   TempDir dir;
   const std::string art = writeArt(dir);

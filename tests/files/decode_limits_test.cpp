@@ -37,7 +37,11 @@ TEST(DecodeLimits, APictureLargerThanTheBudgetIsRefusedUnread) {
   png.samples.assign(std::size_t(2500) * 20000, 0);
   const Bytes pngFile = testing::encodePng(png);
   EXPECT_LT(pngFile.size(), std::size_t(200000));
-  EXPECT_EQ(load(pngFile), nullptr);
+  LoadProblem problem;
+  EXPECT_EQ(loadImageFromMemory(pngFile.data(), pngFile.size(), &problem), nullptr);
+  EXPECT_EQ(problem.kind, LoadProblem::Kind::TooLarge);
+  EXPECT_EQ(problem.width, 20000u);
+  EXPECT_EQ(problem.height, 20000u);
 
   // An RLE8 bitmap claiming 20000 x 20000 that holds one end-of-bitmap code.
   testing::BmpPicture bmp;
@@ -50,6 +54,23 @@ TEST(DecodeLimits, APictureLargerThanTheBudgetIsRefusedUnread) {
   bmp.pixels[0] = 0;
   bmp.pixels[1] = 1;
   EXPECT_EQ(load(testing::encodeBmp(bmp)), nullptr);
+}
+
+TEST(DecodeLimits, ALimitSetForTheRunIsTheOneTheRefusalNames) {
+  const std::uint64_t before = decodedPixelLimit();
+  testing::PngPicture png;
+  png.width = 10;
+  png.height = 10;
+  png.samples.assign(300, 7);
+  const Bytes file = testing::encodePng(png);
+  setDecodedPixelLimit(99);
+  LoadProblem problem;
+  EXPECT_EQ(loadImageFromMemory(file.data(), file.size(), &problem), nullptr);
+  EXPECT_EQ(loadFailureText("a.png", problem),
+            "cannot read a.png: a picture of 10 x 10 pixels, more than the limit of 99 pixels");
+  setDecodedPixelLimit(100);
+  EXPECT_NE(load(file), nullptr);
+  setDecodedPixelLimit(before);
 }
 
 TEST(DecodeLimits, AJpegCutShortOrWithCorruptDataDoesNotLoad) {

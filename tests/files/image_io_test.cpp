@@ -255,14 +255,38 @@ TEST(LoadImage, ChoosesTheReaderByContentNotName) {
   EXPECT_EQ(pixelAt(*image, 0, 0), packRGBA(1, 2, 3, 4));
 }
 
-TEST(LoadImage, GivesNullForFilesThatAreNoImage) {
+TEST(LoadImage, GivesNullForFilesThatAreNoImageAndNamesTheCause) {
   TempDir dir;
   testing::writeFile(dir.file("empty.png"), {});
   const std::string text = "just some text\n";
   testing::writeFile(dir.file("notes.png"), Bytes(text.begin(), text.end()));
-  for (const std::string& path : {dir.file("empty.png"), dir.file("notes.png"),
-                                  dir.file("missing.png"), dir.path().string()}) {
-    EXPECT_FALSE(loadImage(path)) << path;
+  std::filesystem::create_symlink(dir.file("loop2.png"), dir.file("loop1.png"));
+  std::filesystem::create_symlink(dir.file("loop1.png"), dir.file("loop2.png"));
+  // A file larger than any picture needs is refused by its size, before anything is read.
+  testing::writeFile(dir.file("huge.png"), {});
+  std::filesystem::resize_file(dir.file("huge.png"), (std::uintmax_t{1} << 30) + 1);
+  const std::string tooLong = dir.file(std::string(300, 'n') + ".png");
+  const struct {
+    std::string path;
+    std::string text;
+  } cases[] = {
+      {dir.file("empty.png"),
+       "cannot read " + dir.file("empty.png") + ": not a PNG, JPEG or BMP image, or damaged"},
+      {dir.file("notes.png"),
+       "cannot read " + dir.file("notes.png") + ": not a PNG, JPEG or BMP image, or damaged"},
+      {dir.file("missing.png"),
+       "cannot open " + dir.file("missing.png") + ": No such file or directory"},
+      {dir.path().string(), "cannot read " + dir.path().string() + ": a folder, not an image file"},
+      {dir.file("loop1.png"),
+       "cannot open " + dir.file("loop1.png") + ": Too many levels of symbolic links"},
+      {tooLong, "cannot open " + tooLong + ": File name too long"},
+      {dir.file("huge.png"), "cannot read " + dir.file("huge.png") +
+                                 ": a file of more than 1 GiB, larger than any image it can hold"},
+  };
+  for (const auto& c : cases) {
+    LoadProblem problem;
+    EXPECT_FALSE(loadImage(c.path, &problem)) << c.path;
+    EXPECT_EQ(loadFailureText(c.path, problem), c.text);
   }
   EXPECT_FALSE(loadImageFromMemory(nullptr, 0));
   // Signatures alone are not images.

@@ -143,11 +143,29 @@ TEST(KeyValueFile, OpenFailsForAMissingFileOrADirectoryAndSucceedsForAnEmptyFile
   TempDir dir;
   KeyValueFile file;
   EXPECT_FALSE(file.open(dir.file("missing.anf")));
+  EXPECT_EQ(file.failure(), "No such file or directory");
   EXPECT_FALSE(file.isOpen());
   EXPECT_FALSE(file.open(dir.path().string()));
+  EXPECT_EQ(file.failure(), "a folder, not a file");
   writeBytes(dir.file("empty.anf"), "");
   EXPECT_TRUE(file.open(dir.file("empty.anf")));
   EXPECT_EQ(file.readText("directory", "d"), "d");
+}
+
+// No document comes near 16 MiB or 131,072 lines; what does is refused or cut before it can
+// exhaust memory.
+TEST(KeyValueFile, AFileFarLargerThanAnyDocumentIsRefusedUnread) {
+  TempDir dir;
+  writeBytes(dir.file("sparse.anf"), "");
+  std::filesystem::resize_file(dir.file("sparse.anf"), std::uintmax_t{2} << 30);
+  KeyValueFile file;
+  EXPECT_FALSE(file.open(dir.file("sparse.anf")));
+  EXPECT_EQ(file.failure(), "larger than 16 MiB, too large for a document");
+
+  std::string lines;
+  for (int i = 0; i < 200000; ++i)
+    lines += "a=\n";
+  EXPECT_EQ(KeyValueFile::parse(lines).size(), 131072u);
 }
 
 TEST(KeyValueFile, WritesTheExactBytesAndReplacesARepeatedKeyInPlace) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct Message {
   std::string text;
   bool operator==(const Message&) const = default;
 };
+// Shows a message as its words when a test fails.
+inline void PrintTo(const Message& message, std::ostream* out) {
+  *out << '"' << message.title << "\": \"" << message.text << '"';
+}
 
 class ScriptedUi : public Ui {
  public:

@@ -1,7 +1,9 @@
 #include "support/test_support.h"
 
+#include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -137,6 +139,13 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code error;
   std::filesystem::remove_all(path_, error);
+}
+
+long goneProcessId() {
+  for (long pid = 4000000; pid > 1000; --pid) {
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return pid;
+  }
+  return 0;
 }
 
 }  // namespace tessaly::testing

@@ -65,6 +65,9 @@ class FileSizeLimit {
 };
 
 // A fresh directory under the system's temporary directory, removed with its contents.
+// A process id that no process has now.
+long goneProcessId();
+
 class TempDir {
  public:
   TempDir();

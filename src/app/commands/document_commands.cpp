@@ -63,7 +63,7 @@ std::optional<std::string> openDocument(Program& program) {
   Document read;
   DocumentFileExtras extras;
   if (!readDocumentFile(path, read, &extras)) {
-    program.ui.messageBox("Error", "Unable to open the document (" + path + ")");
+    program.ui.messageBox("Error", "Unable to open the document (" + path + "): " + extras.failure);
     return std::nullopt;
   }
 

@@ -9,6 +9,7 @@
 #include "app/ids.h"
 #include "app/program.h"
 #include "app/window_layout.h"
+#include "files/image_io.h"
 #include "files/path_text.h"
 #include "sheet/image_series.h"
 #include "sheet/sheet_layout.h"
@@ -28,7 +29,8 @@ void showUnreadable(Ui& ui, const ImageSeriesLoad& load) {
     names += (names.empty() ? "" : ", ") + name;
   if (static_cast<std::size_t>(load.unreadable) > load.unreadableNames.size()) names += ", ...";
   ui.messageBox("Error", "Unable to load " + std::to_string(load.unreadable) + " of the " +
-                             std::to_string(load.files) + " images (" + names + ")");
+                             std::to_string(load.files) + " images (" + names +
+                             "): " + loadProblemReason(load.firstProblem));
 }
 
 void loadSeries(Program& program, const std::string& dir, const std::vector<std::string>& names) {

@@ -37,8 +37,8 @@ std::optional<std::int16_t> askFrameSide(Ui& ui, const std::string& title,
   return std::nullopt;
 }
 
-void showImageError(Ui& ui, const std::string& path) {
-  ui.messageBox("Error", "Unable to load the image (" + path + ")");
+void showImageError(Ui& ui, const std::string& path, const LoadProblem& problem) {
+  ui.messageBox("Error", "Unable to load the image (" + path + "): " + loadProblemReason(problem));
 }
 
 // Lists the sheet, loaded from path, and cuts it into the document's frames.
@@ -85,9 +85,10 @@ bool openSpriteSheet(Program& program, OpenMode mode) {
     setControlIfPresent(ui, control::kFrameW, doc.frameW);
     setControlIfPresent(ui, control::kFrameH, doc.frameH);
     if (doc.sourceFile.empty()) return false;
-    SharedImage image = loadImage(doc.sourceFile);
+    LoadProblem problem;
+    SharedImage image = loadImage(doc.sourceFile, &problem);
     // The document's settings stay even when its sheet is gone; the user is told.
-    if (!image) showImageError(ui, doc.sourceFile);
+    if (!image) showImageError(ui, doc.sourceFile, problem);
     addAndSliceSheet(program, doc.sourceFile, std::move(image));
     return true;
   }
@@ -104,9 +105,10 @@ bool openSpriteSheet(Program& program, OpenMode mode) {
       ui.fileRequester(FileRequest::Open, "Open", "", "Images Files |*.jpg;*.png;*.bmp")
           .value_or("");
   if (path.empty()) return false;
-  SharedImage image = loadImage(path);
+  LoadProblem problem;
+  SharedImage image = loadImage(path, &problem);
   if (!image) {
-    showImageError(ui, path);
+    showImageError(ui, path, problem);
     return false;
   }
 

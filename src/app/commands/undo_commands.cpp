@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -30,7 +31,17 @@ void recordEdit(Program& program, const std::string& label, int mergeKey,
                 const std::function<void()>& work) {
   Document before = program.doc;
   const SavedAs savedAsBefore = program.shell.savedAs;
-  work();
+  try {
+    work();
+  } catch (const std::bad_alloc&) {
+    // A command that ran out of memory part-way is taken back whole, never left half-done.
+    program.doc = std::move(before);
+    program.shell.savedAs = savedAsBefore;
+    showWholeDocument(program);
+    program.ui.messageBox("Error",
+                          "Not enough memory to finish the command; the document is as it was.");
+    return;
+  }
   // The stored fields and the frames are what Save writes, compared as they are rather than as
   // the text they would make.
   if (sameStoredFields(before, program.doc) && sameFrames(before, program.doc)) return;

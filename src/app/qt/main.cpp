@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "app/qt/main_window.h"
 #include "files/image_io.h"
+#include "files/interrupt_cleanup.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     std::fputs("Tessaly needs a graphical display, and none is available.\n", stderr);
     return 1;
   }
+  tessaly::cleanUpOnInterrupts();
   QApplication application(argc, argv);
   if (!tessaly::initImageCodecs()) {
     std::fputs("Tessaly cannot prepare its PNG and JPEG codecs.\n", stderr);

@@ -247,8 +247,12 @@ TEST(OpenDocument, RoundTripRestoresEveryFieldAndShowsThemInTheControls) {
 TEST(OpenDocument, CancelOrAFileThatCannotBeReadKeepsTheDocument) {
   TempDir dir;
   fs::create_directory(dir.path() / "folder.anf");
-  for (const std::string& answer :
-       {std::string(), dir.file("missing.anf"), dir.file("folder.anf")}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {dir.file("missing.anf"), "No such file or directory"},
+      {dir.file("folder.anf"), "a folder, not a file"},
+  };
+  for (const auto& [answer, reason] : cases) {
     SCOPED_TRACE(answer);
     TestProgram t;
     t.ui.messages.clear();
@@ -263,7 +267,8 @@ TEST(OpenDocument, CancelOrAFileThatCannotBeReadKeepsTheDocument) {
     EXPECT_EQ(t.doc.sheetWidth, 999);
     EXPECT_EQ(t.ui.controlValue(control::kSheetWidth), 999);
     EXPECT_EQ(t.ui.controlValue(control::kShadowAlpha), 77);
-    const std::vector<Message> told{{"Error", "Unable to open the document (" + answer + ")"}};
+    const std::vector<Message> told{
+        {"Error", "Unable to open the document (" + answer + "): " + reason}};
     EXPECT_EQ(t.ui.messages, answer.empty() ? std::vector<Message>{} : told);
   }
 }

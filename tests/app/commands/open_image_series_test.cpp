@@ -111,7 +111,9 @@ TEST(OpenImageSeries, UndecodableFilesCountButLeaveTheLastEntriesEmpty) {
   SeriesRun run(dir);
   const Document& doc = run.t.doc;
   EXPECT_EQ(run.t.ui.messages,
-            (std::vector<Message>{{"Error", "Unable to load 1 of the 3 images (2.png)"}}));
+            (std::vector<Message>{{"Error",
+                                   "Unable to load 1 of the 3 images (2.png): not a PNG, JPEG or "
+                                   "BMP image, or damaged"}}));
   ASSERT_EQ(doc.frameCount, 3);
   EXPECT_EQ(run.frameWidths(), (std::vector<int>{10, 30, 0}));
   EXPECT_EQ(doc.frames.length(), 4u);

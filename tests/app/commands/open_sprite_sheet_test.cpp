@@ -141,14 +141,19 @@ TEST(OpenSpriteSheet, CancelAtAnyQuestionKeepsTheDocument) {
 TEST(OpenSpriteSheet, AnImageThatDoesNotLoadIsToldAndKeepsTheDocument) {
   TempDir dir;
   testing::writeBytes(dir.file("fake.png"), "not a picture");
-  for (const std::string& path : {dir.file("fake.png"), dir.file("missing.png")}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.file("fake.png"), "not a PNG, JPEG or BMP image, or damaged"},
+      {dir.file("missing.png"), "No such file or directory"},
+  };
+  for (const auto& [path, reason] : cases) {
     TestProgram t;
     giveFrames(t);
     t.ui.textAnswers = {"64", "64"};
     t.ui.openAnswers = {path};
     EXPECT_FALSE(openSpriteSheet(t.program, OpenMode::Ask));
-    EXPECT_EQ(t.ui.messages,
-              (std::vector<Message>{{"Error", "Unable to load the image (" + path + ")"}}));
+    EXPECT_EQ(
+        t.ui.messages,
+        (std::vector<Message>{{"Error", "Unable to load the image (" + path + "): " + reason}}));
     expectTheEarlierDocument(t);
   }
 }
@@ -194,7 +199,9 @@ TEST(OpenSpriteSheet, ReopenOfASheetThatDoesNotLoadTellsAndLeavesNoFrames) {
   openSpriteSheet(t.program, OpenMode::Reopen);
 
   EXPECT_EQ(t.ui.messages,
-            (std::vector<Message>{{"Error", "Unable to load the image (C:\\art\\hero.png)"}}));
+            (std::vector<Message>{{"Error",
+                                   "Unable to load the image (C:\\art\\hero.png): No "
+                                   "such file or directory"}}));
   EXPECT_EQ(t.doc.sourceDirectory, "C:\\art\\");
   ASSERT_EQ(t.doc.sheets.size(), 1u);
   EXPECT_EQ(t.doc.sheets[0].name, "hero.png");
