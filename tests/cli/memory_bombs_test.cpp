@@ -1,0 +1,138 @@
+// Small files that claim enormous pictures, and files far larger than any document, end the
+// command with a message under a tight memory limit: refused before anything large is allocated,
+// or, past a raised limit, caught when the memory runs out. Never an abort.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "cli_processes.h"
+#include "cli_test_files.h"
+#include "support/image_file_encoders.h"
+
+namespace tessaly::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// AddressSanitizer reserves far more address space than it uses, so a limit on it stops the
+// sanitizer itself; there the allocator is limited instead.
+ProcessSetup withTwoGigabytes(const std::string& errorFile) {
+  ProcessSetup setup;
+  setup.errorFile = errorFile;
+  if (kSanitized) {
+    setup.environment = {
+        "ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=2000:"
+        "detect_leaks=1"};
+  } else {
+    setup.addressSpace = 2000000000;
+  }
+  return setup;
+}
+
+Bytes oneBitPng(int side) {
+  PngPicture png;
+  png.width = side;
+  png.height = side;
+  png.colourType = PNG_COLOR_TYPE_GRAY;
+  png.bitDepth = 1;
+  png.compressionLevel = 9;
+  png.samples.assign(std::size_t((side + 7) / 8) * std::size_t(side), 0);
+  return encodePng(png);
+}
+
+Bytes runLengthBmp(int side) {
+  BmpPicture bmp;
+  bmp.width = side;
+  bmp.height = side;
+  bmp.bitsPerPixel = 8;
+  bmp.compression = 1;
+  bmp.palette.assign(2, {0, 0, 0});
+  bmp.pixels = Bytes(262000, 0);
+  bmp.pixels[1] = 1;  // an end of bitmap at once
+  return encodeBmp(bmp);
+}
+
+// A 64 x 64 JPEG with its header patched to 20000 x 20000, followed by zeros.
+Bytes patchedJpeg() {
+  Bytes samples(64 * 64 * 3, 128);
+  Bytes jpeg = encodeJpeg(64, 64, JCS_RGB, samples, 90);
+  for (std::size_t i = 0; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = jpeg[i + 7] = 20000 >> 8;
+      jpeg[i + 6] = jpeg[i + 8] = 20000 & 0xFF;
+      break;
+    }
+  }
+  jpeg.resize(jpeg.size() - 2);
+  jpeg.insert(jpeg.end(), 98 * 1024, 0);
+  return jpeg;
+}
+
+struct Bomb {
+  std::string file;
+  std::vector<std::string> extra;  // options besides the input and the output
+  std::string message;             // what the error line says, PATH standing for the file
+};
+
+TEST(MemoryBombs, EachEndsWithAMessageUnderATwoGigabyteLimit) {
+  TempDir dir;
+  writeFile(dir.file("bits32767.png"), oneBitPng(32767));
+  writeFile(dir.file("bits20000.png"), oneBitPng(20000));
+  writeFile(dir.file("rle32767.bmp"), runLengthBmp(32767));
+  writeFile(dir.file("patched.jpg"), patchedJpeg());
+  writeText(dir.file("sparse.anf"), "");
+  fs::resize_file(dir.file("sparse.anf"), std::uintmax_t{2} << 30);
+  {
+    std::ofstream lines(dir.file("lines.anf"), std::ios::binary);
+    for (int i = 0; i < 10 * 1000 * 1000; ++i)
+      lines << "a=\n";
+  }
+  const std::string limit = " pixels, more than the limit of ";
+  std::vector<Bomb> bombs = {
+      {"bits32767.png", {}, "cannot read PATH: a picture of 32767 x 32767" + limit},
+      {"bits20000.png", {}, "cannot read PATH: a picture of 20000 x 20000" + limit},
+      // Run-length data cannot honestly fill more than a few hundred pixels per byte.
+      {"rle32767.bmp", {}, "cannot read PATH: not a PNG, JPEG or BMP image, or damaged"},
+      {"patched.jpg", {}, "cannot read PATH: a picture of 20000 x 20000" + limit},
+      {"sparse.anf", {}, "cannot read document PATH: larger than 16 MiB"},
+      {"lines.anf", {}, "cannot read document PATH: larger than 16 MiB"},
+  };
+  // Past a raised limit the picture is allocated for, and the allocation fails. The sanitizer's
+  // allocator ends the program there instead of failing the allocation, so this is for the plain
+  // build only.
+  if (!kSanitized) {
+    bombs.push_back({"bits32767.png",
+                     {"--max-pixels", "1073676289"},
+                     "not enough memory to load PATH (32767 x 32767)"});
+  }
+  for (const Bomb& bomb : bombs) {
+    SCOPED_TRACE(bomb.file + (bomb.extra.empty() ? "" : " " + bomb.extra[0]));
+    const bool document = bomb.file.ends_with(".anf");
+    std::vector<std::string> args;
+    if (document) {
+      args = {"export", dir.file(bomb.file), "-o", dir.file("out.png")};
+    } else {
+      args = {"slice", dir.file(bomb.file), "--frame", "64x64", "-o", dir.file("out")};
+    }
+    args.insert(args.end(), bomb.extra.begin(), bomb.extra.end());
+    const Ending ending = runCli(args, withTwoGigabytes(dir.file("stderr")));
+    EXPECT_FALSE(ending.signalled) << "signal " << ending.code;
+    EXPECT_EQ(ending.code, 1);
+    std::string message = bomb.message;
+    message.replace(message.find("PATH"), 4, dir.file(bomb.file));
+    EXPECT_NE(readText(dir.file("stderr")).find("tessaly-cli: error: " + message),
+              std::string::npos)
+        << readText(dir.file("stderr"));
+    EXPECT_FALSE(fs::exists(dir.file("out")));
+    EXPECT_FALSE(fs::exists(dir.file("out.png")));
+  }
+}
+
+}  // namespace
+}  // namespace tessaly::testing
