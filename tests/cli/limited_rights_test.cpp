@@ -109,6 +109,8 @@ TEST(LimitedRights, ASliceThatMayStartNoThreadWritesItsFramesOnTheOneItHas) {
   ::chmod(folder.dir.file("sheet.png").c_str(), 0644);
   ProcessSetup setup = folder.asOrdinaryUser();
   setup.processes = 1;
+  // The leak checker needs a thread of its own at exit, which the limit would refuse.
+  setup.environment = {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
   const Ending ending = runCli({"slice", folder.dir.file("sheet.png"), "--frame", "8x8", "-o",
                                 folder.dir.file("out"), "-j", "8"},
                                setup);
