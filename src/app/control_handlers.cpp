@@ -1,6 +1,7 @@
 #include "app/control_handlers.h"
 
 #include <cstdint>
+#include <string>
 
 #include "app/commands/load_shadow.h"
 #include "app/commands/views.h"
@@ -59,15 +60,34 @@ void showDerivedCount(Program& program, int derivedSpin, std::uint8_t derived) {
   drawSheetView(program, Layout::Redo);
 }
 
+// False, with the spins back at the layout as it is and the reason in the status bar, when the
+// sheet at perLine frames per line would pass 32767 pixels a side.
+bool layoutFits(Program& program, std::uint8_t perLine) {
+  const Document& doc = program.doc;
+  const SheetExtent extent = sheetExtentAt(doc, perLine);
+  if (doc.frames.length() < 2 || extent.fits()) return true;
+  setControlIfPresent(program.ui, control::kFramesPerLine, doc.framesPerLine);
+  setControlIfPresent(program.ui, control::kLineCount, doc.lineCount);
+  program.ui.setStatusText(status::kNote, "The sheet at " + std::to_string(perLine) +
+                                              " per line would be " + std::to_string(extent.width) +
+                                              " x " + std::to_string(extent.height) +
+                                              " pixels, more than 32767: not changed");
+  return false;
+}
+
 }  // namespace
 
 void onFramesPerLine(Program& program) {
-  setFramesPerLine(program.doc, countFromSpin(program, control::kFramesPerLine));
+  const std::uint8_t perLine = countFromSpin(program, control::kFramesPerLine);
+  if (!layoutFits(program, perLine)) return;
+  setFramesPerLine(program.doc, perLine);
   showDerivedCount(program, control::kLineCount, program.doc.lineCount);
 }
 
 void onLineCount(Program& program) {
-  setLineCount(program.doc, countFromSpin(program, control::kLineCount));
+  const std::uint8_t lines = countFromSpin(program, control::kLineCount);
+  if (!layoutFits(program, roundedLayoutQuotient(program.doc.frameCount, lines))) return;
+  setLineCount(program.doc, lines);
   showDerivedCount(program, control::kFramesPerLine, program.doc.framesPerLine);
 }
 

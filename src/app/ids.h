@@ -69,6 +69,7 @@ inline constexpr int kRedo = 22;
 namespace status {
 inline constexpr int kCurrentFrame = 1;
 inline constexpr int kCell = 2;  // "column/line" of the cell clicked on the sheet view
+inline constexpr int kNote = 3;  // what the program chose or refused for the layout
 }  // namespace status
 
 }  // namespace tessaly

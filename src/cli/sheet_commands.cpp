@@ -60,7 +60,8 @@ std::string sideText(const SheetExtent& extent) {
 // the document's own. Fewer frames than half the lines round to 0 frames per line; one per line
 // is the sheet that makes sense then. A sheet past 32767 pixels a side is laid out with the
 // fewest frames per line that fit, unless the user asked for its layout: then the text says which
-// option to change. Gives an empty text once laid out.
+// option to change; a sheet image's own columns are tried first. Gives an empty text once laid
+// out.
 std::string layOut(Document& doc, const CliOptions& options) {
   if (options.lines) {
     const std::int64_t perLine = std::llround(double(doc.frameCount) / *options.lines);
@@ -80,14 +81,12 @@ std::string layOut(Document& doc, const CliOptions& options) {
              (extent.width > kMaxImageSide ? "give fewer frames per line (--per-line)"
                                            : "give more frames per line (--per-line)");
     }
-    const std::uint8_t fitting = smallestFittingFramesPerLine(doc);
-    if (fitting == 0) {
+    if (fitLayoutToSheetSize(doc).kind == LayoutChoice::Kind::NothingFits) {
       return std::to_string(doc.frameCount) + " frames of " +
              std::to_string(widthOf(doc.frames[0].image)) + "x" +
              std::to_string(heightOf(doc.frames[0].image)) +
              " do not fit a sheet of 32767 x 32767 pixels";
     }
-    setFramesPerLine(doc, fitting);
   }
   layOutFrames(doc);
   return {};

@@ -118,6 +118,29 @@ TEST(ControlEvents, FramesPerLineAndLineCountDeriveEachOther) {
   }
 }
 
+TEST(ControlEvents, ALayoutSpinWhoseSheetWouldNotFitIsRefusedAndSaysWhy) {
+  TestProgram t;
+  addFrames(t.doc, 201);
+  const SharedImage wide = testing::makeImage(200, 1, 32, 0);
+  for (std::size_t i = 0; i < 201; ++i)
+    t.doc.frames[i].image = wide;
+  userChanges(t, control::kFramesPerLine, 10);
+  ASSERT_EQ(t.doc.framesPerLine, 10);
+  const std::int16_t sheetWidth = t.doc.sheetWidth;
+
+  for (const auto& [spin, typed] :
+       {std::pair{control::kFramesPerLine, 200}, std::pair{control::kLineCount, 1}}) {
+    userChanges(t, spin, typed);
+    EXPECT_EQ(t.doc.framesPerLine, 10);
+    EXPECT_EQ(t.doc.lineCount, 20);
+    EXPECT_EQ(t.doc.sheetWidth, sheetWidth);
+    EXPECT_EQ(t.ui.controlValue(control::kFramesPerLine), 10);
+    EXPECT_EQ(t.ui.controlValue(control::kLineCount), 20);
+  }
+  EXPECT_EQ(t.ui.statusTexts[status::kNote],
+            "The sheet at 201 per line would be 40200 x 1 pixels, more than 32767: not changed");
+}
+
 TEST(ControlEvents, FrameSizeSlicesTheListedSheetAgain) {
   // The sheet's name comes from the list's selection, else from the source file's name.
   for (const bool selectInList : {true, false}) {

@@ -1,5 +1,7 @@
 #include "app/commands/views.h"
 
+#include <string>
+
 #include "app/ids.h"
 #include "app/program.h"
 #include "sheet/preview_picture.h"
@@ -21,9 +23,43 @@ void showLayout(Program& program) {
   program.resizeCanvas(control::kPreviewCanvas, doc.frameW + 5, doc.frameH + 5);
 }
 
+std::string sizeText(const SheetExtent& extent) {
+  return std::to_string(extent.width) + " x " + std::to_string(extent.height);
+}
+
+// A layout that would pass the sheet's 16-bit sides is replaced by one that fits, and the status
+// bar says which.
+void fitLayout(Program& program) {
+  const LayoutChoice choice = fitLayoutToSheetSize(program.doc);
+  const std::string tooLarge = "The sheet at " + std::to_string(choice.framesPerLine) +
+                               " per line would be " + sizeText(choice.extent) + " pixels: ";
+  std::string note;
+  switch (choice.kind) {
+    case LayoutChoice::Kind::Unchanged:
+      break;
+    case LayoutChoice::Kind::SourceGrid:
+      note = tooLarge + "laid out as its source, " + std::to_string(program.doc.framesPerLine) +
+             " per line";
+      break;
+    case LayoutChoice::Kind::FewestFitting:
+      note = tooLarge + "laid out " + std::to_string(program.doc.framesPerLine) + " per line";
+      break;
+    case LayoutChoice::Kind::NothingFits:
+      note = "The frames do not fit a sheet of 32767 x 32767 pixels";
+      break;
+  }
+  program.ui.setStatusText(status::kNote, note);
+  if (choice.kind == LayoutChoice::Kind::SourceGrid ||
+      choice.kind == LayoutChoice::Kind::FewestFitting) {
+    setControlIfPresent(program.ui, control::kFramesPerLine, program.doc.framesPerLine);
+    setControlIfPresent(program.ui, control::kLineCount, program.doc.lineCount);
+  }
+}
+
 }  // namespace
 
 void drawSheetCanvas(Program& program, Layout layout) {
+  if (layout == Layout::Redo) fitLayout(program);
   if (layout == Layout::Redo && layOutFrames(program.doc)) showLayout(program);
   if (drawSheetPicture(program.sheetCanvas, program.doc)) {
     program.ui.canvasUpdated(control::kSheetCanvas);

@@ -51,6 +51,14 @@ class PageBuilder {
     addSpin(id, spin);
   }
 
+  // The sheet size spins only show the size, which may reach 32767: without arrows, their whole
+  // value fits their width.
+  void showWholeValue(int id) {
+    auto* spin = qobject_cast<QSpinBox*>(controls_[id]);
+    spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    spin->setMaximum(kMaxImageSide);
+  }
+
   void addSpin(int id, QSpinBox* spin) {
     QObject::connect(spin, &QSpinBox::valueChanged, raiser(id));
     controls_[id] = spin;
@@ -114,6 +122,8 @@ void buildImageTab(PageBuilder& page, const Document& doc) {
   page.label(80, 93, 15, 15, "H:");
   page.addValueSpin(control::kSheetHeight, 95, 90, "Height of spritesheet", doc.sheetHeight,
                     kSpinGeneral, 50, 20);
+  page.showWholeValue(control::kSheetWidth);
+  page.showWholeValue(control::kSheetHeight);
   page.groupBox(135, 80, "Frame");
   page.addValueSpin(control::kLineCount, 5, 155, "Number of Line", doc.lineCount, kSpinGeneral, 50,
                     20);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/dispatch.h"
 #include "app/ids.h"
 #include "support/test_support.h"
 
@@ -156,6 +157,28 @@ TEST(OpenSpriteSheet, AnImageThatDoesNotLoadIsToldAndKeepsTheDocument) {
         (std::vector<Message>{{"Error", "Unable to load the image (" + path + "): " + reason}}));
     expectTheEarlierDocument(t);
   }
+}
+
+// 4096 cells at the new document's 4 frames per line would make a sheet 32768 pixels tall.
+TEST(OpenSpriteSheet, ASheetWhoseLayoutWouldNotFitOpensInItsOwnGrid) {
+  TempDir dir;
+  const std::string path = dir.file("big.bmp");
+  testing::writeBmp(path, *makeImage(2048, 2048, 24, packRGB(10, 20, 30)));
+  TestProgram t;
+  t.ui.textAnswers = {"32", "32"};
+  t.ui.openAnswers = {path};
+  runMenuCommand(t.program, menu::kOpenSpriteSheet);
+  ASSERT_EQ(t.doc.frameCount, 4096);
+  EXPECT_EQ(t.doc.framesPerLine, 64);
+  EXPECT_EQ(t.doc.lineCount, 64);
+  EXPECT_EQ(t.doc.sheetWidth, 2048);
+  EXPECT_EQ(t.doc.sheetHeight, 2048);
+  EXPECT_EQ(t.doc.frames[4095].x, 2016);
+  EXPECT_EQ(t.doc.frames[4095].y, 2016);
+  EXPECT_EQ(t.ui.controlValue(control::kSheetHeight), 2048);
+  EXPECT_EQ(t.ui.statusTexts[status::kNote],
+            "The sheet at 4 per line would be 128 x 32768 pixels: laid out as its source, 64 per "
+            "line");
 }
 
 TEST(OpenSpriteSheet, LoadsListsAndSlicesTheChosenSheet) {

@@ -97,14 +97,35 @@ TEST_F(SheetViewTest, NoRelayoutForATableOfOneEntryOrWhenNotAsked) {
   EXPECT_EQ(doc.sheetWidth, 300);
 }
 
-TEST_F(SheetViewTest, LayoutBeyondSixteenBitsKeepsTheLowBits) {
+TEST_F(SheetViewTest, ALayoutPastSixteenBitsTakesTheFewestFramesPerLineThatFitAndSaysSo) {
   for (int i = 0; i < 201; ++i)
     addFrame(doc, makeImage(200, 1, 32, kRed));
+  doc.framesPerLine = 255;  // 51000 pixels wide
+  drawSheetView(t.program, Layout::Redo);
+  EXPECT_EQ(doc.framesPerLine, 1);
+  EXPECT_EQ(doc.lineCount, 201);
+  EXPECT_EQ(doc.frames[200].y, 200);
+  EXPECT_EQ(doc.sheetWidth, 200);
+  EXPECT_EQ(doc.sheetHeight, 201);
+  EXPECT_EQ(t.ui.controlValue(control::kFramesPerLine), 1);
+  EXPECT_EQ(t.ui.statusTexts[status::kNote],
+            "The sheet at 255 per line would be 51000 x 1 pixels: laid out 1 per line");
+}
+
+TEST_F(SheetViewTest, FramesThatFitNoSheetAreSaidToAndShowNoNegativeSize) {
+  const SharedImage large = makeImage(2048, 2048, 32, kRed);
+  for (int i = 0; i < 300; ++i) {
+    addFrame(doc, nullptr);
+    doc.frames[std::size_t(i)].image = large;
+  }
   doc.framesPerLine = 255;
   drawSheetView(t.program, Layout::Redo);
-  EXPECT_EQ(doc.frames[200].x, -25536);  // 200 * 200 = 40000
-  EXPECT_EQ(doc.sheetWidth, -14536);     // 255 * 200 = 51000
-  EXPECT_EQ(doc.sheetHeight, 1);
+  EXPECT_EQ(doc.framesPerLine, 255);
+  EXPECT_EQ(doc.sheetWidth, 32767);
+  EXPECT_EQ(doc.sheetHeight, 4096);
+  EXPECT_EQ(doc.frames[20].x, 32767);
+  EXPECT_EQ(t.ui.statusTexts[status::kNote],
+            "The frames do not fit a sheet of 32767 x 32767 pixels");
 }
 
 TEST_F(SheetViewTest, BackgroundsThenFramesAtTheSheetOffsetWithSheetAlpha) {

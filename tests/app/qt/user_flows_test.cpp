@@ -103,6 +103,35 @@ class UserFlowsTest : public QObject {
     }
   }
 
+  // 4096 cells at the new document's 4 frames per line would make a sheet 32768 pixels tall.
+  void aSheetOfFourThousandCellsOpensInItsOwnGridWithItsWholeSizeShown() {
+    TempDir dir;
+    const std::string path = dir.file("big.png");
+    tessaly::ImageHandle sheet = makeImage(2048, 2048, 32, tessaly::packRGBA(0, 0, 200, 255));
+    for (int y = 2016; y < 2048; ++y) {
+      for (int x = 2016; x < 2048; ++x)
+        tessaly::testing::setPixelAt(*sheet, x, y, tessaly::packRGBA(250, 0, 0, 255));
+    }
+    QVERIFY(tessaly::savePng(sheet.get(), path));
+    auto& window = started_->window;
+    window.answers = {"32", "32", path};
+    menuItem(window, 0, "Open SpriteSheet")->trigger();
+
+    QCOMPARE(started_->doc.frameCount, 4096);
+    QCOMPARE(started_->doc.sheetWidth, 2048);
+    QCOMPARE(started_->doc.sheetHeight, 2048);
+    for (const int id : {control::kSheetWidth, control::kSheetHeight}) {
+      auto* spin = started_->control<QSpinBox>(id);
+      QCOMPARE(spin->value(), 2048);
+      auto* edit = spin->findChild<QLineEdit*>();
+      QVERIFY(edit->fontMetrics().horizontalAdvance(QString("32767")) <= edit->width());
+    }
+    // The last frame is drawn at the sheet's far corner.
+    const auto& canvas = started_->program.sheetCanvas;
+    const std::size_t corner = (std::size_t(2047) * std::size_t(canvas.width) + 2047) * 3;
+    QCOMPARE(int(canvas.rgb[corner]), 250);
+  }
+
  private:
   std::unique_ptr<StartedWindow> started_;
 };
