@@ -192,7 +192,11 @@ void onExportSettings(Program& program) {
   doc.exportMode = narrow<ExportMode>(valueOf(program, control::kExportMode));
   doc.exportW = exportSide(valueOf(program, control::kExportW));
   doc.exportH = exportSide(valueOf(program, control::kExportH));
-  if (doc.exportMode != ExportMode::Whole) {
+  if (pixelArtFactor(doc.exportMode) > 0) {
+    // The scale modes export the whole sheet: the view shows it at its own size.
+    program.resizeCanvas(control::kSheetCanvas, doc.sheetWidth, doc.sheetHeight);
+    drawSheetView(program, Layout::Keep);
+  } else if (doc.exportMode != ExportMode::Whole) {
     program.resizeCanvas(control::kSheetCanvas, doc.exportW, doc.exportH);
     drawSheetView(program, Layout::Keep);
   }

@@ -115,10 +115,15 @@ Atlas describeAtlas(const Document& doc, const std::string& image,
     atlas.width = doc.exportW;
     atlas.height = doc.exportH;
   }
-  if (doc.exportMode == ExportMode::Resize && doc.sheetWidth > 0 && doc.sheetHeight > 0) {
-    mx.scaledTo = doc.exportW;
+  if (const int factor = pixelArtFactor(doc.exportMode); factor > 0) {
+    atlas.width = doc.sheetWidth * factor;
+    atlas.height = doc.sheetHeight * factor;
+  }
+  if ((doc.exportMode == ExportMode::Resize || pixelArtFactor(doc.exportMode) > 0) &&
+      doc.sheetWidth > 0 && doc.sheetHeight > 0) {
+    mx.scaledTo = atlas.width;
     mx.scaledFrom = doc.sheetWidth;
-    my.scaledTo = doc.exportH;
+    my.scaledTo = atlas.height;
     my.scaledFrom = doc.sheetHeight;
   }
 

@@ -74,7 +74,10 @@ bool optionApplies(std::string_view option, Command command) {
   if (option == "--json") return command == Command::Pack || command == Command::Export;
   if (option == "--per-line" || option == "--lines") return command == Command::Pack;
   if (option == "--frame" || option == "-j" || option == "--jobs") return command == Command::Slice;
-  if (option == "--crop" || option == "--resize") return command == Command::Export;
+  if (option == "--crop" || option == "--resize" || option == "--filter") {
+    return command == Command::Export;
+  }
+  if (option == "--scale") return command == Command::Pack || command == Command::Export;
   return false;
 }
 
@@ -100,6 +103,13 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
   } else if (option == "--resize") {
     options.resize = parseSize(value, kLargestSide);
     if (!options.resize) return invalid + " (expected WIDTHxHEIGHT, sides 1 to 32767)";
+  } else if (option == "--scale") {
+    options.scale = parseInteger(value, 1, 16);
+    if (!options.scale) return invalid + " (expected a number from 1 to 16)";
+  } else if (option == "--filter") {
+    if (value != "nearest" && value != "mitchell")
+      return invalid + " (expected nearest or mitchell)";
+    options.filter = value == "nearest" ? ScaleFilter::Nearest : ScaleFilter::Smooth;
   } else if (option == "--max-pixels") {
     options.maxPixels = parseInteger(value, 1, kLargestSide * kLargestSide);
     if (!options.maxPixels) return invalid + " (expected a number from 1 to 1073676289)";
@@ -124,6 +134,10 @@ std::string checkComplete(const CliOptions& options) {
   if (options.command == Command::Slice && !options.frame) return "missing --frame";
   if (options.perLine && options.lines) return "--per-line and --lines exclude each other";
   if (options.crop && options.resize) return "--crop and --resize exclude each other";
+  if (options.scale && (options.crop || options.resize)) {
+    return "--scale excludes --crop and --resize";
+  }
+  if (options.filter && !options.resize) return "--filter goes with --resize";
   return {};
 }
 
@@ -135,7 +149,8 @@ constexpr const char* kMaxPixelsHelp =
 std::string commandUsage(Command command) {
   switch (command) {
     case Command::Pack:
-      return "Usage: tessaly-cli pack DIR -o SHEET.png [--per-line N | --lines N] [--json FILE]\n"
+      return "Usage: tessaly-cli pack DIR -o SHEET.png [--per-line N | --lines N] [--scale K]\n"
+             "                        [--json FILE]\n"
              "\n"
              "Makes a frame of every PNG, JPEG and BMP file of DIR, in the natural order of\n"
              "their names, lays the frames out line by line and exports the sheet.\n"
@@ -144,6 +159,7 @@ std::string commandUsage(Command command) {
              "  --per-line N       frames per line, 1 to 255\n"
              "  --lines N          number of lines, 1 to 255 (frames per line follow)\n"
              "                     (without either: 4 lines, as a new document has)\n"
+             "  --scale K          scale the sheet by K, 1 to 16, every pixel a K x K block\n"
              "  --json FILE        also write the frames' atlas data (JSON hash)\n";
     case Command::Slice:
       return "Usage: tessaly-cli slice SHEET --frame WxH -o DIR [-j N]\n"
@@ -156,15 +172,18 @@ std::string commandUsage(Command command) {
              "  -j, --jobs N       write N files at once (default: 4 per processor, at\n"
              "                     most 16)\n";
     case Command::Export:
-      return "Usage: tessaly-cli export DOC.anf -o SHEET.png [--crop X,Y,W,H | --resize WxH]\n"
-             "                          [--json FILE]\n"
+      return "Usage: tessaly-cli export DOC.anf -o SHEET.png\n"
+             "           [--crop X,Y,W,H | --resize WxH [--filter F] | --scale K] [--json FILE]\n"
              "\n"
              "Opens the document, loads its sheet image or image folder again, lays the\n"
              "frames out with the document's settings and exports the sheet.\n"
              "\n"
              "  -o, --output FILE  the sheet to write (\".png\" is added unless it ends so)\n"
              "  --crop X,Y,W,H     write only this rectangle of the sheet\n"
-             "  --resize WxH       scale the sheet to W x H (Mitchell filter)\n"
+             "  --resize WxH       scale the sheet to W x H\n"
+             "  --filter F         how --resize samples: mitchell (smooth, the default) or\n"
+             "                     nearest (pixel art)\n"
+             "  --scale K          scale the sheet by K, 1 to 16, every pixel a K x K block\n"
              "  --json FILE        also write the frames' atlas data (JSON hash)\n";
     case Command::None:
       break;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "raster/raster.h"
+
 namespace tessaly::cli {
 
 enum class Command { None, Pack, Slice, Export };
@@ -37,6 +39,8 @@ struct CliOptions {
   std::optional<PixelSize> resize;
   int jobs = 0;                  // slice: encoding threads, 0 picks 4 per processor, at most 16
   std::optional<int> maxPixels;  // the largest picture an input may decode to
+  std::optional<int> scale;      // pack, export: every pixel a scale x scale block
+  std::optional<ScaleFilter> filter;  // export: how --resize samples
 };
 
 struct ParsedArguments {

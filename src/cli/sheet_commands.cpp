@@ -92,6 +92,23 @@ std::string layOut(Document& doc, const CliOptions& options) {
   return {};
 }
 
+// --scale K exports the laid-out sheet K times larger, each pixel a K x K block; gives an empty
+// text, or why the sheet cannot be scaled so.
+std::string applyScale(Document& doc, const CliOptions& options) {
+  if (!options.scale) return {};
+  const std::int64_t width = std::int64_t{doc.sheetWidth} * *options.scale;
+  const std::int64_t height = std::int64_t{doc.sheetHeight} * *options.scale;
+  if (width > kMaxImageSide || height > kMaxImageSide) {
+    return "the sheet scaled by " + std::to_string(*options.scale) + " would be " +
+           std::to_string(width) + "x" + std::to_string(height) +
+           " pixels, more than 32767 a side: give a smaller --scale";
+  }
+  doc.exportMode = ExportMode::Resize;
+  doc.exportW = narrow<std::int16_t>(width);
+  doc.exportH = narrow<std::int16_t>(height);
+  return {};
+}
+
 // A series keeps the preview range of a new document (0 to 15); like a sliced sheet, the atlas
 // animation should run over every frame.
 void previewEveryFrame(Document& doc) {
@@ -165,7 +182,10 @@ int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progre
   const Document& doc = opened.doc;
   const std::string pngPath = withExtension(options.output, "png");
   progress.show("exporting " + pngPath);
-  const ExportPicture picture = exportPicture(doc);
+  // --scale samples the nearest pixel, so each becomes an exact block.
+  const ScaleFilter filter =
+      options.scale ? ScaleFilter::Nearest : options.filter.value_or(ScaleFilter::Smooth);
+  const ExportPicture picture = exportPicture(doc, filter);
   progress.clear();
   if (doc.sheetWidth < 1 || doc.sheetHeight < 1) {
     return reportFailure(err, "the sheet is " + std::to_string(doc.sheetWidth) + "x" +
@@ -252,6 +272,9 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress) {
     return reportFailure(err, unfit);
   }
   previewEveryFrame(doc);
+  if (const std::string unscaled = applyScale(doc, options); !unscaled.empty()) {
+    return reportFailure(err, unscaled);
+  }
   return exportWithAtlas(opened, options, progress, err);
 }
 
@@ -296,6 +319,9 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress) {
     doc.exportMode = ExportMode::Resize;
     doc.exportW = narrow<std::int16_t>(options.resize->width);
     doc.exportH = narrow<std::int16_t>(options.resize->height);
+  }
+  if (const std::string unscaled = applyScale(doc, options); !unscaled.empty()) {
+    return reportFailure(err, unscaled);
   }
   return exportWithAtlas(opened, options, progress, err);
 }

@@ -33,7 +33,28 @@ enum class DocType : std::uint8_t { ImageSeries = 0, SpriteSheet = 1 };
 
 // What the export does to the composed sheet: the selected item of the export list, so any other
 // value does nothing as Whole does.
-enum class ExportMode : std::uint8_t { Whole = 0, Crop = 1, Resize = 2 };
+// The last three scale the whole sheet by a whole factor, every pixel an exact block.
+enum class ExportMode : std::uint8_t {
+  Whole = 0,
+  Crop = 1,
+  Resize = 2,
+  ScaleX2 = 3,
+  ScaleX3 = 4,
+  ScaleX4 = 5,
+};
+// The factor of a pixel-art scale mode, 0 for the other modes.
+constexpr int pixelArtFactor(ExportMode mode) {
+  switch (mode) {
+    case ExportMode::ScaleX2:
+      return 2;
+    case ExportMode::ScaleX3:
+      return 3;
+    case ExportMode::ScaleX4:
+      return 4;
+    default:
+      return 0;
+  }
+}
 
 // A document never holds more frames than this (a sheet cut into tiny cells stops here).
 inline constexpr std::int32_t kMaxFrames = 65536;

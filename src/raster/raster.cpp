@@ -137,12 +137,14 @@ ImageHandle cropImage(const Image* image, int x, int y, int width, int height) {
   return crop;
 }
 
-bool scaleImage(Image* image, int width, int height) {
+bool scaleImage(Image* image, int width, int height, ScaleFilter filter) {
   if (!imageExists(image)) return false;
   if (width == image->width && height == image->height) return true;
   std::optional<std::vector<std::uint8_t>> scaled;
   if (isImageSize(width, height)) {
-    if (image->depth == 32) {
+    if (filter == ScaleFilter::Nearest) {
+      scaled = sampleNearest(*image, width, height);
+    } else if (image->depth == 32) {
       whitenTransparentPixels(*image);
       scaled = resampleMitchell(*image, width, height);
     } else {

@@ -70,9 +70,12 @@ ImageHandle newZeroedImage(int width, int height, int depth) noexcept;
 ImageHandle cloneImage(const Image* image);
 // Pixels outside the source are all-zero bytes (transparent black in a 32-bit image).
 ImageHandle cropImage(const Image* image, int x, int y, int width, int height);
-// Mitchell-Netravali filter for 32-bit images, area averaging for 24-bit ones. On failure the
-// image is left without a picture and false is returned.
-bool scaleImage(Image* image, int width, int height);
+enum class ScaleFilter {
+  Smooth,   // Mitchell-Netravali for 32-bit images, area averaging for 24-bit ones
+  Nearest,  // nearest neighbour: every byte kept, whole factors give exact blocks (pixel art)
+};
+// On failure the image is left without a picture and false is returned.
+bool scaleImage(Image* image, int width, int height, ScaleFilter filter = ScaleFilter::Smooth);
 void releaseImage(ImageHandle& image);
 inline void releaseImage(SharedImage& image) {
   image.reset();

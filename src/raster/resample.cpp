@@ -203,4 +203,37 @@ std::optional<std::vector<std::uint8_t>> stretchAreaAverage(const Image& image, 
   return resample(image, width, height, areaWeights);
 }
 
+std::optional<std::vector<std::uint8_t>> sampleNearest(const Image& image, int width, int height) {
+  const auto sourceIndex = [](int target, int targetSize, int sourceSize) {
+    return static_cast<int>((2 * std::int64_t{target} + 1) * sourceSize /
+                            (2 * std::int64_t{targetSize}));
+  };
+  const std::size_t pixelBytes = static_cast<std::size_t>(image.bytesPerPixel());
+  const std::size_t rowBytes = pixelBytes * static_cast<std::size_t>(width);
+  std::vector<std::size_t> columns(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x)
+    columns[std::size_t(x)] = std::size_t(sourceIndex(x, width, image.width)) * pixelBytes;
+  std::vector<std::uint8_t> pixels;
+  try {
+    reserveLargeBuffer(pixels, rowBytes * static_cast<std::size_t>(height));
+    pixels.resize(rowBytes * static_cast<std::size_t>(height));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+  int previousSource = -1;
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* out = pixels.data() + rowBytes * static_cast<std::size_t>(y);
+    const int sourceY = sourceIndex(y, height, image.height);
+    if (sourceY == previousSource) {  // the rows of one block are alike
+      std::copy_n(out - rowBytes, rowBytes, out);
+      continue;
+    }
+    previousSource = sourceY;
+    const std::uint8_t* in = image.row(sourceY);
+    for (int x = 0; x < width; ++x)
+      std::copy_n(in + columns[std::size_t(x)], pixelBytes, out + pixelBytes * std::size_t(x));
+  }
+  return pixels;
+}
+
 }  // namespace tessaly

@@ -1,6 +1,7 @@
-// Separable resampling of an image's bytes to a new size: the Mitchell-Netravali filter (used for
-// 32-bit images) and an area-averaging stretch (used for 24-bit images). Both work on every byte
-// of a pixel as an independent channel and leave the source untouched.
+// Resampling of an image's bytes to a new size: the separable Mitchell-Netravali filter (used for
+// 32-bit images) and area-averaging stretch (used for 24-bit images), which work on every byte of
+// a pixel as an independent channel, and nearest-neighbour sampling for pixel art. All leave the
+// source untouched.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,9 @@ std::optional<std::vector<std::uint8_t>> resampleMitchell(const Image& image, in
                                                           int height);
 std::optional<std::vector<std::uint8_t>> stretchAreaAverage(const Image& image, int width,
                                                             int height);
+// Each target pixel a copy of one source pixel, every byte kept: target x takes source
+// floor((x + 0.5) * source width / width), and the same for y. At a whole factor each source
+// pixel becomes an exact block.
+std::optional<std::vector<std::uint8_t>> sampleNearest(const Image& image, int width, int height);
 
 }  // namespace tessaly

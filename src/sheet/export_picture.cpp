@@ -6,7 +6,7 @@
 
 namespace tessaly {
 
-ExportPicture exportPicture(const Document& doc) {
+ExportPicture exportPicture(const Document& doc, ScaleFilter filter) {
   ExportPicture result;
   result.image = composeSheet(doc);
   if (!result.image) return result;
@@ -19,7 +19,11 @@ ExportPicture exportPicture(const Document& doc) {
       result.cropFailed = true;
     }
   } else if (doc.exportMode == ExportMode::Resize) {
-    result.resizeFailed = !scaleImage(result.image.get(), doc.exportW, doc.exportH);
+    result.resizeFailed = !scaleImage(result.image.get(), doc.exportW, doc.exportH, filter);
+  } else if (const int factor = pixelArtFactor(doc.exportMode); factor > 0) {
+    Image* image = result.image.get();
+    result.resizeFailed =
+        !scaleImage(image, image->width * factor, image->height * factor, ScaleFilter::Nearest);
   }
   return result;
 }

@@ -1,4 +1,5 @@
-// The picture an export writes: the composed sheet, cropped or scaled as exportMode asks.
+// The picture an export writes: the composed sheet, cropped, resized or scaled by a whole factor
+// as exportMode asks.
 #pragma once
 
 #include "model/document.h"
@@ -14,6 +15,7 @@ struct ExportPicture {
   bool resizeFailed = false;
 };
 
-ExportPicture exportPicture(const Document& doc);
+// A resize uses filter; a pixel-art scale mode always samples the nearest pixel.
+ExportPicture exportPicture(const Document& doc, ScaleFilter filter = ScaleFilter::Smooth);
 
 }  // namespace tessaly

@@ -270,6 +270,12 @@ TEST(ControlEvents, ExportSizeIsLimitedAndModeResizesTheSheetView) {
   EXPECT_EQ(t.program.sheetCanvas.controlWidth, 40);
   EXPECT_EQ(t.program.sheetCanvas.controlHeight, 2048);
   EXPECT_EQ(t.ui.controls[control::kSheetCanvas].geometry.width, 40);
+
+  // A pixel-art scale exports the whole sheet: the view shows all of it again.
+  userChanges(t, control::kExportMode, 4);
+  EXPECT_EQ(t.doc.exportMode, ExportMode::ScaleX3);
+  EXPECT_EQ(t.program.sheetCanvas.controlWidth, t.doc.sheetWidth);
+  EXPECT_EQ(t.program.sheetCanvas.controlHeight, t.doc.sheetHeight);
 }
 
 TEST(PreviewCanvasMouse, RightDragSetsTheBoxFromThePressPoint) {

@@ -68,6 +68,13 @@ TEST(CliArgs, TheLargestAndSmallestValuesOfEachOptionAreTaken) {
       parseArguments(words("slice s.png -o out --frame 8x8 --max-pixels 1073676289"));
   ASSERT_EQ(most.error, "");
   EXPECT_EQ(most.options.maxPixels, 1073676289);
+  EXPECT_EQ(parseArguments(words("pack art -o s.png --scale 16")).options.scale, 16);
+  const ParsedArguments nearest =
+      parseArguments(words("export d.anf -o s.png --resize 8x8 --filter nearest --scale 1"));
+  EXPECT_NE(nearest.error, "");  // --scale excludes --resize
+  EXPECT_EQ(
+      parseArguments(words("export d.anf -o s.png --resize 8x8 --filter nearest")).options.filter,
+      ScaleFilter::Nearest);
 }
 
 TEST(CliArgs, HelpAndVersionNeedNothingElse) {
@@ -106,6 +113,11 @@ TEST(CliArgs, RefusesWrongCommandLinesWithTheReason) {
       {"export d.anf -o s.png --crop 0,0,0,5", "X,Y,WIDTH,HEIGHT"},
       {"export d.anf -o s.png --resize 40000x8", "sides 1 to 32767"},
       {"export d.anf -o s.png --max-pixels 0", "1 to 1073676289"},
+      {"export d.anf -o s.png --scale 17", "1 to 16"},
+      {"export d.anf -o s.png --scale 2 --resize 8x8", "--scale excludes --crop and --resize"},
+      {"export d.anf -o s.png --filter nearest", "--filter goes with --resize"},
+      {"export d.anf -o s.png --resize 8x8 --filter cubic", "nearest or mitchell"},
+      {"slice s.png -o out --frame 8x8 --scale 2", "--scale"},
       {"pack art -o s.png --max-pixels 1073676290", "1 to 1073676289"},
       {"export d.anf -o s.png --crop 0,0,8,8 --resize 8x8", "exclude each other"},
   };

@@ -42,6 +42,10 @@ TEST(ExportCommand, WritesTheDocumentsSheetWholeCroppedOrResized) {
       {{"--crop", "12,0,8,8"}, 8, 8, 6, 2, packRGBA(0, 0, 0, 0)},  // past the sheet: transparent
       // Far beyond the export spins' 2048; a solid area stays solid under the filter.
       {{"--resize", "3000x32"}, 3000, 32, 100, 4, quadrantColour(0, 0)},
+      // Pixel art: each pixel a 4 x 4 block; nearest takes the pixel under the target's centre,
+      // source x = floor((x + 0.5) * 16 / 24) = 7 for x = 11 (Mitchell would blend 7 and 8).
+      {{"--scale", "4"}, 64, 64, 31, 35, quadrantColour(7, 8)},
+      {{"--resize", "24x24", "--filter", "nearest"}, 24, 24, 11, 12, quadrantColour(7, 8)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options.empty() ? "whole" : c.options[1]);
@@ -61,6 +65,11 @@ TEST(ExportCommand, WritesTheDocumentsSheetWholeCroppedOrResized) {
     const auto json = StrictJsonReader::read(readText(doc.dir.file("out.json")));
     ASSERT_TRUE(json.has_value());
     EXPECT_EQ((*json)["meta"]["size"]["w"].number(), c.width);
+    // Frame 1 lies at x 8 of the sheet, 8 wide; scaled, its rectangle scales with it.
+    if (c.options.empty() || c.options[0] != "--crop") {
+      EXPECT_EQ((*json)["frames"]["frame_0001.png"]["frame"]["x"].number(), 8 * c.width / 16);
+      EXPECT_EQ((*json)["frames"]["frame_0001.png"]["frame"]["w"].number(), 8 * c.width / 16);
+    }
     EXPECT_DOUBLE_EQ((*json)["frames"]["frame_0001.png"]["pivot"]["x"].number(), 0.5);
     EXPECT_DOUBLE_EQ((*json)["frames"]["frame_0001.png"]["pivot"]["y"].number(), 1.0);
     EXPECT_EQ((*json)["animations"]["out"].array().size(), (*json)["frames"].object().size());

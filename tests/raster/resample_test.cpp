@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "raster/raster.h"
+#include "raster/resample.h"
 #include "support/test_support.h"
 
 namespace tessaly {
@@ -199,6 +200,48 @@ TEST(AreaStretchTest, SolidColoursStaySolidBothWays) {
       }
     }
   }
+}
+
+// Pixel art: every source pixel becomes an exact factor x factor block, alpha and the colour of
+// transparent pixels included.
+TEST(NearestTest, AWholeFactorMakesExactBlocks) {
+  Image source;
+  source.width = 3;
+  source.height = 2;
+  source.depth = 32;
+  for (int i = 0; i < 6; ++i) {
+    const std::uint8_t v = static_cast<std::uint8_t>(40 * i + 1);
+    source.pixels.insert(source.pixels.end(),
+                         {v, std::uint8_t(v + 1), std::uint8_t(v + 2), std::uint8_t(i * 50)});
+  }
+  Image scaled = source;
+  ASSERT_TRUE(scaleImage(&scaled, 12, 8, ScaleFilter::Nearest));
+  ASSERT_EQ(scaled.pixels.size(), std::size_t(12 * 8 * 4));
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      for (int b = 0; b < 4; ++b) {
+        ASSERT_EQ(scaled.row(y)[x * 4 + b], source.row(y / 4)[(x / 4) * 4 + b])
+            << x << "," << y << " byte " << b;
+      }
+    }
+  }
+}
+
+TEST(NearestTest, AnyOtherSizeTakesThePixelUnderEachTargetCentre) {
+  Image source;
+  source.width = 3;
+  source.height = 1;
+  source.depth = 24;
+  source.pixels = {10, 10, 10, 20, 20, 20, 30, 30, 30};
+  // Target x takes source floor((x + 0.5) * 3 / 5): 0, 0, 1, 2, 2.
+  const auto wider = sampleNearest(source, 5, 1);
+  ASSERT_TRUE(wider);
+  EXPECT_EQ(*wider, (std::vector<std::uint8_t>{10, 10, 10, 10, 10, 10, 20, 20, 20, 30, 30, 30, 30,
+                                               30, 30}));
+  // And floor((x + 0.5) * 3 / 2): 0, 2.
+  const auto narrower = sampleNearest(source, 2, 1);
+  ASSERT_TRUE(narrower);
+  EXPECT_EQ(*narrower, (std::vector<std::uint8_t>{10, 10, 10, 30, 30, 30}));
 }
 
 }  // namespace

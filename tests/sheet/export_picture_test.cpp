@@ -54,6 +54,22 @@ TEST(ExportPicture, WholeCroppedOrResizedAsTheModeAsks) {
   EXPECT_EQ(resized.image->height, 4);
 }
 
+TEST(ExportPicture, APixelArtModeScalesTheWholeSheetIntoExactBlocks) {
+  Document doc = twoFrameSheet();
+  doc.exportMode = ExportMode::ScaleX3;
+  const ExportPicture scaled = exportPicture(doc);
+  ASSERT_TRUE(scaled.image);
+  EXPECT_EQ(scaled.image->width, 12);
+  EXPECT_EQ(scaled.image->height, 6);
+  EXPECT_EQ(pixelAt(*scaled.image, 5, 5), packRGBA(255, 0, 0, 255));
+  EXPECT_EQ(pixelAt(*scaled.image, 6, 0), packRGBA(0, 0, 255, 255));
+
+  // A sheet that would pass 32767 pixels a side cannot be scaled: nothing to write.
+  doc.sheetWidth = 16384;
+  doc.exportMode = ExportMode::ScaleX2;
+  EXPECT_TRUE(exportPicture(doc).resizeFailed);
+}
+
 TEST(ExportPicture, AFailedCropKeepsTheWholeSheetAndAFailedResizeLeavesNoPicture) {
   Document doc = twoFrameSheet();
   doc.exportMode = ExportMode::Crop;

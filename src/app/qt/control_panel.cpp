@@ -188,7 +188,8 @@ void buildExportTab(PageBuilder& page, const Document& doc) {
   page.addValueSpin(control::kExportH, 65, 10, "Heigth of the image exported", doc.exportH,
                     kSpinGeneral, 50, 20);
   page.dropDown(control::kExportMode, 5, 35, 100, 20,
-                {"Nothing", "Crop the image", "Resize The image"});
+                {"Nothing", "Crop the image", "Resize The image", "Scale x2 (pixel art)",
+                 "Scale x3 (pixel art)", "Scale x4 (pixel art)"});
 }
 
 }  // namespace

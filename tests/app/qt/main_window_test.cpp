@@ -109,8 +109,9 @@ class MainWindowTest : public QObject {
         {1, 0, {5, 25, 50, 20}, "Position X of the spritesheet", low, high, 0},
         {2, 0, {60, 25, 50, 20}, "Position Y of the spritesheet", low, high, 0},
         {3, 0, {115, 25, 50, 20}, "Alpha of the spritesheet", 0, 255, 255},
-        {4, 0, {25, 90, 50, 20}, "Width of spritesheet", low, high, 256},
-        {5, 0, {95, 90, 50, 20}, "Height of spritesheet", low, high, 256},
+        // The sheet size spins show sizes up to 32767 whole, without arrows.
+        {4, 0, {25, 90, 50, 20}, "Width of spritesheet", low, 32767, 256},
+        {5, 0, {95, 90, 50, 20}, "Height of spritesheet", low, 32767, 256},
         {7, 0, {5, 155, 50, 20}, "Number of Line", low, high, 4},
         {6, 0, {60, 155, 50, 20}, "Number of frame (by Line)", low, high, 4},
         {8, 0, {5, 180, 50, 20}, "Width of the frame", low, high, 64},
@@ -182,7 +183,11 @@ class MainWindowTest : public QObject {
     };
     const ListRow dropDowns[] = {
         {25, 2, {5, 105, 75, 20}, {"Offset", "Center Up", "Center collision"}},
-        {39, 3, {5, 35, 100, 20}, {"Nothing", "Crop the image", "Resize The image"}},
+        {39,
+         3,
+         {5, 35, 100, 20},
+         {"Nothing", "Crop the image", "Resize The image", "Scale x2 (pixel art)",
+          "Scale x3 (pixel art)", "Scale x4 (pixel art)"}},
     };
     for (const ListRow& row : dropDowns) {
       auto* list = started_->control<QComboBox>(row.id);
