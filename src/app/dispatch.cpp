@@ -1,7 +1,10 @@
 #include "app/dispatch.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/canvas_mouse.h"
 #include "app/commands/document_commands.h"
@@ -17,6 +20,7 @@
 #include "app/document_status.h"
 #include "app/ids.h"
 #include "app/program.h"
+#include "app/remembered_places.h"
 #include "app/window_layout.h"
 
 namespace tessaly {
@@ -36,6 +40,22 @@ void showOpened(Program& program, std::optional<std::string> path) {
   if (!path) return;
   drawSheetView(program, Layout::Redo);
   markUnmodified(program, *path);
+}
+
+// A recent document that is gone leaves the list, and the user is told.
+void openRecentDocument(Program& program, int index) {
+  const std::vector<std::string> recent = recentDocuments(program.ui);
+  if (index >= int(recent.size())) return;
+  const std::string& path = recent[std::size_t(index)];
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    program.ui.messageBox("Error", "The document " + path +
+                                       " is no longer there; it leaves the "
+                                       "list of recent files.");
+    forgetDocument(program.ui, path);
+    return;
+  }
+  if (confirmDiscardChanges(program)) showOpened(program, openDocumentAt(program, path));
 }
 
 std::optional<std::string> untitledWhen(bool opened) {
@@ -64,6 +84,9 @@ void runCommand(Program& program, int item) {
       break;
     case menu::kSaveDocument:
       saveDocument(program);
+      break;
+    case menu::kSaveDocumentAs:
+      saveDocumentAs(program);
       break;
     case menu::kExport:
       exportSheet(program);
@@ -96,6 +119,9 @@ void runCommand(Program& program, int item) {
       redoEdit(program);
       break;
     default:
+      if (item >= menu::kRecentFirst && item < menu::kRecentFirst + menu::kRecentCount) {
+        openRecentDocument(program, item - menu::kRecentFirst);
+      }
       break;
   }
 }
@@ -122,7 +148,9 @@ std::string menuEditLabel(int item) {
     case menu::kMirrorSelected:
       return "Mirror selected frames";
     default:
-      return "Change";
+      return item >= menu::kRecentFirst && item < menu::kRecentFirst + menu::kRecentCount
+                 ? "Open document"
+                 : "Change";
   }
 }
 

@@ -63,6 +63,10 @@ inline constexpr int kShowGrid = 18;
 inline constexpr int kAbout = 20;
 inline constexpr int kUndo = 21;
 inline constexpr int kRedo = 22;
+inline constexpr int kSaveDocumentAs = 23;
+// The documents of the "Recents Files" submenu, newest first.
+inline constexpr int kRecentFirst = 100;
+inline constexpr int kRecentCount = 8;
 }  // namespace menu
 
 // Fields of the status bar, counted from the left from 0.

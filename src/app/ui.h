@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessaly {
 
@@ -72,6 +73,14 @@ class Ui {
 
   // Long work (an export) is running; the window may show a busy cursor.
   virtual void setBusy(bool busy) { (void)busy; }
+
+  // What the program remembers between runs (recent documents, the folders last used), by key;
+  // empty when never set.
+  virtual std::string setting(const std::string& key) const = 0;
+  virtual void setSetting(const std::string& key, const std::string& value) = 0;
+  // The "Recents Files" submenu lists paths, newest first; choosing item i runs menu item
+  // menu::kRecentFirst + i.
+  virtual void setRecentItems(const std::vector<std::string>& paths) = 0;
 };
 
 // Sets the control's value when the window has such a control; raises no control event.

@@ -63,6 +63,8 @@ std::int32_t restoreFrames(Document& doc, const FrameList& list) {
     restored.push_back(std::move(entry));
   }
   doc.frames.resize(restored.size());
+  // The table keeps one entry even for no frames; it must then hold nothing.
+  if (restored.empty()) doc.frames[0] = FrameEntry{};
   for (std::size_t i = 0; i < restored.size(); ++i)
     doc.frames[i] = std::move(restored[i]);
   doc.frameCount = static_cast<std::int32_t>(restored.size());

@@ -30,6 +30,7 @@
 #include "app/program.h"
 #include "files/image_io.h"
 #include "model/document.h"
+#include "model/document_file.h"
 #include "support/image_file_encoders.h"
 #include "support/scripted_ui.h"
 #include "support/test_support.h"
@@ -272,6 +273,13 @@ std::map<std::string, Bytes> snapshotFiles(const fs::path& directory) {
   return files;
 }
 
+// A document file holding every stored key, as a save writes it.
+bool isWholeDocument(const std::string& path) {
+  Document doc;
+  DocumentFileExtras extras;
+  return readDocumentFile(path, doc, &extras) && extras.knownKeys == 28;
+}
+
 // The fixture tree of one run; every requester answer points into it.
 struct Fixtures {
   explicit Fixtures(std::mt19937_64& rng) {
@@ -355,7 +363,10 @@ struct Fixtures {
     now.merge(snapshotFiles(dir.path() / "docs"));
     for (const auto& [path, bytes] : inputs) {
       const auto found = now.find(path);
-      if (found == now.end() || found->second != bytes) return path;
+      if (found != now.end() && found->second == bytes) continue;
+      // Save document writes an opened document back to its own file: whole, never damaged.
+      if (found != now.end() && path.ends_with(".anf") && isWholeDocument(path)) continue;
+      return path;
     }
     return std::nullopt;
   }
@@ -435,8 +446,10 @@ struct ProgramRun {
 
 // The open commands twice, so that most runs hold frames.
 const std::vector<int> kMenuItems{0, 1, 1, 3, 3, 4, 4, 6, 8, 10, 11, 12, 13, 14, 15, 16, 18, 20,
+                                  // Save document as, and the recent documents
+                                  23, 100, 101, 102,
                                   // no such item
-                                  -1, 2, 5, 7, 9, 17, 19, 21, 99};
+                                  -1, 2, 5, 7, 9, 17, 19, 21, 99, 108};
 const std::vector<int> kControlIds{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,  13, 14,
                                    15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28,  29, 30,
                                    31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 42, -1, 1000};

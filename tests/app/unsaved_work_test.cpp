@@ -226,7 +226,7 @@ TEST(UnsavedWork, EditedFramesComeBackWhenTheDocumentIsOpenedAgain) {
   for (std::int32_t i = 0; i < t.doc.frameCount; ++i)
     edited.push_back(testing::pixelsOf(*t.doc.frameImage(i)));
   t.ui.saveAnswers = {t.dir.file("edited.anf")};
-  runMenuCommand(t.program, menu::kSaveDocument);
+  runMenuCommand(t.program, menu::kSaveDocumentAs);
   EXPECT_TRUE(t.ui.messages.empty());  // every frame has a source here
 
   const std::string plain = readBytes(t.dir.file("plain.anf"));

@@ -71,5 +71,19 @@ TEST(FrameRestore, WhatTheSourcesNoLongerHoldIsCountedAndTheRestComesBack) {
   EXPECT_FALSE(framesEdited(untouched));
 }
 
+// A list of frames none of which can come back leaves no frames, and no picture in the one
+// entry the table keeps.
+TEST(FrameRestore, AListOfOnlyLostFramesLeavesAnEmptyTable) {
+  Document doc = slicedSheet();
+  FrameList list;
+  list.present = true;
+  list.frames = {SavedFrame{SavedFrame::Kind::Pasted, 0, {}, false}};
+  EXPECT_EQ(restoreFrames(doc, list), 1);
+  EXPECT_EQ(doc.frameCount, 0);
+  ASSERT_EQ(doc.frames.length(), 1u);
+  EXPECT_FALSE(imageExists(doc.frames[0].image));
+  EXPECT_EQ(doc.frames[0].source, FrameSource{});
+}
+
 }  // namespace
 }  // namespace tessaly

@@ -74,6 +74,14 @@ class ScriptedUi : public Ui {
   // question go on as if there were none.
   SaveChoice askToSave(const std::string& title, const std::string& text) override;
   void setBusy(bool busy) override { busyCalls.push_back(busy); }
+  std::string setting(const std::string& key) const override {
+    const auto found = settings.find(key);
+    return found == settings.end() ? std::string() : found->second;
+  }
+  void setSetting(const std::string& key, const std::string& value) override {
+    settings[key] = value;
+  }
+  void setRecentItems(const std::vector<std::string>& paths) override { recentItems = paths; }
 
   // The user sets a control (no event is raised here; the test dispatches one).
   void userSets(int id, int value) { controls[id].value = value; }
@@ -102,6 +110,8 @@ class ScriptedUi : public Ui {
   std::deque<SaveChoice> saveChoices;
   std::vector<Message> questions;
   std::vector<bool> busyCalls;
+  std::map<std::string, std::string> settings;  // what a real window keeps between runs
+  std::vector<std::string> recentItems;         // the "Recents Files" submenu
 };
 
 }  // namespace tessaly::testing

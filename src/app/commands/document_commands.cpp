@@ -10,6 +10,7 @@
 #include "app/document_reset.h"
 #include "app/document_status.h"
 #include "app/program.h"
+#include "app/remembered_places.h"
 #include "app/window_layout.h"
 #include "files/folder_lock.h"
 #include "files/path_text.h"
@@ -32,10 +33,9 @@ std::int32_t framesWithoutSource(const Document& doc) {
 
 }  // namespace
 
-bool saveDocument(Program& program) {
-  std::string path =
-      program.ui.fileRequester(FileRequest::Save, "Save Document", "", kPattern).value_or("");
-  if (path.empty()) return false;
+namespace {
+
+bool saveTo(Program& program, std::string path) {
   path = withExtension(path, "anf");
   bool written = false;
   {
@@ -47,6 +47,7 @@ bool saveDocument(Program& program) {
     return false;
   }
   markUnmodified(program, path);
+  rememberDocument(program.ui, path);
   if (const std::int32_t lost = framesWithoutSource(program.doc); lost > 0) {
     program.ui.messageBox("Info", "The document is saved. " + std::to_string(lost) +
                                       " frames pasted from other images will not come back "
@@ -55,10 +56,35 @@ bool saveDocument(Program& program) {
   return true;
 }
 
-std::optional<std::string> openDocument(Program& program) {
+}  // namespace
+
+bool saveDocumentAs(Program& program) {
+  const std::string& own = program.shell.savedAs.path;
+  const std::string proposed =
+      own.empty() ? lastFolder(program.ui, FileKind::Document) + "untitled.anf" : own;
   const std::string path =
-      program.ui.fileRequester(FileRequest::Open, "Open Document", "", kPattern).value_or("");
+      program.ui.fileRequester(FileRequest::Save, "Save Document", proposed, kPattern).value_or("");
+  if (path.empty()) return false;
+  rememberFolder(program.ui, FileKind::Document, path);
+  return saveTo(program, path);
+}
+
+bool saveDocument(Program& program) {
+  const std::string& own = program.shell.savedAs.path;
+  return own.empty() ? saveDocumentAs(program) : saveTo(program, own);
+}
+
+std::optional<std::string> openDocument(Program& program) {
+  const std::string path = program.ui
+                               .fileRequester(FileRequest::Open, "Open Document",
+                                              lastFolder(program.ui, FileKind::Document), kPattern)
+                               .value_or("");
   if (path.empty()) return std::nullopt;
+  rememberFolder(program.ui, FileKind::Document, path);
+  return openDocumentAt(program, path);
+}
+
+std::optional<std::string> openDocumentAt(Program& program, const std::string& path) {
   // The file is read before the document is dropped, so one that cannot be read leaves it.
   Document read;
   DocumentFileExtras extras;
@@ -82,6 +108,7 @@ std::optional<std::string> openDocument(Program& program) {
                                       "images they came from are gone or the list is damaged.");
   }
   relayoutWindow(program);
+  rememberDocument(program.ui, path);
   return path;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "app/remembered_places.h"
 #include "files/folder_lock.h"
 #include "files/image_io.h"
 #include "files/path_text.h"
@@ -19,14 +20,24 @@ void showError(Ui& ui, const std::string& text) {
   ui.setBusy(true);
 }
 
+// In the folder of the last export, the document's name with "_sheet.png": never the name of a
+// sheet image it may have been opened from.
+std::string proposedSheetFile(const Program& program) {
+  std::string name = fileNamePart(program.shell.savedAs.path);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+  return lastFolder(program.ui, FileKind::ExportedSheet) + (name.empty() ? "untitled" : name) +
+         "_sheet.png";
+}
+
 }  // namespace
 
 void exportSheet(Program& program) {
   Ui& ui = program.ui;
-  const std::string chosen =
-      ui.fileRequester(FileRequest::Save, "Export spritesheet", "", "PNG Files (*.png)|*.png")
-          .value_or("");
+  const std::string chosen = ui.fileRequester(FileRequest::Save, "Export spritesheet",
+                                              proposedSheetFile(program), "PNG Files (*.png)|*.png")
+                                 .value_or("");
   if (chosen.empty()) return;
+  rememberFolder(ui, FileKind::ExportedSheet, chosen);
 
   ui.setBusy(true);
   const ExportPicture picture = exportPicture(program.doc);

@@ -4,14 +4,18 @@
 #include <string>
 
 #include "app/program.h"
+#include "app/remembered_places.h"
 #include "sheet/shadow.h"
 
 namespace tessaly {
 
 void loadShadowImage(Program& program) {
   const std::optional<std::string> path = program.ui.fileRequester(
-      FileRequest::Open, "Open an image for the shadow", "", "Images |*.jpg;*.png;*.bmp");
-  if (path && !path->empty()) replaceShadowSource(program.doc, *path);
+      FileRequest::Open, "Open an image for the shadow", lastFolder(program.ui, FileKind::Shadow),
+      "Images |*.jpg;*.png;*.bmp");
+  if (!path || path->empty()) return;
+  rememberFolder(program.ui, FileKind::Shadow, *path);
+  replaceShadowSource(program.doc, *path);
 }
 
 }  // namespace tessaly

@@ -8,6 +8,7 @@
 #include "app/document_reset.h"
 #include "app/ids.h"
 #include "app/program.h"
+#include "app/remembered_places.h"
 #include "app/window_layout.h"
 #include "files/image_io.h"
 #include "files/path_text.h"
@@ -57,8 +58,12 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
     // The folder is asked for and looked at before the document is dropped, so a cancel or a
     // folder without images leaves it as it was.
     const std::string path =
-        program.ui.fileRequester(FileRequest::OpenFiles, "Open", "", "*.*").value_or("");
+        program.ui
+            .fileRequester(FileRequest::OpenFiles, "Open",
+                           lastFolder(program.ui, FileKind::SeriesImage), "*.*")
+            .value_or("");
     if (path.empty()) return false;
+    rememberFolder(program.ui, FileKind::SeriesImage, path);
     const std::string dir = directoryPart(path);
     const std::vector<std::string> names = listImageFiles(dir);
     if (names.empty()) {

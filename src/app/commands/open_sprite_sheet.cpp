@@ -8,6 +8,7 @@
 #include "app/document_reset.h"
 #include "app/ids.h"
 #include "app/program.h"
+#include "app/remembered_places.h"
 #include "files/image_io.h"
 #include "sheet/slicing.h"
 
@@ -102,9 +103,11 @@ bool openSpriteSheet(Program& program, OpenMode mode) {
       askFrameSide(ui, "Height", "Height of a frame ?", "The height must be > 0 and < 2049");
   if (!frameH) return false;
   const std::string path =
-      ui.fileRequester(FileRequest::Open, "Open", "", "Images Files |*.jpg;*.png;*.bmp")
+      ui.fileRequester(FileRequest::Open, "Open", lastFolder(ui, FileKind::SheetImage),
+                       "Images Files |*.jpg;*.png;*.bmp")
           .value_or("");
   if (path.empty()) return false;
+  rememberFolder(ui, FileKind::SheetImage, path);
   LoadProblem problem;
   SharedImage image = loadImage(path, &problem);
   if (!image) {

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
@@ -27,6 +28,7 @@
 #include "app/qt/status_fields.h"
 #include "app/qt/text_requester.h"
 #include "app/qt/window_shortcuts.h"
+#include "app/remembered_places.h"
 #include "app/window_layout.h"
 
 namespace tessaly {
@@ -52,6 +54,38 @@ void MainWindow::start(Program& program) {
   relayout();
   markUnmodified(program, "");
   showDocumentStatus(program);
+  showRecentDocuments(*this);
+}
+
+void MainWindow::useSettingsFile(const QString& path) {
+  settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+QSettings& MainWindow::settings() const {
+  if (!settings_) settings_ = std::make_unique<QSettings>("Tessaly", "Tessaly");
+  return *settings_;
+}
+
+std::string MainWindow::setting(const std::string& key) const {
+  return settings().value(QString::fromStdString(key)).toString().toStdString();
+}
+
+void MainWindow::setSetting(const std::string& key, const std::string& value) {
+  settings().setValue(QString::fromStdString(key), QString::fromStdString(value));
+}
+
+void MainWindow::setRecentItems(const std::vector<std::string>& paths) {
+  if (recentMenu_ == nullptr) return;
+  recentMenu_->clear();
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    // An ampersand in a path is shown, not taken for a mnemonic.
+    QString text = QString::fromStdString(paths[i]);
+    text.replace('&', "&&");
+    QAction* action = recentMenu_->addAction(text);
+    const int item = menu::kRecentFirst + static_cast<int>(i);
+    connect(action, &QAction::triggered, this, [this, item] { runCommand(item); });
+  }
+  recentMenu_->setEnabled(!paths.empty());
 }
 
 void MainWindow::showCentred() {
@@ -66,7 +100,9 @@ void MainWindow::showCentred() {
 void MainWindow::build() {
   setMinimumSize(500, 400);
   const auto onItem = [this](int item) { runCommand(item); };
-  menuItems_ = buildMenuBar(*menuBar(), onItem);
+  MenuBarItems menus = buildMenuBar(*menuBar(), onItem);
+  menuItems_ = std::move(menus.items);
+  recentMenu_ = menus.recents;
   registerShortcuts(*this, onItem);
   shortcutPrecedence_ = std::make_unique<ShortcutPrecedence>(*this);
   qApp->installEventFilter(shortcutPrecedence_.get());

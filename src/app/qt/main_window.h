@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSettings>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include "app/ui.h"
 
 class QAction;
+class QMenu;
 class QScrollArea;
 
 namespace tessaly {
@@ -67,6 +69,12 @@ class MainWindow : public QMainWindow, public Ui {
   void messageBox(const std::string& title, const std::string& text) override;
   SaveChoice askToSave(const std::string& title, const std::string& text) override;
   void setBusy(bool busy) override;
+  std::string setting(const std::string& key) const override;
+  void setSetting(const std::string& key, const std::string& value) override;
+  void setRecentItems(const std::vector<std::string>& paths) override;
+
+  // Keeps the settings in this file instead of the user's settings store (tests).
+  void useSettingsFile(const QString& path);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -89,10 +97,13 @@ class MainWindow : public QMainWindow, public Ui {
   // After each dispatched event: end the loop when a quit was asked, otherwise run the
   // animation timer exactly while the preview plays.
   void afterEvent();
+  QSettings& settings() const;
 
   Program* program_ = nullptr;
   ControlMap controls_;
   std::map<int, QAction*> menuItems_;
+  QMenu* recentMenu_ = nullptr;
+  mutable std::unique_ptr<QSettings> settings_;
   StatusFields* statusFields_ = nullptr;
   QScrollArea* scrollArea_ = nullptr;
   QWidget* scrollInner_ = nullptr;

@@ -25,7 +25,7 @@ struct MenuDefinition {
 
 }  // namespace
 
-std::map<int, QAction*> buildMenuBar(QMenuBar& bar, const std::function<void(int)>& onItem) {
+MenuBarItems buildMenuBar(QMenuBar& bar, const std::function<void(int)>& onItem) {
   const MenuDefinition menus[] = {
       {"File",
        {{menu::kNew, "New\tCtrl+N"},
@@ -34,6 +34,7 @@ std::map<int, QAction*> buildMenuBar(QMenuBar& bar, const std::function<void(int
         {kRecentsSubmenu, "Recents Files"},
         {kSeparator, nullptr},
         {menu::kSaveDocument, "Save document\tCtrl+S"},
+        {menu::kSaveDocumentAs, "Save document as...\tCtrl+Shift+S"},
         {menu::kExport, "Export SpriteSheet\tCtrl+E"},
         {kSeparator, nullptr},
         {menu::kOpenSeries, "Open serie of Images\tCtrl+I"},
@@ -56,14 +57,15 @@ std::map<int, QAction*> buildMenuBar(QMenuBar& bar, const std::function<void(int
       {"Help", {{menu::kAbout, "About"}}},
   };
 
-  std::map<int, QAction*> items;
+  MenuBarItems built;
+  std::map<int, QAction*>& items = built.items;
   for (const MenuDefinition& definition : menus) {
     QMenu* menu = bar.addMenu(definition.title);
     for (const MenuEntry& entry : definition.entries) {
       if (entry.item == kSeparator) {
         menu->addSeparator();
       } else if (entry.item == kRecentsSubmenu) {
-        menu->addMenu(entry.text);  // the program keeps no recent files
+        built.recents = menu->addMenu(entry.text);
       } else {
         QAction* action = menu->addAction(entry.text);
         const int item = entry.item;
@@ -73,7 +75,7 @@ std::map<int, QAction*> buildMenuBar(QMenuBar& bar, const std::function<void(int
     }
   }
   items[menu::kShowGrid]->setCheckable(true);
-  return items;
+  return built;
 }
 
 }  // namespace tessaly

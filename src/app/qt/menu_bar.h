@@ -6,11 +6,17 @@
 #include <map>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 
 namespace tessaly {
 
-// Fills bar; onItem runs with the menu item id of a chosen item. Returns the items by id.
-std::map<int, QAction*> buildMenuBar(QMenuBar& bar, const std::function<void(int)>& onItem);
+struct MenuBarItems {
+  std::map<int, QAction*> items;  // by menu item id
+  QMenu* recents = nullptr;       // the "Recents Files" submenu, filled by the window
+};
+
+// Fills bar; onItem runs with the menu item id of a chosen item.
+MenuBarItems buildMenuBar(QMenuBar& bar, const std::function<void(int)>& onItem);
 
 }  // namespace tessaly

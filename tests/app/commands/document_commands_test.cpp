@@ -75,7 +75,7 @@ TEST(SaveDocument, WritesEveryKeyInOrderAsExactBytes) {
   EXPECT_EQ(t.ui.requests[0].kind, "save");
   EXPECT_EQ(t.ui.requests[0].title, "Save Document");
   EXPECT_EQ(t.ui.requests[0].patternOrPrompt, " (*.anf)|*.anf");
-  EXPECT_EQ(t.ui.requests[0].defaultText, "");
+  EXPECT_EQ(t.ui.requests[0].defaultText, "untitled.anf");
   EXPECT_TRUE(t.ui.messages.empty());
   EXPECT_EQ(readBytes(dir.file("level.anf")),
             "\xEF\xBB\xBF\r\n"

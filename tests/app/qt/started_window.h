@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "app/qt/main_window.h"
 #include "support/scripted_ui.h"
+#include "support/test_support.h"
 
 namespace tessaly::testing {
 
@@ -66,6 +67,8 @@ class ScriptedWindow : public MainWindow {
 // A program started on a scripted window that is shown and active.
 struct StartedWindow {
   StartedWindow() {
+    // The window keeps its settings in the test's own folder, never in the user's store.
+    window.useSettingsFile(QString::fromStdString(settingsFolder.file("settings.ini")));
     window.start(program);
     window.activateWindow();
     (void)QTest::qWaitForWindowActive(&window);
@@ -76,6 +79,7 @@ struct StartedWindow {
     return qobject_cast<Widget*>(window.control(id));
   }
 
+  TempDir settingsFolder;
   ScriptedWindow window;
   Program program{window};
   Document& doc = program.doc;

@@ -132,6 +132,33 @@ class UserFlowsTest : public QObject {
     QCOMPARE(int(canvas.rgb[corner]), 250);
   }
 
+  void recentFilesListASavedDocumentAndReopenIt() {
+    TempDir dir;
+    auto& window = started_->window;
+    window.answers = {"32", "16", writeCellSheet(dir), dir.file("walk.anf")};
+    menuItem(window, 0, "Open SpriteSheet")->trigger();
+    menuItem(window, 0, "Save document")->trigger();
+    QCOMPARE(window.requesterTitles.size(), std::size_t(4));
+    QCOMPARE(window.windowTitle(), QString("Tessaly 0.8.1 - walk.anf"));
+
+    // Saved again where it is, without a requester.
+    started_->control<QSpinBox>(control::kSheetX)->setValue(3);
+    QCOMPARE(window.windowTitle(), QString("Tessaly 0.8.1 - walk.anf *"));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(window.requesterTitles.size(), std::size_t(4));
+    QCOMPARE(window.windowTitle(), QString("Tessaly 0.8.1 - walk.anf"));
+
+    QMenu* recents = menuItem(window, 0, "Recents Files")->menu();
+    QCOMPARE(recents->actions().size(), 1);
+    QCOMPARE(recents->actions()[0]->text(), QString::fromStdString(dir.file("walk.anf")));
+    menuItem(window, 0, "New")->trigger();
+    QCOMPARE(started_->doc.frameCount, 0);
+    recents->actions()[0]->trigger();
+    QCOMPARE(started_->doc.frameCount, 8);
+    QCOMPARE(started_->doc.sheetX, 3);
+    QCOMPARE(window.windowTitle(), QString("Tessaly 0.8.1 - walk.anf"));
+  }
+
  private:
   std::unique_ptr<StartedWindow> started_;
 };
