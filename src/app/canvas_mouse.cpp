@@ -1,5 +1,6 @@
 #include "app/canvas_mouse.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,20 @@ namespace {
 bool leftPressOrDrag(const ControlEvent& event) {
   return event.mouse == MouseAction::LeftPress ||
          (event.mouse == MouseAction::Move && event.leftHeld);
+}
+
+// Makes frame the current one and the cell at column, line the selected cell, as a click on it
+// does: the status bar, the Current Frame spin and both views follow.
+void showSelection(Program& program, std::int32_t frame, std::int64_t column, std::int64_t line) {
+  Document& doc = program.doc;
+  Ui& ui = program.ui;
+  doc.currentFrame = frame;
+  ui.setStatusText(status::kCell, "cell " + std::to_string(column) + ", " + std::to_string(line));
+  ui.setStatusText(status::kCurrentFrame, "frame " + std::to_string(doc.currentFrame));
+  setControlIfPresent(ui, control::kCurrentFrame, doc.currentFrame);
+  doc.selectedCellX = narrow<std::int16_t>(column * doc.frameW);
+  doc.selectedCellY = narrow<std::int16_t>(line * doc.frameH);
+  drawSheetView(program, Layout::Keep);
 }
 
 }  // namespace
@@ -50,8 +65,7 @@ void onPreviewCanvasMouse(Program& program, const ControlEvent& event) {
 }
 
 void onSheetViewMouse(Program& program, const ControlEvent& event) {
-  Document& doc = program.doc;
-  Ui& ui = program.ui;
+  const Document& doc = program.doc;
   if (!leftPressOrDrag(event)) return;
   // Without a cell size there are no cells to pick.
   if (doc.frameW < 1 || doc.frameH < 1) return;
@@ -63,14 +77,29 @@ void onSheetViewMouse(Program& program, const ControlEvent& event) {
   std::int64_t frame = column + line * doc.framesPerLine;
   if (frame > std::int64_t{doc.frameCount} - 1) frame = std::int64_t{doc.frameCount} - 1;
   if (frame < 0) frame = 0;
-  doc.currentFrame = narrow<std::int32_t>(frame);
+  showSelection(program, narrow<std::int32_t>(frame), column, line);
+}
 
-  ui.setStatusText(status::kCell, std::to_string(column + 1) + "/" + std::to_string(line + 1));
-  ui.setStatusText(status::kCurrentFrame, std::to_string(doc.currentFrame));
-  setControlIfPresent(ui, control::kCurrentFrame, doc.currentFrame);
-  doc.selectedCellX = narrow<std::int16_t>(column * doc.frameW);
-  doc.selectedCellY = narrow<std::int16_t>(line * doc.frameH);
-  drawSheetView(program, Layout::Keep);
+void stepCurrentFrame(Program& program, FrameStep step) {
+  const Document& doc = program.doc;
+  if (doc.frameCount < 1 || doc.frameW < 1 || doc.frameH < 1) return;
+  std::int64_t frame = doc.currentFrame;
+  switch (step) {
+    case FrameStep::Previous:
+      frame = frame > 0 ? frame - 1 : doc.frameCount - 1;
+      break;
+    case FrameStep::Next:
+      frame = frame < doc.frameCount - 1 ? frame + 1 : 0;
+      break;
+    case FrameStep::First:
+      frame = 0;
+      break;
+    case FrameStep::Last:
+      frame = doc.frameCount - 1;
+      break;
+  }
+  const std::int64_t perLine = std::max<int>(1, doc.framesPerLine);
+  showSelection(program, narrow<std::int32_t>(frame), frame % perLine, frame / perLine);
 }
 
 }  // namespace tessaly

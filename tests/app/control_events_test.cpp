@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/canvas_mouse.h"
 #include "app/dispatch.h"
 #include "app/ids.h"
 #include "support/test_support.h"
@@ -324,6 +325,32 @@ TEST(PreviewCanvasMouse, LeftPressAndDragMoveTheCentre) {
   EXPECT_EQ(t.doc.bboxX0, 0);
 }
 
+// The keys of a focused canvas select as a click on the frame's cell would.
+TEST(SheetViewKeys, LeftRightHomeAndEndStepThroughTheFramesGoingRound) {
+  TestProgram t;
+  addFrames(t.doc, 10);
+  t.doc.frameW = 8;
+  t.doc.frameH = 8;
+  t.doc.framesPerLine = 4;
+  const struct {
+    FrameStep step;
+    int frame;
+    int cellX;
+    int cellY;
+  } steps[] = {
+      {FrameStep::Previous, 9, 8, 16}, {FrameStep::Next, 0, 0, 0},  {FrameStep::Next, 1, 8, 0},
+      {FrameStep::Last, 9, 8, 16},     {FrameStep::First, 0, 0, 0},
+  };
+  for (const auto& s : steps) {
+    stepCurrentFrame(t.program, s.step);
+    EXPECT_EQ(t.doc.currentFrame, s.frame);
+    EXPECT_EQ(t.doc.selectedCellX, s.cellX);
+    EXPECT_EQ(t.doc.selectedCellY, s.cellY);
+    EXPECT_EQ(t.ui.controlValue(control::kCurrentFrame), s.frame);
+    EXPECT_EQ(t.ui.statusTexts[1], "frame " + std::to_string(s.frame));
+  }
+}
+
 TEST(SheetViewMouse, ClickSelectsTheCellAndTheFrame) {
   const struct {
     int frames;
@@ -334,10 +361,10 @@ TEST(SheetViewMouse, ClickSelectsTheCellAndTheFrame) {
     int cellY;
     const char* cell;
   } cases[] = {
-      {8, 130, 70, 6, 128, 64, "3/2"},  // column 2, line 1
-      {5, 130, 70, 4, 128, 64, "3/2"},  // beyond the frames: the last one
-      {0, 130, 70, 0, 128, 64, "3/2"},
-      {8, -10, -1, 0, 0, 0, "1/1"},  // truncation towards zero
+      {8, 130, 70, 6, 128, 64, "cell 2, 1"},  // column 2, line 1
+      {5, 130, 70, 4, 128, 64, "cell 2, 1"},  // beyond the frames: the last one
+      {0, 130, 70, 0, 128, 64, "cell 2, 1"},
+      {8, -10, -1, 0, 0, 0, "cell 0, 0"},  // truncation towards zero
   };
   for (const auto& c : cases) {
     TestProgram t;
@@ -346,7 +373,7 @@ TEST(SheetViewMouse, ClickSelectsTheCellAndTheFrame) {
     SCOPED_TRACE(std::to_string(c.frames) + " frames at (" + std::to_string(c.x) + ", " +
                  std::to_string(c.y) + ")");
     EXPECT_EQ(t.doc.currentFrame, c.frame);
-    EXPECT_EQ(t.ui.statusTexts[1], std::to_string(c.frame));
+    EXPECT_EQ(t.ui.statusTexts[1], "frame " + std::to_string(c.frame));
     EXPECT_EQ(t.ui.statusTexts[2], c.cell);
     EXPECT_EQ(t.ui.controlValue(control::kCurrentFrame), c.frame);
     EXPECT_EQ(t.doc.selectedCellX, c.cellX);

@@ -1,6 +1,7 @@
 #include "app/qt/canvas_widget.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -16,8 +17,13 @@ constexpr int kBorderWidth = 2;
 }  // namespace
 
 CanvasWidget::CanvasWidget(int id, const CanvasBuffer& buffer, MouseHandler onMouse,
-                           QWidget* parent)
-    : QFrame(parent), id_(id), buffer_(buffer), onMouse_(std::move(onMouse)) {
+                           KeyHandler onKey, QWidget* parent)
+    : QFrame(parent),
+      id_(id),
+      buffer_(buffer),
+      onMouse_(std::move(onMouse)),
+      onKey_(std::move(onKey)) {
+  setFocusPolicy(Qt::ClickFocus);
   if (buffer_.sunkenBorder) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorderWidth);
@@ -53,6 +59,11 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
     painter.setClipping(false);
   }
   if (buffer_.sunkenBorder) drawFrame(&painter);
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() == Qt::NoModifier && onKey_ && onKey_(event->key())) return;
+  QFrame::keyPressEvent(event);
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {

@@ -12,9 +12,13 @@ namespace tessaly {
 class CanvasWidget : public QFrame {
  public:
   using MouseHandler = std::function<void(const ControlEvent&)>;
+  // Gets the keys pressed while the canvas has the focus; true when it used the key.
+  using KeyHandler = std::function<bool(int key)>;
 
-  // The buffer belongs to the program and outlives the widget's use of it.
-  CanvasWidget(int id, const CanvasBuffer& buffer, MouseHandler onMouse, QWidget* parent);
+  // The buffer belongs to the program and outlives the widget's use of it. A click gives the
+  // canvas the keyboard focus.
+  CanvasWidget(int id, const CanvasBuffer& buffer, MouseHandler onMouse, KeyHandler onKey,
+               QWidget* parent);
 
   // The buffer was redrawn (and perhaps resized): take its control size and repaint.
   void bufferChanged();
@@ -25,6 +29,7 @@ class CanvasWidget : public QFrame {
   void mouseMoveEvent(QMouseEvent* event) override;
   // A double click's second press is not a press of its own.
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   int border() const;
@@ -33,6 +38,7 @@ class CanvasWidget : public QFrame {
   int id_;
   const CanvasBuffer& buffer_;
   MouseHandler onMouse_;
+  KeyHandler onKey_;
 };
 
 }  // namespace tessaly

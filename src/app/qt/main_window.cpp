@@ -1,5 +1,6 @@
 #include "app/qt/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <functional>
 
+#include "app/canvas_mouse.h"
 #include "app/commands/views.h"
 #include "app/dispatch.h"
 #include "app/document_reset.h"
@@ -135,8 +137,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::buildCanvases() {
   QWidget* client = centralWidget();
   const auto onMouse = [this](const ControlEvent& event) { raiseControlEvent(event); };
+  const auto onKey = [this](int key) { return canvasKey(key); };
   previewCanvas_ =
-      new CanvasWidget(control::kPreviewCanvas, program_->previewCanvas, onMouse, client);
+      new CanvasWidget(control::kPreviewCanvas, program_->previewCanvas, onMouse, onKey, client);
   previewCanvas_->move(kPanelWidth, 2);
   controls_[control::kPreviewCanvas] = previewCanvas_;
   drawPreview(*program_, Animation::Hold);
@@ -154,7 +157,7 @@ void MainWindow::buildCanvases() {
   controls_[control::kScrollArea] = scrollArea_;
 
   sheetCanvas_ =
-      new CanvasWidget(control::kSheetCanvas, program_->sheetCanvas, onMouse, scrollInner_);
+      new CanvasWidget(control::kSheetCanvas, program_->sheetCanvas, onMouse, onKey, scrollInner_);
   sheetCanvas_->move(10, 10);
   controls_[control::kSheetCanvas] = sheetCanvas_;
   program_->resizeCanvas(control::kSheetCanvas, doc.sheetWidth, doc.sheetHeight);
@@ -186,6 +189,22 @@ void MainWindow::raiseControlEvent(const ControlEvent& event) {
   dispatch([this, &event] { handleControlEvent(*program_, event); });
 }
 
+bool MainWindow::canvasKey(int key) {
+  const std::map<int, FrameStep> steps = {{Qt::Key_Left, FrameStep::Previous},
+                                          {Qt::Key_Right, FrameStep::Next},
+                                          {Qt::Key_Home, FrameStep::First},
+                                          {Qt::Key_End, FrameStep::Last}};
+  if (const auto step = steps.find(key); step != steps.end()) {
+    dispatch([this, step] { stepCurrentFrame(*program_, step->second); });
+    return true;
+  }
+  if (key == Qt::Key_Space) {
+    raiseControlEvent(ControlEvent{.id = control::kPlay});
+    return true;
+  }
+  return false;
+}
+
 void MainWindow::relayout() {
   if (dispatching_) {
     relayoutPending_ = true;
@@ -207,6 +226,12 @@ void MainWindow::afterEvent() {
   const bool playing = program_->doc.playing != 0;
   if (playing && !animationTimer_.isActive()) animationTimer_.start();
   if (!playing && animationTimer_.isActive()) animationTimer_.stop();
+  // The Play toggle says what a press does next, and shows the state however it was changed.
+  if (auto* play = qobject_cast<QAbstractButton*>(control(control::kPlay)); play != nullptr) {
+    const QSignalBlocker quiet(play);
+    play->setChecked(playing);
+    play->setText(playing ? "Stop" : "Play");
+  }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -93,6 +93,8 @@ class MainWindow : public QMainWindow, public Ui {
   void runCommand(int item);
   void raiseControlEvent(const ControlEvent& event);
   void relayout();
+  // Left, Right, Home and End step through the frames, Space plays or stops.
+  bool canvasKey(int key);
   void tick();
   // After each dispatched event: end the loop when a quit was asked, otherwise run the
   // animation timer exactly while the preview plays.

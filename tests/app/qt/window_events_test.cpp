@@ -240,8 +240,42 @@ class WindowEventsTest : public QObject {
     QCOMPARE(started_->doc.currentFrame, 6);
     QCOMPARE(started_->doc.selectedCellX, 128);
     QCOMPARE(started_->doc.selectedCellY, 64);
-    QCOMPARE(started_->window.statusFields()->field(1)->text(), QString("6"));
+    QCOMPARE(started_->window.statusFields()->field(1)->text(), QString("frame 6"));
+    QCOMPARE(started_->window.statusFields()->field(2)->text(), QString("cell 2, 1"));
     QCOMPARE(started_->control<QSpinBox>(control::kCurrentFrame)->value(), 6);
+  }
+
+  // A clicked canvas takes the keys: Left, Right, Home and End step through the frames as a
+  // click on their cells would, Space plays and stops, and the Play toggle says which.
+  void aFocusedCanvasStepsAndPlaysWithTheKeys() {
+    giveFrames(8);
+    auto& doc = started_->doc;
+    doc.previewDelay = 1000;
+    QWidget* canvas = started_->window.control(control::kSheetCanvas);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(130, 70));
+    QTRY_VERIFY(canvas->hasFocus());
+    const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Right, 7},
+                                             {Qt::Key_Right, 0},
+                                             {Qt::Key_Left, 7},
+                                             {Qt::Key_Home, 0},
+                                             {Qt::Key_End, 7}};
+    for (const auto& [key, frame] : steps) {
+      QTest::keyClick(canvas, key);
+      QCOMPARE(doc.currentFrame, frame);
+      QCOMPARE(started_->control<QSpinBox>(control::kCurrentFrame)->value(), frame);
+    }
+    QCOMPARE(doc.selectedCellY, 64);  // frame 7 is on the second line of 4
+
+    auto* play = started_->control<QAbstractButton>(control::kPlay);
+    QTest::keyClick(canvas, Qt::Key_Space);
+    QCOMPARE(doc.playing, 1);
+    QVERIFY(started_->window.animationRunning());
+    QCOMPARE(play->text(), QString("Stop"));
+    QVERIFY(play->isChecked());
+    QTest::keyClick(canvas, Qt::Key_Space);
+    QCOMPARE(doc.playing, 0);
+    QCOMPARE(play->text(), QString("Play"));
+    QVERIFY(!play->isChecked());
   }
 
   // Positions reach the program in drawing-area pixels, 2 pixels inside the preview's border,
