@@ -8,6 +8,7 @@
 
 #include "app/canvas_mouse.h"
 #include "app/commands/document_commands.h"
+#include "app/commands/dropped_files.h"
 #include "app/commands/export_command.h"
 #include "app/commands/frame_clipboard.h"
 #include "app/commands/mirror_commands.h"
@@ -205,6 +206,35 @@ int mergeKeyOf(Program& program, const ControlEvent& event) {
 }
 
 }  // namespace
+
+void openDroppedFiles(Program& program, const std::vector<std::string>& paths) {
+  const DroppedFiles dropped = whatDroppedFilesOpen(paths);
+  using Kind = DroppedFiles::Kind;
+  if (dropped.kind == Kind::Refused) {
+    program.ui.messageBox("Error", dropped.reason);
+    return;
+  }
+  const std::string label = dropped.kind == Kind::Document      ? "Open document"
+                            : dropped.kind == Kind::SpriteSheet ? "Open SpriteSheet"
+                                                                : "Open serie of Images";
+  recordEdit(program, label, 0, [&program, &dropped] {
+    if (!confirmDiscardChanges(program)) return;
+    switch (dropped.kind) {
+      case Kind::Document:
+        showOpened(program, openDocumentAt(program, dropped.path));
+        break;
+      case Kind::SpriteSheet:
+        showOpened(program, untitledWhen(openSpriteSheet(program, OpenMode::Given, dropped.path)));
+        break;
+      case Kind::Series:
+        showOpened(program, untitledWhen(openImageSeries(program, OpenMode::Given, dropped.path)));
+        break;
+      case Kind::Refused:
+        break;
+    }
+  });
+  showDocumentStatus(program);
+}
 
 void runMenuCommand(Program& program, int item) {
   if (item == menu::kUndo || item == menu::kRedo) {

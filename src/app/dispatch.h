@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tessaly {
 
@@ -21,6 +22,9 @@ struct ControlEvent {
 };
 
 void runMenuCommand(Program& program, int item);
+// Files dropped on the window: opened as the matching open command would, after the same
+// question when work would be lost; anything else is refused with a message.
+void openDroppedFiles(Program& program, const std::vector<std::string>& paths);
 // Each runs as one undoable step when it changes a stored field or the frames, then shows the
 // title and the Undo and Redo items.
 void handleControlEvent(Program& program, const ControlEvent& event);

@@ -58,10 +58,12 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
     // The folder is asked for and looked at before the document is dropped, so a cancel or a
     // folder without images leaves it as it was.
     const std::string path =
-        program.ui
-            .fileRequester(FileRequest::OpenFiles, "Open",
-                           lastFolder(program.ui, FileKind::SeriesImage), "*.*")
-            .value_or("");
+        mode == OpenMode::Given
+            ? directory
+            : program.ui
+                  .fileRequester(FileRequest::OpenFiles, "Open",
+                                 lastFolder(program.ui, FileKind::SeriesImage), "*.*")
+                  .value_or("");
     if (path.empty()) return false;
     rememberFolder(program.ui, FileKind::SeriesImage, path);
     const std::string dir = directoryPart(path);

@@ -79,7 +79,7 @@ std::int32_t readSizeAnswer(const std::string& text) {
       std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
 }
 
-bool openSpriteSheet(Program& program, OpenMode mode) {
+bool openSpriteSheet(Program& program, OpenMode mode, const std::string& given) {
   Document& doc = program.doc;
   Ui& ui = program.ui;
   if (mode == OpenMode::Reopen) {
@@ -103,9 +103,11 @@ bool openSpriteSheet(Program& program, OpenMode mode) {
       askFrameSide(ui, "Height", "Height of a frame ?", "The height must be > 0 and < 2049");
   if (!frameH) return false;
   const std::string path =
-      ui.fileRequester(FileRequest::Open, "Open", lastFolder(ui, FileKind::SheetImage),
-                       "Images Files |*.jpg;*.png;*.bmp")
-          .value_or("");
+      mode == OpenMode::Given
+          ? given
+          : ui.fileRequester(FileRequest::Open, "Open", lastFolder(ui, FileKind::SheetImage),
+                             "Images Files |*.jpg;*.png;*.bmp")
+                .value_or("");
   if (path.empty()) return false;
   rememberFolder(ui, FileKind::SheetImage, path);
   LoadProblem problem;

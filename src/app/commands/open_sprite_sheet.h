@@ -15,7 +15,8 @@ struct Program;
 // document is then as it was. OpenMode::Reopen uses sourceFile, frameW and frameH as a document
 // file set them; a sheet that does not load is told and leaves no frames. Either way the sheet
 // is listed and sliced.
-bool openSpriteSheet(Program& program, OpenMode mode);
+// OpenMode::Given opens path, asking only for the frame size.
+bool openSpriteSheet(Program& program, OpenMode mode, const std::string& path = "");
 // Reads a frame-size answer: blanks, a sign, then "$" hex, "%" binary or decimal digits; stops at
 // the first other character; no digits reads 0. A number too large for 32 bits saturates.
 std::int32_t readSizeAnswer(const std::string& text);

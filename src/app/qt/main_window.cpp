@@ -4,17 +4,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QUrl>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/canvas_mouse.h"
 #include "app/commands/views.h"
@@ -101,6 +107,7 @@ void MainWindow::showCentred() {
 
 void MainWindow::build() {
   setMinimumSize(500, 400);
+  setAcceptDrops(true);
   const auto onItem = [this](int item) { runCommand(item); };
   MenuBarItems menus = buildMenuBar(*menuBar(), onItem);
   menuItems_ = std::move(menus.items);
@@ -124,6 +131,32 @@ void MainWindow::build() {
   // The status bar takes its final height only once the window lays it out; the layout of the
   // controls depends on it, so it is fitted again then.
   statusBar()->installEventFilter(this);
+}
+
+namespace {
+
+// The local paths of a drag, or none when any of it is not a local file or folder.
+std::vector<std::string> droppedPaths(const QMimeData* data) {
+  std::vector<std::string> paths;
+  if (data == nullptr || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    paths.push_back(url.toLocalFile().toStdString());
+  }
+  return paths;
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!droppedPaths(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const std::vector<std::string> paths = droppedPaths(event->mimeData());
+  if (paths.empty()) return;
+  event->acceptProposedAction();
+  dispatch([this, &paths] { openDroppedFiles(*program_, paths); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -83,6 +83,9 @@ class MainWindow : public QMainWindow, public Ui {
   // Escape quits (asking first when work would be lost) when it reaches the window itself: an
   // open drop-down list, menu or dialog takes it first and only closes.
   void keyPressEvent(QKeyEvent* event) override;
+  // Files and folders from a file manager open as the matching open command would.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

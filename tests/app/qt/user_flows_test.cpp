@@ -2,12 +2,18 @@
 // requesters, deleting a frame with the keyboard while a spin has the focus, and the sheet view
 // with grid and shadow as the user sees it.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSpinBox>
 #include <QTest>
+#include <QUrl>
+#include <filesystem>
 #include <memory>
 
 #include "app/ids.h"
@@ -157,6 +163,31 @@ class UserFlowsTest : public QObject {
     QCOMPARE(started_->doc.frameCount, 8);
     QCOMPARE(started_->doc.sheetX, 3);
     QCOMPARE(window.windowTitle(), QString("Tessaly 0.8.1 - walk.anf"));
+  }
+
+  // A folder dropped from a file manager opens as a series in natural order.
+  void aDroppedFolderOpensItsImagesInNaturalOrder() {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "run");
+    int width = 1;
+    for (const char* name : {"run10.png", "run9.png", "run1.png"}) {
+      QVERIFY(tessaly::savePng(makeImage(width++, 4, 32, tessaly::packRGBA(9, 9, 9, 255)).get(),
+                               dir.file(std::string("run/") + name)));
+    }
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.file("run")))});
+    auto& window = started_->window;
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &drop);
+
+    QCOMPARE(started_->doc.frameCount, 3);
+    QCOMPARE(tessaly::widthOf(started_->doc.frames[0].image), 3);  // run1
+    QCOMPARE(tessaly::widthOf(started_->doc.frames[1].image), 2);  // run9
+    QCOMPARE(tessaly::widthOf(started_->doc.frames[2].image), 1);  // run10
+    QVERIFY(window.requesterTitles.empty());
   }
 
  private:

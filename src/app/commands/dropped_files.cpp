@@ -1,0 +1,58 @@
+#include "app/commands/dropped_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "files/path_text.h"
+
+namespace tessaly {
+
+namespace {
+
+std::string lowerExtension(const std::string& path) {
+  std::string extension = extensionOf(fileNamePart(path)).value_or("");
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+bool isImageName(const std::string& path) {
+  const std::string extension = lowerExtension(path);
+  return extension == "png" || extension == "jpg" || extension == "jpeg" || extension == "bmp";
+}
+
+bool isFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+DroppedFiles refused(const std::string& path) {
+  return {DroppedFiles::Kind::Refused,
+          {},
+          "Drop one image, images of one folder, a folder of images or an .anf document: " +
+              fileNamePart(path) + " is none of these."};
+}
+
+}  // namespace
+
+DroppedFiles whatDroppedFilesOpen(const std::vector<std::string>& paths) {
+  if (paths.empty()) return refused("");
+  if (paths.size() == 1) {
+    const std::string& path = paths.front();
+    if (isFolder(path)) {
+      return {DroppedFiles::Kind::Series, path.ends_with('/') ? path : path + "/", {}};
+    }
+    if (lowerExtension(path) == "anf") return {DroppedFiles::Kind::Document, path, {}};
+    if (isImageName(path)) return {DroppedFiles::Kind::SpriteSheet, path, {}};
+    return refused(path);
+  }
+  for (const std::string& path : paths) {
+    if (isFolder(path) || !isImageName(path)) return refused(path);
+  }
+  return {DroppedFiles::Kind::Series, directoryPart(paths.front()), {}};
+}
+
+}  // namespace tessaly

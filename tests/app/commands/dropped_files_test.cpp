@@ -1,0 +1,110 @@
+// Files dropped on the window open as the matching open command would: a document, a sheet (its
+// frame size asked), the folder of several images, or a folder; anything else is refused.
+#include "app/commands/dropped_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/dispatch.h"
+#include "app/document_status.h"
+#include "app/ids.h"
+#include "files/image_io.h"
+#include "model/document_file.h"
+#include "support/test_support.h"
+
+namespace tessaly {
+namespace {
+
+using testing::makeImage;
+using testing::Message;
+using testing::TempDir;
+using testing::TestProgram;
+
+// A folder "art" of images named out of natural order, a document and a text file.
+struct DropFolder {
+  DropFolder() {
+    std::filesystem::create_directory(dir.path() / "art");
+    int width = 1;
+    for (const char* name : {"walk10.png", "walk2.png", "walk1.png"})
+      EXPECT_TRUE(savePng(makeImage(width++, 4, 32, packRGBA(1, 2, 3, 255)).get(),
+                          dir.file(std::string("art/") + name)));
+    testing::writeBytes(dir.file("notes.txt"), "not a picture");
+  }
+  TempDir dir;
+};
+
+TEST(DroppedFiles, EachKindOfDropOpensItsCommandAndTheRestIsRefused) {
+  DropFolder drop;
+  const std::string art = drop.dir.file("art");
+  using Kind = DroppedFiles::Kind;
+  const struct {
+    std::vector<std::string> paths;
+    Kind kind;
+    std::string path;
+  } cases[] = {
+      {{art}, Kind::Series, art + "/"},
+      {{art + "/walk2.png"}, Kind::SpriteSheet, art + "/walk2.png"},
+      {{art + "/walk2.png", art + "/walk1.png"}, Kind::Series, art + "/"},
+      {{drop.dir.file("hero.ANF")}, Kind::Document, drop.dir.file("hero.ANF")},
+      {{drop.dir.file("notes.txt")}, Kind::Refused, ""},
+      {{art + "/walk2.png", drop.dir.file("notes.txt")}, Kind::Refused, ""},
+      {{art + "/walk2.png", art}, Kind::Refused, ""},
+      {{}, Kind::Refused, ""},
+  };
+  for (const auto& c : cases) {
+    const DroppedFiles dropped = whatDroppedFilesOpen(c.paths);
+    EXPECT_EQ(dropped.kind, c.kind) << c.paths.size();
+    EXPECT_EQ(dropped.path, c.path);
+  }
+  EXPECT_EQ(whatDroppedFilesOpen({drop.dir.file("notes.txt")}).reason,
+            "Drop one image, images of one folder, a folder of images or an .anf document: "
+            "notes.txt is none of these.");
+}
+
+TEST(DroppedFiles, AFolderOpensAsASeriesInNaturalOrderAndASheetAsksItsFrameSize) {
+  DropFolder drop;
+  TestProgram t;
+  openDroppedFiles(t.program, {drop.dir.file("art")});
+  ASSERT_EQ(t.doc.frameCount, 3);
+  EXPECT_EQ(widthOf(t.doc.frames[0].image), 3);  // walk1
+  EXPECT_EQ(widthOf(t.doc.frames[1].image), 2);  // walk2
+  EXPECT_EQ(widthOf(t.doc.frames[2].image), 1);  // walk10
+  EXPECT_TRUE(t.ui.requests.empty());
+  EXPECT_EQ(t.program.history.undoLabel(), "Open serie of Images");
+
+  t.ui.textAnswers = {"1", "2"};
+  openDroppedFiles(t.program, {drop.dir.file("art/walk10.png")});
+  ASSERT_EQ(t.ui.requests.size(), 2u);  // the width and the height, no file requester
+  EXPECT_EQ(t.doc.docType, DocType::SpriteSheet);
+  EXPECT_EQ(t.doc.frameCount, 2);
+}
+
+TEST(DroppedFiles, ADocumentOpensAfterTheQuestionAndARefusalChangesNothing) {
+  DropFolder drop;
+  TestProgram saved;
+  saved.doc.sheetX = 9;
+  ASSERT_TRUE(writeDocumentFile(saved.doc, drop.dir.file("hero.anf")));
+
+  TestProgram t;
+  t.ui.userSets(control::kSheetX, 4);
+  handleControlEvent(t.program, ControlEvent{.id = control::kSheetX});
+  t.ui.saveChoices = {SaveChoice::Cancel};
+  openDroppedFiles(t.program, {drop.dir.file("hero.anf")});
+  EXPECT_EQ(t.ui.questions.size(), 1u);
+  EXPECT_EQ(t.doc.sheetX, 4);
+
+  t.ui.saveChoices = {SaveChoice::Discard};
+  openDroppedFiles(t.program, {drop.dir.file("hero.anf")});
+  EXPECT_EQ(t.doc.sheetX, 9);
+  EXPECT_EQ(t.ui.title, "Tessaly 0.8.1 - hero.anf");
+
+  t.ui.messages.clear();
+  openDroppedFiles(t.program, {drop.dir.file("notes.txt")});
+  EXPECT_EQ(t.ui.messages.size(), 1u);
+  EXPECT_EQ(t.doc.sheetX, 9);
+  EXPECT_EQ(t.ui.questions.size(), 2u) << "a refused drop asks nothing";
+}
+
+}  // namespace
+}  // namespace tessaly
