@@ -23,6 +23,7 @@
 #include "app/program.h"
 #include "app/remembered_places.h"
 #include "app/window_layout.h"
+#include "app/zoom.h"
 
 namespace tessaly {
 
@@ -109,6 +110,18 @@ void runCommand(Program& program, int item) {
       break;
     case menu::kShowGrid:
       toggleGrid(program);
+      break;
+    case menu::kZoomIn:
+      setZoom(program, program.shell.zoom + 1);
+      break;
+    case menu::kZoomOut:
+      setZoom(program, program.shell.zoom - 1);
+      break;
+    case menu::kActualSize:
+      setZoom(program, 1);
+      break;
+    case menu::kZoomToFit:
+      setZoom(program, fittingZoom(program));
       break;
     case menu::kAbout:
       program.ui.messageBox("About", aboutText());

@@ -64,6 +64,10 @@ inline constexpr int kAbout = 20;
 inline constexpr int kUndo = 21;
 inline constexpr int kRedo = 22;
 inline constexpr int kSaveDocumentAs = 23;
+inline constexpr int kZoomIn = 24;
+inline constexpr int kZoomOut = 25;
+inline constexpr int kActualSize = 26;
+inline constexpr int kZoomToFit = 27;
 // The documents of the "Recents Files" submenu, newest first.
 inline constexpr int kRecentFirst = 100;
 inline constexpr int kRecentCount = 8;

@@ -24,6 +24,8 @@ struct ShellState {
   SavedAs savedAs;
   // The undo merge key of the mouse drag on the preview under way (one step per drag).
   int dragKey = 0;
+  // How many screen pixels a side each picture pixel of both views takes (1 to 16).
+  int zoom = 1;
 };
 
 struct Program {

@@ -57,6 +57,9 @@ class Ui {
   virtual void setScrollInnerSize(int id, int width, int height) = 0;
   // The canvas buffer of control id changed: show its new picture (and size).
   virtual void canvasUpdated(int id) = 0;
+  // Both canvases show their pictures zoom times larger (nearest neighbour), with their marks
+  // drawn over them at screen resolution when zoom is above 1.
+  virtual void setCanvasZoom(int zoom) = 0;
 
   // Modal requesters; each gives nothing when cancelled. pattern lists "name|filters" pairs; a
   // non-empty defaultFile gives the start directory and the proposed name.

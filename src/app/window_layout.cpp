@@ -18,10 +18,14 @@ void relayoutWindow(Program& program) {
     panel.height = h;
     ui.setControlGeometry(control::kPanel, panel);
 
-    h -= doc.frameH + 12;
-    ui.setScrollInnerSize(control::kScrollArea, doc.sheetWidth + 100, doc.sheetHeight + 100);
+    // A zoomed preview is shown larger, and the sheet view moves down below it.
+    const int zoom = program.shell.zoom;
+    const int previewShown = doc.frameH * zoom;
+    h -= previewShown + 12;
+    ui.setScrollInnerSize(control::kScrollArea, doc.sheetWidth * zoom + 100,
+                          doc.sheetHeight * zoom + 100);
     Rect scroll = ui.controlGeometry(control::kScrollArea);
-    scroll.y = doc.frameH + 12;
+    scroll.y = previewShown + 12;
     scroll.width = w;
     scroll.height = h < 0 ? 0 : h;  // a frame taller than the window leaves no room
     ui.setControlGeometry(control::kScrollArea, scroll);

@@ -15,7 +15,7 @@ bool stepAnimation(Document& doc) {
   return true;
 }
 
-bool drawPreviewPicture(CanvasBuffer& canvas, const Document& doc) {
+bool drawPreviewPicture(CanvasBuffer& canvas, const Document& doc, PictureMarks marks) {
   const ShadowSize shadowSize = percentShadowSize(doc);
 
   DrawingContext context;
@@ -34,11 +34,13 @@ bool drawPreviewPicture(CanvasBuffer& canvas, const Document& doc) {
     }
   }
 
-  context.setDrawMode(DrawMode::Outline);
-  context.drawBox(doc.bboxX0, doc.bboxY0, doc.bboxX1, doc.bboxY1, packRGBA(120, 0, 120, 100));
-  context.setDrawMode(DrawMode::Blend);
-  context.blitImage(doc.crossImage.get(), doc.centreX - widthOf(doc.crossImage) / 2,
-                    doc.centreY - heightOf(doc.crossImage) / 2, 250);
+  if (marks == PictureMarks::Drawn) {
+    context.setDrawMode(DrawMode::Outline);
+    context.drawBox(doc.bboxX0, doc.bboxY0, doc.bboxX1, doc.bboxY1, packRGBA(120, 0, 120, 100));
+    context.setDrawMode(DrawMode::Blend);
+    context.blitImage(doc.crossImage.get(), doc.centreX - widthOf(doc.crossImage) / 2,
+                      doc.centreY - heightOf(doc.crossImage) / 2, 250);
+  }
   context.endDrawing();
   return true;
 }

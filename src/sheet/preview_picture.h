@@ -7,11 +7,17 @@
 
 namespace tessaly {
 
+// Whether a picture holds its marks (grid and selected cell, collision box and centre marker), or
+// leaves them to be drawn over it apart.
+enum class PictureMarks { Drawn, Apart };
+
 // One animation tick: counts down, or steps to the next frame of the loop range (true when the
 // current frame changed). Does nothing without frames.
 bool stepAnimation(Document& doc);
 
-// Draws the preview into canvas; false when the canvas has no drawing buffer.
-bool drawPreviewPicture(CanvasBuffer& canvas, const Document& doc);
+// Draws the preview into canvas; false when the canvas has no drawing buffer. With
+// PictureMarks::Apart the collision box and the centre marker are left out.
+bool drawPreviewPicture(CanvasBuffer& canvas, const Document& doc,
+                        PictureMarks marks = PictureMarks::Drawn);
 
 }  // namespace tessaly

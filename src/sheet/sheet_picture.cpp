@@ -49,7 +49,7 @@ void drawSelectedCell(DrawingContext& context, const Document& doc) {
 
 }  // namespace
 
-bool drawSheetPicture(CanvasBuffer& canvas, Document& doc) {
+bool drawSheetPicture(CanvasBuffer& canvas, Document& doc, PictureMarks marks) {
   const ShadowSize shadowSize = sheetViewShadowSize(doc);
   if (doc.shadowOn == 1) {
     releaseImage(doc.shadowScaled);
@@ -60,8 +60,10 @@ bool drawSheetPicture(CanvasBuffer& canvas, Document& doc) {
   if (!context.beginDrawing(&canvas)) return false;
   drawBackgrounds(context, canvas, doc);
   drawShadowsAndFrames(context, doc, doc.shadowScaled.get(), shadowSize);
-  if (doc.showGrid != 0) drawGrid(context, doc);
-  drawSelectedCell(context, doc);
+  if (marks == PictureMarks::Drawn) {
+    if (doc.showGrid != 0) drawGrid(context, doc);
+    drawSelectedCell(context, doc);
+  }
   context.endDrawing();
   return true;
 }

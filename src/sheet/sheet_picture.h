@@ -3,11 +3,15 @@
 
 #include "model/document.h"
 #include "raster/raster.h"
+#include "sheet/preview_picture.h"
 
 namespace tessaly {
 
 // Draws the sheet view into canvas. When shadows are shown, the scaled shadow is made again from
 // its source first (at the sheet view's size). False when the canvas has no drawing buffer.
-bool drawSheetPicture(CanvasBuffer& canvas, Document& doc);
+// With PictureMarks::Apart the grid and the selected cell are left out: a magnified view draws
+// them over the picture at its own resolution.
+bool drawSheetPicture(CanvasBuffer& canvas, Document& doc,
+                      PictureMarks marks = PictureMarks::Drawn);
 
 }  // namespace tessaly

@@ -63,6 +63,7 @@ class ScriptedUi : public Ui {
   void setControlGeometry(int id, const Rect& geometry) override;
   void setScrollInnerSize(int id, int w, int h) override { scrollInner[id] = Rect{0, 0, w, h}; }
   void canvasUpdated(int id) override { ++canvasUpdates[id]; }
+  void setCanvasZoom(int zoom) override { canvasZoom = zoom; }
 
   std::optional<std::string> fileRequester(FileRequest request, const std::string& title,
                                            const std::string& defaultFile,
@@ -97,6 +98,7 @@ class ScriptedUi : public Ui {
   std::array<std::string, 6> statusTexts;
   std::map<int, Rect> scrollInner;
   std::map<int, int> canvasUpdates;
+  int canvasZoom = 1;
   int width = 640;
   int height = 480;
   int statusHeight = 20;

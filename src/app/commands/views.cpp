@@ -4,6 +4,7 @@
 
 #include "app/ids.h"
 #include "app/program.h"
+#include "app/zoom.h"
 #include "sheet/preview_picture.h"
 #include "sheet/sheet_layout.h"
 #include "sheet/sheet_picture.h"
@@ -18,7 +19,9 @@ void showLayout(Program& program) {
   Ui& ui = program.ui;
   setControlIfPresent(ui, control::kSheetWidth, doc.sheetWidth);
   setControlIfPresent(ui, control::kSheetHeight, doc.sheetHeight);
-  ui.setScrollInnerSize(control::kScrollArea, doc.sheetWidth + 100, doc.sheetHeight + 100);
+  const int zoom = program.shell.zoom;
+  ui.setScrollInnerSize(control::kScrollArea, doc.sheetWidth * zoom + 100,
+                        doc.sheetHeight * zoom + 100);
   program.resizeCanvas(control::kSheetCanvas, doc.sheetWidth, doc.sheetHeight);
   program.resizeCanvas(control::kPreviewCanvas, doc.frameW + 5, doc.frameH + 5);
 }
@@ -61,7 +64,8 @@ void fitLayout(Program& program) {
 void drawSheetCanvas(Program& program, Layout layout) {
   if (layout == Layout::Redo) fitLayout(program);
   if (layout == Layout::Redo && layOutFrames(program.doc)) showLayout(program);
-  if (drawSheetPicture(program.sheetCanvas, program.doc)) {
+  const PictureMarks marks = marksApart(program) ? PictureMarks::Apart : PictureMarks::Drawn;
+  if (drawSheetPicture(program.sheetCanvas, program.doc, marks)) {
     program.ui.canvasUpdated(control::kSheetCanvas);
   }
 }
@@ -80,7 +84,8 @@ void drawPreview(Program& program, Animation animation) {
   if (animation == Animation::Step && stepAnimation(doc)) {
     setControlIfPresent(program.ui, control::kCurrentFrame, doc.currentFrame);
   }
-  if (drawPreviewPicture(program.previewCanvas, doc)) {
+  const PictureMarks marks = marksApart(program) ? PictureMarks::Apart : PictureMarks::Drawn;
+  if (drawPreviewPicture(program.previewCanvas, doc, marks)) {
     program.ui.canvasUpdated(control::kPreviewCanvas);
   }
 }

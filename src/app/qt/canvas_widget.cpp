@@ -3,7 +3,10 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -36,29 +39,72 @@ int CanvasWidget::border() const {
   return buffer_.sunkenBorder ? kBorderWidth : 0;
 }
 
+QSize CanvasWidget::shownSize() const {
+  const int inside = 2 * border();
+  return {inside + (buffer_.controlWidth - inside) * zoom_,
+          inside + (buffer_.controlHeight - inside) * zoom_};
+}
+
+void CanvasWidget::setZoom(int zoom) {
+  if (zoom == zoom_) return;
+  zoom_ = zoom;
+  bufferChanged();
+}
+
 void CanvasWidget::bufferChanged() {
-  if (size() != QSize(buffer_.controlWidth, buffer_.controlHeight)) {
-    resize(buffer_.controlWidth, buffer_.controlHeight);
-  }
+  if (size() != shownSize()) resize(shownSize());
   update();
 }
 
-void CanvasWidget::paintEvent(QPaintEvent*) {
+void CanvasWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area(border(), border(), width() - 2 * border(), height() - 2 * border());
-  painter.fillRect(area, Qt::white);
+  const QRect exposed = event->rect() & area;
+  painter.fillRect(exposed, Qt::white);
   const bool complete = buffer_.width > 0 && buffer_.height > 0 &&
                         buffer_.rgb.size() >= static_cast<std::size_t>(buffer_.width) *
                                                   static_cast<std::size_t>(buffer_.height) * 3;
-  if (complete) {
+  if (complete && !exposed.isEmpty()) {
     // Shown in place: the buffer's rows are tightly packed RGB bytes.
     const QImage picture(buffer_.rgb.data(), buffer_.width, buffer_.height, buffer_.width * 3,
                          QImage::Format_RGB888);
-    painter.setClipRect(area);
-    painter.drawImage(area.topLeft(), picture);
+    painter.setClipRect(exposed);
+    if (zoom_ == 1) {
+      painter.drawImage(area.topLeft(), picture);
+    } else {
+      // Only the buffer pixels under the exposed part are magnified, each into a zoom x zoom
+      // block (no smoothing), so scrolling a large zoomed view stays cheap.
+      const QRect inArea = exposed.translated(-area.topLeft());
+      const int left = inArea.left() / zoom_;
+      const int top = inArea.top() / zoom_;
+      const int right = std::min(inArea.right() / zoom_, buffer_.width - 1);
+      const int bottom = std::min(inArea.bottom() / zoom_, buffer_.height - 1);
+      if (left <= right && top <= bottom) {
+        const QRect source(left, top, right - left + 1, bottom - top + 1);
+        const QRect target(area.left() + left * zoom_, area.top() + top * zoom_,
+                           source.width() * zoom_, source.height() * zoom_);
+        painter.drawImage(target, picture, source);
+      }
+      if (paintMarks_) {
+        painter.save();
+        painter.translate(area.topLeft());
+        paintMarks_(painter, zoom_);
+        painter.restore();
+      }
+    }
     painter.setClipping(false);
   }
   if (buffer_.sunkenBorder) drawFrame(&painter);
+}
+
+void CanvasWidget::wheelEvent(QWheelEvent* event) {
+  if ((event->modifiers() & Qt::ControlModifier) == 0 || !onZoom_) {
+    QFrame::wheelEvent(event);
+    return;
+  }
+  const int steps = event->angleDelta().y() / 120;
+  if (steps != 0) onZoom_(steps, event->position().toPoint());
+  event->accept();
 }
 
 void CanvasWidget::keyPressEvent(QKeyEvent* event) {
@@ -86,8 +132,12 @@ void CanvasWidget::report(MouseAction action, const QMouseEvent& event) {
   ControlEvent control;
   control.id = id_;
   control.mouse = action;
-  control.mx = static_cast<int>(std::floor(event.position().x())) - border();
-  control.my = static_cast<int>(std::floor(event.position().y())) - border();
+  // A screen position p inside the drawing area is picture pixel floor(p / zoom), also left of or
+  // above it.
+  control.mx = static_cast<int>(
+      std::floor((std::floor(event.position().x()) - border()) / static_cast<double>(zoom_)));
+  control.my = static_cast<int>(
+      std::floor((std::floor(event.position().y()) - border()) / static_cast<double>(zoom_)));
   control.leftHeld = (event.buttons() & Qt::LeftButton) != 0;
   control.rightHeld = (event.buttons() & Qt::RightButton) != 0;
   onMouse_(control);

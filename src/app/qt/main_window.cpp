@@ -29,6 +29,7 @@
 #include "app/document_status.h"
 #include "app/ids.h"
 #include "app/program.h"
+#include "app/qt/canvas_marks.h"
 #include "app/qt/canvas_widget.h"
 #include "app/qt/control_values.h"
 #include "app/qt/menu_bar.h"
@@ -174,6 +175,9 @@ void MainWindow::buildCanvases() {
   previewCanvas_ =
       new CanvasWidget(control::kPreviewCanvas, program_->previewCanvas, onMouse, onKey, client);
   previewCanvas_->move(kPanelWidth, 2);
+  previewCanvas_->setMarksPainter(
+      [this](QPainter& painter, int zoom) { paintPreviewMarks(painter, program_->doc, zoom); });
+  previewCanvas_->setZoomHandler([this](int steps, QPoint) { zoomBy(steps, nullptr, {}); });
   controls_[control::kPreviewCanvas] = previewCanvas_;
   drawPreview(*program_, Animation::Hold);
 
@@ -192,6 +196,10 @@ void MainWindow::buildCanvases() {
   sheetCanvas_ =
       new CanvasWidget(control::kSheetCanvas, program_->sheetCanvas, onMouse, onKey, scrollInner_);
   sheetCanvas_->move(10, 10);
+  sheetCanvas_->setMarksPainter(
+      [this](QPainter& painter, int zoom) { paintSheetMarks(painter, program_->doc, zoom); });
+  sheetCanvas_->setZoomHandler(
+      [this](int steps, QPoint position) { zoomBy(steps, sheetCanvas_, position); });
   controls_[control::kSheetCanvas] = sheetCanvas_;
   program_->resizeCanvas(control::kSheetCanvas, doc.sheetWidth, doc.sheetHeight);
   drawSheetView(*program_, Layout::Keep);
@@ -383,6 +391,15 @@ Rect MainWindow::controlGeometry(int id) const {
 }
 
 void MainWindow::setControlGeometry(int id, const Rect& geometry) {
+  // A canvas takes its shown size from its buffer and the zoom.
+  CanvasWidget* canvas = id == control::kPreviewCanvas ? previewCanvas_
+                         : id == control::kSheetCanvas ? sheetCanvas_
+                                                       : nullptr;
+  if (canvas != nullptr) {
+    canvas->move(geometry.x, geometry.y);
+    canvas->bufferChanged();
+    return;
+  }
   if (QWidget* widget = control(id)) {
     widget->setGeometry(geometry.x, geometry.y, geometry.width, geometry.height);
   }
@@ -390,6 +407,29 @@ void MainWindow::setControlGeometry(int id, const Rect& geometry) {
 
 void MainWindow::setScrollInnerSize(int id, int width, int height) {
   if (id == control::kScrollArea && scrollInner_ != nullptr) scrollInner_->resize(width, height);
+}
+
+void MainWindow::setCanvasZoom(int zoom) {
+  if (previewCanvas_ != nullptr) previewCanvas_->setZoom(zoom);
+  if (sheetCanvas_ != nullptr) sheetCanvas_->setZoom(zoom);
+}
+
+void MainWindow::zoomBy(int steps, CanvasWidget* around, QPoint position) {
+  const int before = program_->shell.zoom;
+  const int item = steps > 0 ? menu::kZoomIn : menu::kZoomOut;
+  for (int i = 0; i < std::abs(steps); ++i)
+    runCommand(item);
+  const int after = program_->shell.zoom;
+  if (around == nullptr || after == before || scrollArea_ == nullptr) return;
+  // The picture pixel under the mouse stays under it.
+  QScrollBar* bars[] = {scrollArea_->horizontalScrollBar(), scrollArea_->verticalScrollBar()};
+  const int mouse[] = {position.x(), position.y()};
+  const int origin[] = {around->x(), around->y()};
+  for (int axis = 0; axis < 2; ++axis) {
+    const int onScreen = origin[axis] + mouse[axis] - bars[axis]->value();
+    const int moved = origin[axis] + mouse[axis] * after / before;
+    bars[axis]->setValue(moved - onScreen);
+  }
 }
 
 void MainWindow::canvasUpdated(int id) {

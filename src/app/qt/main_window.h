@@ -61,6 +61,7 @@ class MainWindow : public QMainWindow, public Ui {
   void setControlGeometry(int id, const Rect& geometry) override;
   void setScrollInnerSize(int id, int width, int height) override;
   void canvasUpdated(int id) override;
+  void setCanvasZoom(int zoom) override;
   std::optional<std::string> fileRequester(FileRequest request, const std::string& title,
                                            const std::string& defaultFile,
                                            const std::string& pattern) override;
@@ -98,6 +99,8 @@ class MainWindow : public QMainWindow, public Ui {
   void relayout();
   // Left, Right, Home and End step through the frames, Space plays or stops.
   bool canvasKey(int key);
+  // Ctrl+wheel: zooms by steps; over the sheet view, around the mouse position.
+  void zoomBy(int steps, CanvasWidget* around, QPoint position);
   void tick();
   // After each dispatched event: end the loop when a quit was asked, otherwise run the
   // animation timer exactly while the preview plays.

@@ -53,7 +53,13 @@ MenuBarItems buildMenuBar(QMenuBar& bar, const std::function<void(int)>& onItem)
         {kSeparator, nullptr},
         {menu::kUndo, "Undo\tCtrl+Z"},
         {menu::kRedo, "Redo\tCtrl+Shift+Z"}}},
-      {"View", {{menu::kShowGrid, "Show Grid\tCtrl+G"}}},
+      {"View",
+       {{menu::kShowGrid, "Show Grid\tCtrl+G"},
+        {kSeparator, nullptr},
+        {menu::kZoomIn, "Zoom In\tCtrl+="},
+        {menu::kZoomOut, "Zoom Out\tCtrl+-"},
+        {menu::kActualSize, "Actual Size\tCtrl+0"},
+        {menu::kZoomToFit, "Zoom to Fit"}}},
       {"Help", {{menu::kAbout, "About"}}},
   };
 

@@ -22,8 +22,8 @@ class TextRequester : public QDialog {
 };
 
 // Shows the requester centred on the screen; the text typed on Enter or "OK", nothing on
-// "Cancel", Escape or the close box. The default text starts selected with the caret after it, so typing replaces
-// it and Enter alone accepts it.
+// "Cancel", Escape or the close box. The default text starts selected with the caret after it, so
+// typing replaces it and Enter alone accepts it.
 std::optional<std::string> askText(QWidget* owner, const std::string& title,
                                    const std::string& prompt, const std::string& defaultText);
 

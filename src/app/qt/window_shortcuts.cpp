@@ -16,7 +16,7 @@ struct ShortcutKey {
   int item;
 };
 
-const std::array<ShortcutKey, 15> kShortcutKeys = {{
+const std::array<ShortcutKey, 19> kShortcutKeys = {{
     {Qt::CTRL | Qt::Key_N, menu::kNew},
     {Qt::CTRL | Qt::Key_O, menu::kOpenDocument},
     {Qt::CTRL | Qt::Key_S, menu::kSaveDocument},
@@ -29,6 +29,10 @@ const std::array<ShortcutKey, 15> kShortcutKeys = {{
     {QKeyCombination(Qt::Key_Delete), menu::kDelete},
     {Qt::CTRL | Qt::Key_M, menu::kMirrorFrame},
     {Qt::CTRL | Qt::Key_G, menu::kShowGrid},
+    {Qt::CTRL | Qt::Key_Equal, menu::kZoomIn},
+    {Qt::CTRL | Qt::Key_Plus, menu::kZoomIn},
+    {Qt::CTRL | Qt::Key_Minus, menu::kZoomOut},
+    {Qt::CTRL | Qt::Key_0, menu::kActualSize},
     {Qt::CTRL | Qt::Key_Z, menu::kUndo},
     {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, menu::kRedo},
     {Qt::CTRL | Qt::Key_Y, menu::kRedo},

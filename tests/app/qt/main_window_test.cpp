@@ -222,7 +222,8 @@ class MainWindowTest : public QObject {
         {"Cut Current frame\tCtrl+X", "Copy Current frame\tCtrl+C", "Paste Current frame\tCtrl+V",
          "-", "Delete Current frame\tDel", "-", "Miror Frame Horizontal\tCtrl+M",
          "Miror All Selected Frames Horizontal", "-", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"},
-        {"Show Grid\tCtrl+G"},
+        {"Show Grid\tCtrl+G", "-", "Zoom In\tCtrl+=", "Zoom Out\tCtrl+-", "Actual Size\tCtrl+0",
+         "Zoom to Fit"},
         {"About"},
     };
     for (int i = 0; i < 4; ++i) {

@@ -27,6 +27,7 @@
 using tessaly::testing::makeImage;
 using tessaly::testing::Message;
 using tessaly::testing::runApplicationLoop;
+using tessaly::testing::sendMouse;
 using tessaly::testing::StartedWindow;
 namespace control = tessaly::control;
 
@@ -36,12 +37,6 @@ void runEventLoopFor(int milliseconds) {
   QEventLoop loop;
   QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
   loop.exec();
-}
-
-void sendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
-               QPoint position) {
-  QMouseEvent event(type, position, widget->mapToGlobal(position), button, held, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
 }
 
 double processorSeconds() {

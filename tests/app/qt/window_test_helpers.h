@@ -1,12 +1,14 @@
-// Helpers of the window tests: menu items by their text, a sheet whose cells name themselves, and
-// running the application's own event loop until the window ends it.
+// Helpers of the window tests: menu items by their text, a sheet whose cells name themselves, mouse
+// events, and running the application's own event loop until the window ends it.
 #pragma once
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -37,6 +39,13 @@ inline std::string writeCellSheet(const TempDir& dir) {
   const std::string path = dir.file("walk.png");
   savePng(sheet.get(), path);
   return path;
+}
+
+// A mouse event at position (widget pixels) with the buttons held.
+inline void sendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button,
+                      Qt::MouseButtons held, QPoint position) {
+  QMouseEvent event(type, position, widget->mapToGlobal(position), button, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
 }
 
 // Runs the application's event loop until the window ends it; 99 when it has not after 5 s.

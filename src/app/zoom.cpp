@@ -1,0 +1,37 @@
+#include "app/zoom.h"
+
+#include <algorithm>
+
+#include "app/ids.h"
+#include "app/program.h"
+#include "app/window_layout.h"
+
+namespace tessaly {
+
+namespace {
+
+// The scroll area's bars and the 10-pixel margin around the sheet view take this much.
+constexpr int kViewMargin = 40;
+
+}  // namespace
+
+void setZoom(Program& program, int zoom) {
+  program.shell.zoom = std::clamp(zoom, 1, kMostZoom);
+  program.ui.setCanvasZoom(program.shell.zoom);
+  relayoutWindow(program);
+}
+
+int fittingZoom(const Program& program) {
+  const Document& doc = program.doc;
+  if (doc.sheetWidth < 1 || doc.sheetHeight < 1) return 1;
+  const Rect view = program.ui.controlGeometry(control::kScrollArea);
+  const int across = (view.width - kViewMargin) / doc.sheetWidth;
+  const int down = (view.height - kViewMargin) / doc.sheetHeight;
+  return std::clamp(std::min(across, down), 1, kMostZoom);
+}
+
+bool marksApart(const Program& program) {
+  return program.shell.zoom > 1;
+}
+
+}  // namespace tessaly
