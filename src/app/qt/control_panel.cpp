@@ -40,6 +40,19 @@ class PageBuilder {
     (new QLabel(text, page_))->setGeometry(x, y, width, height);
   }
 
+  // A short caption in the free space beside or below the controls it names, in a small grey
+  // type, so every field says what it is without a tooltip and keeps its own size.
+  void caption(int x, int y, int width, const char* text, Qt::Alignment alignment = Qt::AlignLeft) {
+    auto* label = new QLabel(text, page_);
+    label->setObjectName("caption");
+    QFont font = label->font();
+    font.setPixelSize(10);
+    label->setFont(font);
+    label->setStyleSheet("color: #555555;");
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setGeometry(x, y, width, 14);
+  }
+
   // kind 0 is the general range, kind 1 the alpha range.
   void addValueSpin(int id, int x, int y, const char* tooltip, int value, int kind, int width,
                     int height) {
@@ -115,6 +128,9 @@ void buildImageTab(PageBuilder& page, const Document& doc) {
                     kSpinGeneral, 50, 20);
   page.addValueSpin(control::kSheetAlpha, 115, 25, "Alpha of the spritesheet", doc.sheetAlpha,
                     kSpinAlpha, 50, 20);
+  page.caption(5, 56, 50, "x", Qt::AlignHCenter);
+  page.caption(60, 56, 50, "y", Qt::AlignHCenter);
+  page.caption(115, 56, 50, "alpha", Qt::AlignHCenter);
   page.groupBox(70, 50, "Size");
   page.label(5, 93, 15, 15, "W:");
   page.addValueSpin(control::kSheetWidth, 25, 90, "Width of spritesheet", doc.sheetWidth,
@@ -133,6 +149,8 @@ void buildImageTab(PageBuilder& page, const Document& doc) {
                     20);
   page.addValueSpin(control::kFrameH, 60, 180, "Height of the frame", doc.frameH, kSpinGeneral, 50,
                     20);
+  page.caption(113, 158, 70, "lines, per line");
+  page.caption(113, 183, 70, "frame w, h");
   page.label(0, 225, 70, 20, "SpriteSheet : ");
   page.list(control::kSheetList, 0, 245, kGroupWidth, 80);
 }
@@ -148,6 +166,8 @@ void buildShadowTab(PageBuilder& page, const Document& doc) {
                     kSpinAlpha, 50, 20);
   page.addValueSpin(control::kShadowSize, 65, 60, "Size of the Shadow (%)", doc.shadowSize,
                     kSpinGeneral, 50, 20);
+  page.caption(120, 38, 66, "offset x, y");
+  page.caption(120, 63, 66, "alpha, size %");
   page.checkBox(control::kSelfShadow, 5, 85, 100, 20, "Self Shadow");
 }
 
@@ -167,7 +187,13 @@ void buildPreviewTab(PageBuilder& page, const Document& doc) {
                     50, 20);
   page.addValueSpin(control::kPreviewEnd, 109, 35, "End preview", doc.previewEnd, kSpinGeneral, 50,
                     20);
+  page.caption(160, 13, 26, "delay");
+  page.caption(5, 56, 50, "start", Qt::AlignHCenter);
+  page.caption(57, 56, 50, "frame", Qt::AlignHCenter);
+  page.caption(109, 56, 50, "end", Qt::AlignHCenter);
   page.groupBox(85, 50, "Center");
+  page.caption(82, 89, 50, "x", Qt::AlignHCenter);
+  page.caption(134, 89, 50, "y", Qt::AlignHCenter);
   page.dropDown(control::kCentreMode, 5, 105, 75, 20, {"Offset", "Center Up", "Center collision"});
   page.addValueSpin(control::kCentreX, 82, 105, "Center X", doc.centreX, kSpinGeneral, 50, 20);
   page.addValueSpin(control::kCentreY, 134, 105, "Center Y", doc.centreY, kSpinGeneral, 50, 20);
@@ -180,6 +206,8 @@ void buildPreviewTab(PageBuilder& page, const Document& doc) {
                     doc.bboxX1, kSpinGeneral, 50, 20);
   page.addValueSpin(control::kBoxY1, 60, 185, "Bounding box Y2 (rectangle shape for collision)",
                     doc.bboxY1, kSpinGeneral, 50, 20);
+  page.caption(113, 163, 70, "left, top");
+  page.caption(113, 188, 70, "width, height");
 }
 
 void buildExportTab(PageBuilder& page, const Document& doc) {
@@ -190,6 +218,8 @@ void buildExportTab(PageBuilder& page, const Document& doc) {
   page.dropDown(control::kExportMode, 5, 35, 100, 20,
                 {"Nothing", "Crop the image", "Resize The image", "Scale x2 (pixel art)",
                  "Scale x3 (pixel art)", "Scale x4 (pixel art)"});
+  page.caption(120, 13, 66, "width, height");
+  page.caption(110, 38, 76, "export mode");
 }
 
 }  // namespace

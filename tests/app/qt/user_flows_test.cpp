@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -188,6 +190,36 @@ class UserFlowsTest : public QObject {
     QCOMPARE(tessaly::widthOf(started_->doc.frames[1].image), 2);  // run9
     QCOMPARE(tessaly::widthOf(started_->doc.frames[2].image), 1);  // run10
     QVERIFY(window.requesterTitles.empty());
+  }
+
+  // Every field has a caption beside or below it, and a captioned spin still takes a number
+  // typed over its selected text.
+  void captionedSpinsTakeTypedNumbers() {
+    auto* panel = started_->control<QTabWidget>(control::kPanel);
+    int captions = 0;
+    for (int tab = 0; tab < panel->count(); ++tab) {
+      for (const QLabel* caption : panel->widget(tab)->findChildren<QLabel*>("caption")) {
+        QVERIFY(!caption->text().isEmpty());
+        // In the page, clear of every control.
+        QVERIFY(panel->widget(tab)->rect().contains(caption->geometry()));
+        for (const QWidget* field : panel->widget(tab)->findChildren<QAbstractSpinBox*>()) {
+          QVERIFY2(!caption->geometry().intersects(field->geometry()), qPrintable(caption->text()));
+        }
+        ++captions;
+      }
+    }
+    QCOMPARE(captions, 17);
+
+    panel->setCurrentIndex(1);
+    auto* shadowX = started_->control<QSpinBox>(control::kShadowX);
+    auto* edit = shadowX->findChild<QLineEdit*>();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "42");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(shadowX->value(), 42);
+    QCOMPARE(started_->doc.shadowX, 42);
   }
 
  private:
