@@ -68,10 +68,8 @@ bool layoutFits(Program& program, std::uint8_t perLine) {
   if (doc.frames.length() < 2 || extent.fits()) return true;
   setControlIfPresent(program.ui, control::kFramesPerLine, doc.framesPerLine);
   setControlIfPresent(program.ui, control::kLineCount, doc.lineCount);
-  program.ui.setStatusText(status::kNote, "The sheet at " + std::to_string(perLine) +
-                                              " per line would be " + std::to_string(extent.width) +
-                                              " x " + std::to_string(extent.height) +
-                                              " pixels, more than 32767: not changed");
+  program.ui.setStatusText(status::kNote,
+                           tooLargeSheetText(perLine, extent) + ", more than 32767: not changed");
   return false;
 }
 

@@ -133,9 +133,7 @@ void runCommand(Program& program, int item) {
       redoEdit(program);
       break;
     default:
-      if (item >= menu::kRecentFirst && item < menu::kRecentFirst + menu::kRecentCount) {
-        openRecentDocument(program, item - menu::kRecentFirst);
-      }
+      if (menu::isRecentItem(item)) openRecentDocument(program, item - menu::kRecentFirst);
       break;
   }
 }
@@ -162,9 +160,7 @@ std::string menuEditLabel(int item) {
     case menu::kMirrorSelected:
       return "Mirror selected frames";
     default:
-      return item >= menu::kRecentFirst && item < menu::kRecentFirst + menu::kRecentCount
-                 ? "Open document"
-                 : "Change";
+      return menu::isRecentItem(item) ? "Open document" : "Change";
   }
 }
 
@@ -227,10 +223,11 @@ void openDroppedFiles(Program& program, const std::vector<std::string>& paths) {
     program.ui.messageBox("Error", dropped.reason);
     return;
   }
-  const std::string label = dropped.kind == Kind::Document      ? "Open document"
-                            : dropped.kind == Kind::SpriteSheet ? "Open SpriteSheet"
-                                                                : "Open serie of Images";
-  recordEdit(program, label, 0, [&program, &dropped] {
+  // The step is named as the menu command that opens the same kind of file.
+  const int item = dropped.kind == Kind::Document      ? menu::kOpenDocument
+                   : dropped.kind == Kind::SpriteSheet ? menu::kOpenSpriteSheet
+                                                       : menu::kOpenSeries;
+  recordEdit(program, menuEditLabel(item), 0, [&program, &dropped] {
     if (!confirmDiscardChanges(program)) return;
     switch (dropped.kind) {
       case Kind::Document:

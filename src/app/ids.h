@@ -71,6 +71,9 @@ inline constexpr int kZoomToFit = 27;
 // The documents of the "Recents Files" submenu, newest first.
 inline constexpr int kRecentFirst = 100;
 inline constexpr int kRecentCount = 8;
+constexpr bool isRecentItem(int item) {
+  return item >= kRecentFirst && item < kRecentFirst + kRecentCount;
+}
 }  // namespace menu
 
 // Fields of the status bar, counted from the left from 0.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/commands/views.h"
 #include "app/ids.h"
 #include "app/program.h"
 #include "app/window_layout.h"
@@ -16,9 +17,12 @@ constexpr int kViewMargin = 40;
 }  // namespace
 
 void setZoom(Program& program, int zoom) {
+  const bool marksWereApart = marksApart(program);
   program.shell.zoom = std::clamp(zoom, 1, kMostZoom);
   program.ui.setCanvasZoom(program.shell.zoom);
-  relayoutWindow(program);
+  placePanelAndScrollArea(program);
+  // The buffers stay at 1x: the pictures change only when their marks move in or out of them.
+  if (marksApart(program) != marksWereApart) drawSheetView(program, Layout::Keep);
 }
 
 int fittingZoom(const Program& program) {

@@ -9,8 +9,8 @@ struct Program;
 
 inline constexpr int kMostZoom = 16;
 
-// Sets the zoom (limited to 1 .. 16), lays the window out for the preview's new shown size and
-// redraws both views.
+// Sets the zoom (limited to 1 .. 16) and moves the sheet view below the preview's new shown size;
+// both views are redrawn only when their marks move into or out of their pictures.
 void setZoom(Program& program, int zoom);
 // The largest zoom at which the whole sheet fits the sheet view's visible area (at least 1).
 int fittingZoom(const Program& program);

@@ -115,12 +115,13 @@ Atlas describeAtlas(const Document& doc, const std::string& image,
     atlas.width = doc.exportW;
     atlas.height = doc.exportH;
   }
-  if (const int factor = pixelArtFactor(doc.exportMode); factor > 0) {
+  const int factor = pixelArtFactor(doc.exportMode);
+  if (factor > 0) {
     atlas.width = doc.sheetWidth * factor;
     atlas.height = doc.sheetHeight * factor;
   }
-  if ((doc.exportMode == ExportMode::Resize || pixelArtFactor(doc.exportMode) > 0) &&
-      doc.sheetWidth > 0 && doc.sheetHeight > 0) {
+  if ((doc.exportMode == ExportMode::Resize || factor > 0) && doc.sheetWidth > 0 &&
+      doc.sheetHeight > 0) {
     mx.scaledTo = atlas.width;
     mx.scaledFrom = doc.sheetWidth;
     my.scaledTo = atlas.height;

@@ -25,5 +25,8 @@ class FolderLock {
 
 // The folder a file path lies in ("." for a bare name).
 std::string folderOf(const std::string& path);
+// Pushes folder's entries (names made, renamed or removed) to the disk; a folder that cannot be
+// opened is left as it is.
+void syncFolder(const std::string& folder);
 
 }  // namespace tessaly

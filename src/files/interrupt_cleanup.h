@@ -15,12 +15,14 @@ namespace tessaly {
 // and no signal is caught.
 void cleanUpOnInterrupts();
 
-// Adds path (a file or a folder, removed with all it holds) to what an interrupt removes.
+// Adds path (a file or a folder, removed with all it holds) to what an interrupt removes. Make
+// the path and add it under one holdInterrupts(), so that an interrupt never comes between.
 void removeOnInterrupt(const std::string& path);
 // Takes path off that list: it was removed, or it is in place now.
 void keepOnInterrupt(const std::string& path);
 
-// Held while outputs are put in place: an interrupt waits for it, so a move that began ends.
+// Held while outputs are put in place, and while a temporary is made and registered: an
+// interrupt waits for it, so a move that began ends and no temporary escapes the list.
 std::unique_lock<std::recursive_mutex> holdInterrupts();
 
 }  // namespace tessaly

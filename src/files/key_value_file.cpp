@@ -29,7 +29,6 @@ std::string_view trimEnd(std::string_view text) {
   return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
-// Every byte is one character; 80..FF become U+0080..U+00FF, two bytes each in UTF-8.
 // True when bytes are well-formed UTF-8 holding at least one character of two or more bytes:
 // text in another 8-bit encoding almost never reads so, while plain ASCII reads the same either
 // way and stays ISO-8859-1.
@@ -68,6 +67,7 @@ bool isMultiByteUtf8(std::string_view bytes) {
   return multiByte;
 }
 
+// Every byte is one character; 80..FF become U+0080..U+00FF, two bytes each in UTF-8.
 std::string latin1ToUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());

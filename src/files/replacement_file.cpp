@@ -67,6 +67,8 @@ std::optional<SaveTarget> saveTargetOf(const std::string& path, LinkRule links) 
 
 // A new file with a random name of its own in directory; -1 (errno set) on failure.
 int createNamedTemporary(const std::string& directory, std::string& path) {
+  // Made and registered under one hold, so an interrupt finds the name registered or not made.
+  const auto hold = holdInterrupts();
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     path = (std::filesystem::path(directory) / temporaryName(".tmp")).string();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -131,6 +133,8 @@ bool ReplacementFile::finish() {
 bool ReplacementFile::nameTemporary() {
   if (!unnamed_) return true;
   const std::string fdPath = "/proc/self/fd/" + std::to_string(::fileno(stream_));
+  // Linked and registered under one hold, so an interrupt finds the name registered or not made.
+  const auto hold = holdInterrupts();
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     temporaryPath_ = (std::filesystem::path(directory_) / temporaryName(".tmp")).string();
     if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, temporaryPath_.c_str(), AT_SYMLINK_FOLLOW) ==
@@ -152,18 +156,11 @@ bool ReplacementFile::placeNamed() {
   return true;
 }
 
-void ReplacementFile::syncDirectory() {
-  const int fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 bool ReplacementFile::commit() {
   if (!finish()) return false;
   const auto hold = holdInterrupts();
   if (!nameTemporary() || !placeNamed()) return fail();
-  syncDirectory();
+  syncFolder(directory_);
   abandon();
   return true;
 }
@@ -211,7 +208,7 @@ bool ReplacementFile::commitTogether(std::initializer_list<ReplacementFile*> fil
       }
     }
     if (!placement.kept.empty()) ::unlink(placement.kept.c_str());
-    placement.file->syncDirectory();
+    syncFolder(placement.file->directory_);
     placement.file->abandon();
   }
   return placedAll;

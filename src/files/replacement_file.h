@@ -53,7 +53,6 @@ class ReplacementFile {
   // Gives the new content a name of its own beside the target (the unnamed file is linked).
   bool nameTemporary();
   bool placeNamed();
-  void syncDirectory();
 
   std::FILE* stream_ = nullptr;
   bool finished_ = false;

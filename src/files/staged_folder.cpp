@@ -1,6 +1,5 @@
 #include "files/staged_folder.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "files/folder_lock.h"
 #include "files/interrupt_cleanup.h"
 #include "files/leftovers.h"
 
@@ -22,13 +22,6 @@ namespace fs = std::filesystem;
 // The staged names never start with a dot, so the journal cannot be one of them.
 constexpr const char* kJournalName = ".journal";
 constexpr const char* kJournalHeading = "tessaly staged move";
-
-void syncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 // A name that stays inside the folder it is joined to.
 bool isPlainName(const std::string& name) {
@@ -97,6 +90,8 @@ StagedFolder::~StagedFolder() {
 bool StagedFolder::begin(const std::string& folder) {
   folder_ = folder;
   const std::string staging = (fs::path(folder) / temporaryName("")).string();
+  // Made and registered under one hold, so an interrupt finds it registered or not made.
+  const auto hold = holdInterrupts();
   if (::mkdir(staging.c_str(), 0700) != 0) return false;
   staging_ = staging;
   removeOnInterrupt(staging_);

@@ -4,12 +4,9 @@
 
 #include "model/document.h"
 #include "raster/raster.h"
+#include "sheet/picture_marks.h"
 
 namespace tessaly {
-
-// Whether a picture holds its marks (grid and selected cell, collision box and centre marker), or
-// leaves them to be drawn over it apart.
-enum class PictureMarks { Drawn, Apart };
 
 // One animation tick: counts down, or steps to the next frame of the loop range (true when the
 // current frame changed). Does nothing without frames.

@@ -3,7 +3,7 @@
 
 #include "model/document.h"
 #include "raster/raster.h"
-#include "sheet/preview_picture.h"
+#include "sheet/picture_marks.h"
 
 namespace tessaly {
 

@@ -4,6 +4,7 @@
 
 #include "app/ids.h"
 #include "app/program.h"
+#include "app/window_layout.h"
 #include "app/zoom.h"
 #include "sheet/preview_picture.h"
 #include "sheet/sheet_layout.h"
@@ -19,23 +20,16 @@ void showLayout(Program& program) {
   Ui& ui = program.ui;
   setControlIfPresent(ui, control::kSheetWidth, doc.sheetWidth);
   setControlIfPresent(ui, control::kSheetHeight, doc.sheetHeight);
-  const int zoom = program.shell.zoom;
-  ui.setScrollInnerSize(control::kScrollArea, doc.sheetWidth * zoom + 100,
-                        doc.sheetHeight * zoom + 100);
+  sizeScrollArea(program);
   program.resizeCanvas(control::kSheetCanvas, doc.sheetWidth, doc.sheetHeight);
   program.resizeCanvas(control::kPreviewCanvas, doc.frameW + 5, doc.frameH + 5);
-}
-
-std::string sizeText(const SheetExtent& extent) {
-  return std::to_string(extent.width) + " x " + std::to_string(extent.height);
 }
 
 // A layout that would pass the sheet's 16-bit sides is replaced by one that fits, and the status
 // bar says which.
 void fitLayout(Program& program) {
   const LayoutChoice choice = fitLayoutToSheetSize(program.doc);
-  const std::string tooLarge = "The sheet at " + std::to_string(choice.framesPerLine) +
-                               " per line would be " + sizeText(choice.extent) + " pixels: ";
+  const std::string tooLarge = tooLargeSheetText(choice.framesPerLine, choice.extent) + ": ";
   std::string note;
   switch (choice.kind) {
     case LayoutChoice::Kind::Unchanged:
@@ -60,6 +54,11 @@ void fitLayout(Program& program) {
 }
 
 }  // namespace
+
+std::string tooLargeSheetText(int framesPerLine, const SheetExtent& extent) {
+  return "The sheet at " + std::to_string(framesPerLine) + " per line would be " +
+         std::to_string(extent.width) + " x " + std::to_string(extent.height) + " pixels";
+}
 
 void drawSheetCanvas(Program& program, Layout layout) {
   if (layout == Layout::Redo) fitLayout(program);

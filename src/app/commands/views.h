@@ -3,6 +3,10 @@
 // box, the centre marker, and the animation step).
 #pragma once
 
+#include <string>
+
+#include "sheet/sheet_layout.h"
+
 namespace tessaly {
 
 struct Program;
@@ -14,6 +18,8 @@ enum class Animation { Hold, Step };
 // area and both canvases. Always ends by redrawing the preview (stepping the animation first
 // while playing).
 void drawSheetView(Program& program, Layout layout);
+// "The sheet at N per line would be W x H pixels": what the status bar says of a layout too large.
+std::string tooLargeSheetText(int framesPerLine, const SheetExtent& extent);
 // The sheet view's own part of drawSheetView, without the preview.
 void drawSheetCanvas(Program& program, Layout layout);
 // With Animation::Step, the animation steps first.

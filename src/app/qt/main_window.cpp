@@ -39,6 +39,7 @@
 #include "app/qt/window_shortcuts.h"
 #include "app/remembered_places.h"
 #include "app/window_layout.h"
+#include "app/zoom.h"
 
 namespace tessaly {
 
@@ -416,9 +417,8 @@ void MainWindow::setCanvasZoom(int zoom) {
 
 void MainWindow::zoomBy(int steps, CanvasWidget* around, QPoint position) {
   const int before = program_->shell.zoom;
-  const int item = steps > 0 ? menu::kZoomIn : menu::kZoomOut;
-  for (int i = 0; i < std::abs(steps); ++i)
-    runCommand(item);
+  // Several wheel steps make one zoom change: the window is laid out once.
+  dispatch([this, steps] { setZoom(*program_, program_->shell.zoom + steps); });
   const int after = program_->shell.zoom;
   if (around == nullptr || after == before || scrollArea_ == nullptr) return;
   // The picture pixel under the mouse stays under it.
