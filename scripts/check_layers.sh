@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file under src/ includes a header of a layer above its own or beside it. The
-# layers, lowest first: raster, files, model, sheet, app (with app/commands), then the two front
-# ends app/qt and cli, which may include every layer below app/qt but not each other.
+# layers, lowest first: raster, files, model, sheet, atlas, app (with app/commands), then the two
+# front ends app/qt and cli, which may include every layer below app/qt but not each other.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,9 +20,10 @@ allowed() {
     files) echo raster files ;;
     model) echo raster files model ;;
     sheet) echo raster files model sheet ;;
-    app) echo raster files model sheet app ;;
-    app/qt) echo raster files model sheet app app/qt ;;
-    cli) echo raster files model sheet cli ;;
+    atlas) echo raster files model sheet atlas ;;
+    app) echo raster files model sheet atlas app ;;
+    app/qt) echo raster files model sheet atlas app app/qt ;;
+    cli) echo raster files model sheet atlas cli ;;
     *) echo "" ;;
   esac
 }

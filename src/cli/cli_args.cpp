@@ -69,9 +69,20 @@ std::string_view commandName(Command command) {
   return "";
 }
 
+// Options that take no value.
+bool isFlag(std::string_view option) {
+  return option == "--trim" || option == "--dedupe" || option == "--pot" || option == "--multipack";
+}
+
 bool optionApplies(std::string_view option, Command command) {
   if (option == "-o" || option == "--output" || option == "--max-pixels") return true;
-  if (option == "--json") return command == Command::Pack || command == Command::Export;
+  if (option == "--json" || option == "--format" || option == "--data") {
+    return command == Command::Pack || command == Command::Export;
+  }
+  if (isFlag(option) || option == "--layout" || option == "--padding" || option == "--extrude" ||
+      option == "--max-size" || option == "--names") {
+    return command == Command::Pack;
+  }
   if (option == "--per-line" || option == "--lines") return command == Command::Pack;
   if (option == "--frame" || option == "-j" || option == "--jobs") return command == Command::Slice;
   if (option == "--crop" || option == "--resize" || option == "--filter") {
@@ -87,9 +98,31 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
   if (option == "-o" || option == "--output") {
     if (value.empty()) return invalid;
     options.output = value;
-  } else if (option == "--json") {
+  } else if (option == "--json" || option == "--data") {
     if (value.empty()) return invalid;
-    options.json = value;
+    (option == "--json" ? options.json : options.data) = value;
+  } else if (option == "--format") {
+    options.format = atlasFormatNamed(value);
+    if (!options.format) {
+      return invalid + " (expected json-hash, json-array, godot, godot3, libgdx or css)";
+    }
+  } else if (option == "--layout") {
+    if (value != "grid" && value != "maxrects") return invalid + " (expected grid or maxrects)";
+    options.layout = value == "grid" ? AtlasLayout::Grid : AtlasLayout::MaxRects;
+  } else if (option == "--names") {
+    if (value != "frame" && value != "source") return invalid + " (expected frame or source)";
+    options.sourceNames = value == "source";
+  } else if (option == "--padding" || option == "--extrude") {
+    const auto pixels = parseInteger(value, 0, 256);
+    if (!pixels) return invalid + " (expected a number from 0 to 256)";
+    if (option == "--padding") {
+      options.padding = pixels;
+    } else {
+      options.extrude = *pixels;
+    }
+  } else if (option == "--max-size") {
+    options.maxSize = parseInteger(value, 1, kLargestSide);
+    if (!options.maxSize) return invalid + " (expected a number from 1 to 32767)";
   } else if (option == "--per-line" || option == "--lines") {
     const auto count = parseInteger(value, 1, 255);
     if (!count) return invalid + " (expected a number from 1 to 255)";
@@ -124,6 +157,31 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
   return {};
 }
 
+// The atlas options that do not go together.
+std::string checkAtlasOptions(const CliOptions& options) {
+  if (!options.json.empty() && (!options.data.empty() || options.format)) {
+    return "--json FILE is --format json-hash --data FILE: give one or the other";
+  }
+  if (options.format && options.data.empty()) return "--format goes with --data FILE";
+  if (options.dedupe && !options.trim) return "--dedupe goes with --trim";
+  if (options.trim && options.format && !recordsTrim(*options.format)) {
+    return "--format " + std::string(atlasFormatName(*options.format)) +
+           " cannot say where a trimmed frame sits: leave out --trim";
+  }
+  if (options.layout == AtlasLayout::Grid) {
+    if (options.trim) return "--trim goes with --layout maxrects (a grid keeps frames whole)";
+    if (options.multipack) return "--multipack goes with --layout maxrects";
+    if (options.maxSize) return "--max-size goes with --layout maxrects";
+    if (options.powerOfTwo) return "--pot goes with --layout maxrects";
+    if (options.extrude > 0 && options.padding.value_or(0) == 0) {
+      return "--extrude on a grid needs --padding (the frames touch)";
+    }
+  } else if (options.perLine || options.lines) {
+    return "--per-line and --lines go with --layout grid";
+  }
+  return {};
+}
+
 std::string checkComplete(const CliOptions& options) {
   if (options.input.empty()) {
     return options.command == Command::Pack    ? "missing the folder of images"
@@ -138,7 +196,7 @@ std::string checkComplete(const CliOptions& options) {
     return "--scale excludes --crop and --resize";
   }
   if (options.filter && !options.resize) return "--filter goes with --resize";
-  return {};
+  return checkAtlasOptions(options);
 }
 
 // The option every command takes.
@@ -149,18 +207,39 @@ constexpr const char* kMaxPixelsHelp =
 std::string commandUsage(Command command) {
   switch (command) {
     case Command::Pack:
-      return "Usage: tessaly-cli pack DIR -o SHEET.png [--per-line N | --lines N] [--scale K]\n"
-             "                        [--json FILE]\n"
+      return "Usage: tessaly-cli pack DIR -o SHEET.png [--layout grid|maxrects] [OPTIONS]\n"
              "\n"
              "Makes a frame of every PNG, JPEG and BMP file of DIR, in the natural order of\n"
-             "their names, lays the frames out line by line and exports the sheet.\n"
+             "their names, lays the frames out line by line (grid) or packs them tightly\n"
+             "(maxrects) and writes the sheet, and the atlas data when asked for.\n"
              "\n"
              "  -o, --output FILE  the sheet to write (\".png\" is added unless it ends so)\n"
-             "  --per-line N       frames per line, 1 to 255\n"
-             "  --lines N          number of lines, 1 to 255 (frames per line follow)\n"
+             "  --layout L         grid (the default: line by line) or maxrects\n"
+             "  --per-line N       grid: frames per line, 1 to 255\n"
+             "  --lines N          grid: number of lines, 1 to 255 (frames per line follow)\n"
              "                     (without either: 4 lines, as a new document has)\n"
-             "  --scale K          scale the sheet by K, 1 to 16, every pixel a K x K block\n"
-             "  --json FILE        also write the frames' atlas data (JSON hash)\n";
+             "  --trim             maxrects: store only what shows of each frame (alpha > 0)\n"
+             "  --dedupe           with --trim: store identical frames once\n"
+             "  --padding N        pixels between frames, 0 to 256 (default 0 for grid, 2\n"
+             "                     for maxrects)\n"
+             "  --extrude N        repeat each frame's edge pixels N times outward, 0 to 256\n"
+             "  --max-size N       maxrects: the largest page side (default 4096)\n"
+             "  --pot              maxrects: page sides are powers of two\n"
+             "  --multipack        maxrects: write SHEET-0.png, SHEET-1.png, ... when one page\n"
+             "                     does not hold every frame\n"
+             "  --scale K          scale every frame by K, 1 to 16, every pixel a K x K block\n"
+             "  --format F         the atlas data format: json-hash (Phaser, PixiJS),\n"
+             "                     json-array (Phaser), godot (Godot 4), godot3, libgdx, css\n"
+             "  --data FILE        write the atlas data to FILE (json-hash unless --format)\n"
+             "  --json FILE        the same as --format json-hash --data FILE\n"
+             "  --names N          frame (frame_0000.png, ... the default) or source (the file\n"
+             "                     names without extension)\n"
+             "\n"
+             "maxrects sorts the frames by longest side, then area, then height (largest\n"
+             "first, ties in name order) and keeps the smallest page of best-short-side-fit\n"
+             "and best-area-fit over a range of widths; the same frames give the same bytes.\n"
+             "A multi-page atlas is one data file for json-hash, godot, godot3 and libgdx,\n"
+             "and one per page (DATA-0.json, ...) for json-array and css.\n";
     case Command::Slice:
       return "Usage: tessaly-cli slice SHEET --frame WxH -o DIR [-j N]\n"
              "\n"
@@ -173,7 +252,8 @@ std::string commandUsage(Command command) {
              "                     most 16)\n";
     case Command::Export:
       return "Usage: tessaly-cli export DOC.anf -o SHEET.png\n"
-             "           [--crop X,Y,W,H | --resize WxH [--filter F] | --scale K] [--json FILE]\n"
+             "           [--crop X,Y,W,H | --resize WxH [--filter F] | --scale K]\n"
+             "           [--format F --data FILE | --json FILE]\n"
              "\n"
              "Opens the document, loads its sheet image or image folder again, lays the\n"
              "frames out with the document's settings and exports the sheet.\n"
@@ -184,7 +264,10 @@ std::string commandUsage(Command command) {
              "  --filter F         how --resize samples: mitchell (smooth, the default) or\n"
              "                     nearest (pixel art)\n"
              "  --scale K          scale the sheet by K, 1 to 16, every pixel a K x K block\n"
-             "  --json FILE        also write the frames' atlas data (JSON hash)\n";
+             "  --format F         the atlas data format: json-hash (Phaser, PixiJS),\n"
+             "                     json-array (Phaser), godot (Godot 4), godot3, libgdx, css\n"
+             "  --data FILE        write the atlas data to FILE (json-hash unless --format)\n"
+             "  --json FILE        the same as --format json-hash --data FILE\n";
     case Command::None:
       break;
   }
@@ -243,6 +326,17 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
             "unknown option '" + option + "' for " + std::string(commandName(options.command));
         return parsed;
       }
+      if (isFlag(option)) {
+        if (hasValue) {
+          parsed.error = "option " + option + " takes no value";
+          return parsed;
+        }
+        (option == "--trim"     ? options.trim
+         : option == "--dedupe" ? options.dedupe
+         : option == "--pot"    ? options.powerOfTwo
+                                : options.multipack) = true;
+        continue;
+      }
       if (!hasValue) {
         if (i + 1 >= args.size()) {
           parsed.error = "option " + option + " needs a value";
@@ -266,6 +360,14 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
   }
   parsed.error = checkComplete(options);
   return parsed;
+}
+
+std::string dataPath(const CliOptions& options) {
+  return options.json.empty() ? options.data : options.json;
+}
+
+AtlasFormat dataFormat(const CliOptions& options) {
+  return options.format.value_or(AtlasFormat::JsonHash);
 }
 
 std::string usageText(Command command) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "atlas/atlas_format.h"
+#include "atlas/pack_atlas.h"
 #include "raster/raster.h"
 
 namespace tessaly::cli {
@@ -29,9 +31,11 @@ struct CliOptions {
   Command command = Command::None;
   bool help = false;
   bool version = false;
-  std::string input;   // pack: the folder; slice: the sheet; export: the document
-  std::string output;  // -o
-  std::string json;    // --json, empty when not asked for
+  std::string input;                  // pack: the folder; slice: the sheet; export: the document
+  std::string output;                 // -o
+  std::string json;                   // --json, the same as --format json-hash --data FILE
+  std::string data;                   // --data, empty when not asked for
+  std::optional<AtlasFormat> format;  // --format (json-hash with --data alone)
   std::optional<int> perLine;
   std::optional<int> lines;
   std::optional<PixelSize> frame;
@@ -41,12 +45,26 @@ struct CliOptions {
   std::optional<int> maxPixels;  // the largest picture an input may decode to
   std::optional<int> scale;      // pack, export: every pixel a scale x scale block
   std::optional<ScaleFilter> filter;  // export: how --resize samples
+  // pack: how the frames are stored on the pages
+  AtlasLayout layout = AtlasLayout::Grid;
+  bool trim = false;
+  bool dedupe = false;
+  std::optional<int> padding;  // default 0 for a grid, 2 for maxrects
+  int extrude = 0;
+  std::optional<int> maxSize;  // maxrects: the largest page side (4096)
+  bool powerOfTwo = false;
+  bool multipack = false;
+  bool sourceNames = false;  // frames named after their files instead of frame_0000.png...
 };
 
 struct ParsedArguments {
   CliOptions options;
   std::string error;  // empty when the arguments are usable
 };
+
+// The atlas data file asked for (by --json or --data), empty when none, and its format.
+std::string dataPath(const CliOptions& options);
+AtlasFormat dataFormat(const CliOptions& options);
 
 // args excludes the program name.
 ParsedArguments parseArguments(const std::vector<std::string>& args);

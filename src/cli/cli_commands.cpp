@@ -10,22 +10,11 @@
 #include "cli/slice_command.h"
 #include "files/decode_budget.h"
 #include "files/path_text.h"
+#include "files/same_file.h"
 
 namespace tessaly::cli {
 
 namespace {
-
-// True when both paths lead to one file, however they are spelled ("s.png" and "./s.png", or a
-// link and the file it names).
-bool sameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  if (std::filesystem::equivalent(a, b, error) && !error) return true;
-  const auto spelled = [](const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::weakly_canonical(path, ignored);
-  };
-  return spelled(a) == spelled(b);
-}
 
 int runCommand(const CliOptions& options, std::ostream& err, bool showProgress) {
   switch (options.command) {
@@ -60,9 +49,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       std::filesystem::path(options.output).filename().empty()) {
     error = "-o must name a file, not a folder: " + options.output;
   }
-  if (error.empty() && !options.json.empty() &&
-      sameFile(options.json, withExtension(options.output, "png"))) {
-    error = "--json must name another file than the sheet";
+  if (error.empty() && !dataPath(options).empty() &&
+      sameFile(dataPath(options), withExtension(options.output, "png"))) {
+    error = std::string(options.json.empty() ? "--data" : "--json") +
+            " must name another file than the sheet";
   }
   if (!error.empty()) {
     err << "tessaly-cli: " << error << "\n\n" << usageText(options.command);

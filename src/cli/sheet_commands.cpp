@@ -4,19 +4,19 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <utility>
 
-#include "cli/atlas_json.h"
+#include "atlas/describe_sheet.h"
+#include "atlas/pack_atlas.h"
+#include "atlas/write_atlas.h"
 #include "cli/cli_report.h"
 #include "cli/progress.h"
-#include "files/folder_lock.h"
 #include "files/image_io.h"
 #include "files/path_text.h"
-#include "files/png_writer.h"
 #include "files/program_paths.h"
-#include "files/replacement_file.h"
 #include "model/document.h"
 #include "model/document_file.h"
 #include "sheet/export_picture.h"
@@ -92,9 +92,9 @@ std::string layOut(Document& doc, const CliOptions& options) {
   return {};
 }
 
-// --scale K exports the laid-out sheet K times larger, each pixel a K x K block; gives an empty
-// text, or why the sheet cannot be scaled so.
-std::string applyScale(Document& doc, const CliOptions& options) {
+// Why the laid-out sheet cannot be scaled by --scale K (more than 32767 pixels a side); empty
+// when it can.
+std::string scaledSheetTooLarge(const Document& doc, const CliOptions& options) {
   if (!options.scale) return {};
   const std::int64_t width = std::int64_t{doc.sheetWidth} * *options.scale;
   const std::int64_t height = std::int64_t{doc.sheetHeight} * *options.scale;
@@ -103,6 +103,18 @@ std::string applyScale(Document& doc, const CliOptions& options) {
            std::to_string(width) + "x" + std::to_string(height) +
            " pixels, more than 32767 a side: give a smaller --scale";
   }
+  return {};
+}
+
+// --scale K exports the laid-out sheet K times larger, each pixel a K x K block; gives an empty
+// text, or why the sheet cannot be scaled so.
+std::string applyScale(Document& doc, const CliOptions& options) {
+  if (const std::string tooLarge = scaledSheetTooLarge(doc, options); !tooLarge.empty()) {
+    return tooLarge;
+  }
+  if (!options.scale) return {};
+  const std::int64_t width = std::int64_t{doc.sheetWidth} * *options.scale;
+  const std::int64_t height = std::int64_t{doc.sheetHeight} * *options.scale;
   doc.exportMode = ExportMode::Resize;
   doc.exportW = narrow<std::int16_t>(width);
   doc.exportH = narrow<std::int16_t>(height);
@@ -126,53 +138,18 @@ std::string cannotWrite(const std::string& path, const std::string& cause) {
   return "cannot write " + path + (cause.empty() ? std::string() : ": " + cause);
 }
 
-std::string systemCause() {
-  return errno != 0 ? std::strerror(errno) : std::string();
-}
-
-// The sheet as the atlas file refers to it: relative to the atlas file's folder.
-std::string imageReference(const std::string& pngPath, const std::string& jsonPath) {
-  std::error_code error;
-  const fs::path png = fs::absolute(pngPath, error);
-  const fs::path base = fs::absolute(jsonPath, error).parent_path();
-  const fs::path relative = png.lexically_relative(base);
-  return (relative.empty() ? png : relative).generic_string();
-}
-
-// Writes the sheet, and its atlas data when asked for, in place of the earlier files: both are
-// replaced, or (on any failure) neither. Commands writing into the same folders wait for each
-// other, so the two files always come from one run.
-int writeOutputs(const Document& doc, const Image& image, const CliOptions& options,
+// Writes the pages, and the atlas data when asked for, in place of the earlier files: all are
+// replaced, or (on any failure) none.
+int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliOptions& options,
                  const std::string& pngPath, std::ostream& err) {
-  std::vector<std::string> folders{folderOf(pngPath)};
-  if (!options.json.empty()) folders.push_back(folderOf(options.json));
-  const FolderLock lock(folders);
-
-  ReplacementFile png;
-  errno = 0;
-  if (!png.begin(pngPath)) return reportFailure(err, cannotWrite(pngPath, png.failure()));
-  if (!writePng(image, png.stream()))
-    return reportFailure(err, cannotWrite(pngPath, systemCause()));
-  if (options.json.empty()) {
-    if (!png.commit()) return reportFailure(err, cannotWrite(pngPath, png.failure()));
-    return kExitSuccess;
+  atlas.animationName = fs::path(pngPath).stem().string();
+  const std::vector<std::string> pagePaths = atlasPagePaths(pngPath, pages.size(), atlas.multipage);
+  std::vector<AtlasDataFile> data;
+  if (!dataPath(options).empty()) {
+    data = atlasDataFiles(atlas, dataFormat(options), dataPath(options), pagePaths);
   }
-
-  ReplacementFile json;
-  if (!json.begin(options.json)) {
-    return reportFailure(err, cannotWrite(options.json, json.failure()));
-  }
-  const Atlas atlas =
-      describeAtlas(doc, imageReference(pngPath, options.json), fs::path(pngPath).stem().string());
-  const std::string text = atlasJson(atlas);
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), json.stream()) != text.size()) {
-    return reportFailure(err, cannotWrite(options.json, systemCause()));
-  }
-  if (!ReplacementFile::commitTogether({&png, &json})) {
-    const bool pngFailed = !png.failure().empty();
-    return reportFailure(err, pngFailed ? cannotWrite(pngPath, png.failure())
-                                        : cannotWrite(options.json, json.failure()));
+  if (const auto failure = writeAtlasFiles(pages, pagePaths, data)) {
+    return reportFailure(err, cannotWrite(failure->path, failure->cause));
   }
   return kExitSuccess;
 }
@@ -206,13 +183,36 @@ int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progre
   }
   if (!picture.image) return reportFailure(err, "not enough memory to compose the sheet");
   progress.show("writing " + pngPath);
-  const int status = writeOutputs(doc, *picture.image, options, pngPath, err);
+  const int status =
+      writeOutputs(describeSheet(doc, {}), {picture.image.get()}, options, pngPath, err);
   progress.clear();
   if (status != kExitSuccess) return status;
   if (doc.shadowOn == 1 && opened.shadowMissing) {
     err << "tessaly-cli: warning: Error: Unable to load the shadow (" << opened.shadowPath << ")\n";
   }
   return kExitSuccess;
+}
+
+// The frames of a loaded series with their atlas names; an empty text, or why they cannot be
+// named so (two files of one name with different extensions).
+std::string nameFrames(const Document& doc, bool sourceNames, std::vector<PackFrame>& frames) {
+  std::map<std::string, std::string> files;  // name -> the file that gave it
+  for (int i = 0; i < doc.frameCount; ++i) {
+    const FrameEntry& entry = doc.frames[std::size_t(i)];
+    std::string name = frameFileName(i);
+    if (sourceNames) {
+      const std::string* file = doc.seriesFileName(entry.source.index);
+      const std::string fileName = file != nullptr ? fileNamePart(*file) : name;
+      name = fs::path(fileName).stem().string();
+      const auto [found, added] = files.emplace(name, fileName);
+      if (!added) {
+        return "the files " + found->second + " and " + fileName + " would both be named " + name +
+               " (--names source)";
+      }
+    }
+    frames.push_back({std::move(name), entry.image});
+  }
+  return {};
 }
 
 // The sheet image a document names, loaded, listed and cut into its frames; an empty text, or
@@ -267,15 +267,44 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress) {
     return reportFailure(err, "no .png, .jpg, .jpeg or .bmp file in " + folder);
   }
   if (load.unreadable > 0) return reportFailure(err, unreadSeriesText(load, folder));
-  fitFramesPerLineToLines(doc);
-  if (const std::string unfit = layOut(doc, options); !unfit.empty()) {
-    return reportFailure(err, unfit);
+
+  AtlasPackOptions pack;
+  pack.layout = options.layout;
+  pack.trim = options.trim;
+  pack.dedupe = options.dedupe;
+  pack.padding = options.padding.value_or(options.layout == AtlasLayout::Grid ? 0 : 2);
+  pack.extrude = options.extrude;
+  pack.maxSize = options.maxSize.value_or(4096);
+  pack.powerOfTwo = options.powerOfTwo;
+  pack.multipage = options.multipack;
+  pack.scale = options.scale.value_or(1);
+  if (options.layout == AtlasLayout::Grid) {
+    fitFramesPerLineToLines(doc);
+    if (const std::string unfit = layOut(doc, options); !unfit.empty()) {
+      return reportFailure(err, unfit);
+    }
+    if (const std::string unscaled = scaledSheetTooLarge(doc, options); !unscaled.empty()) {
+      return reportFailure(err, unscaled);
+    }
+    pack.columns = std::max<int>(1, doc.framesPerLine);
   }
-  previewEveryFrame(doc);
-  if (const std::string unscaled = applyScale(doc, options); !unscaled.empty()) {
-    return reportFailure(err, unscaled);
+  std::vector<PackFrame> frames;
+  if (const std::string unnamed = nameFrames(doc, options.sourceNames, frames); !unnamed.empty()) {
+    return reportFailure(err, unnamed);
   }
-  return exportWithAtlas(opened, options, progress, err);
+
+  const std::string pngPath = withExtension(options.output, "png");
+  progress.show("packing " + pngPath);
+  PackedAtlas packed = packAtlas(frames, pack, doc);
+  progress.clear();
+  if (!packed.error.empty()) return reportFailure(err, packed.error);
+  std::vector<const Image*> pages;
+  for (const ImageHandle& page : packed.pages)
+    pages.push_back(page.get());
+  progress.show("writing " + pngPath);
+  const int status = writeOutputs(std::move(packed.atlas), pages, options, pngPath, err);
+  progress.clear();
+  return status;
 }
 
 int runExport(const CliOptions& options, std::ostream& err, bool showProgress) {

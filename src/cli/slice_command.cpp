@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/atlas_json.h"
+#include "atlas/atlas.h"
 #include "cli/cli_report.h"
 #include "cli/progress.h"
 #include "files/folder_lock.h"

@@ -165,7 +165,7 @@ bool ReplacementFile::commit() {
   return true;
 }
 
-bool ReplacementFile::commitTogether(std::initializer_list<ReplacementFile*> files) {
+bool ReplacementFile::commitTogether(const std::vector<ReplacementFile*>& files) {
   for (ReplacementFile* file : files) {
     if (!file->finish() || !file->nameTemporary()) {
       if (file->failure_.empty()) file->fail();

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstdio>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace tessaly {
 
@@ -46,7 +46,7 @@ class ReplacementFile {
 
   // Puts several finished saves in place together: all of them, or (false) none, each target
   // then keeping its earlier content.
-  static bool commitTogether(std::initializer_list<ReplacementFile*> files);
+  static bool commitTogether(const std::vector<ReplacementFile*>& files);
 
  private:
   bool fail();

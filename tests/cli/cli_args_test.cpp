@@ -77,6 +77,26 @@ TEST(CliArgs, TheLargestAndSmallestValuesOfEachOptionAreTaken) {
       ScaleFilter::Nearest);
 }
 
+TEST(CliArgs, ReadsTheAtlasOptions) {
+  const ParsedArguments parsed = parseArguments(
+      words("pack art -o s.png --layout maxrects --trim --dedupe --padding 0 --extrude 3 "
+            "--max-size 512 --pot --multipack --format godot3 --data s.tres --names source"));
+  ASSERT_EQ(parsed.error, "");
+  const CliOptions& o = parsed.options;
+  EXPECT_EQ(o.layout, AtlasLayout::MaxRects);
+  EXPECT_TRUE(o.trim && o.dedupe && o.powerOfTwo && o.multipack && o.sourceNames);
+  EXPECT_EQ(o.padding, 0);
+  EXPECT_EQ(o.extrude, 3);
+  EXPECT_EQ(o.maxSize, 512);
+  EXPECT_EQ(dataPath(o), "s.tres");
+  EXPECT_EQ(dataFormat(o), AtlasFormat::Godot3);
+  // --json is the JSON hash, and --data alone too.
+  EXPECT_EQ(dataFormat(parseArguments(words("pack art -o s.png --json s.json")).options),
+            AtlasFormat::JsonHash);
+  EXPECT_EQ(dataFormat(parseArguments(words("export d.anf -o s.png --data s.json")).options),
+            AtlasFormat::JsonHash);
+}
+
 TEST(CliArgs, HelpAndVersionNeedNothingElse) {
   EXPECT_TRUE(parseArguments(words("--help")).options.help);
   const ParsedArguments sliceHelp = parseArguments(words("slice -h"));
@@ -120,6 +140,25 @@ TEST(CliArgs, RefusesWrongCommandLinesWithTheReason) {
       {"slice s.png -o out --frame 8x8 --scale 2", "--scale"},
       {"pack art -o s.png --max-pixels 1073676290", "1 to 1073676289"},
       {"export d.anf -o s.png --crop 0,0,8,8 --resize 8x8", "exclude each other"},
+      // Atlas options that do not go together.
+      {"pack art -o s.png --json a.json --data b.json", "give one or the other"},
+      {"pack art -o s.png --json a.json --format godot", "give one or the other"},
+      {"pack art -o s.png --format godot", "--format goes with --data"},
+      {"pack art -o s.png --format unity --data a", "json-hash, json-array, godot"},
+      {"pack art -o s.png --layout maxrects --dedupe", "--dedupe goes with --trim"},
+      {"pack art -o s.png --trim", "--trim goes with --layout maxrects"},
+      {"pack art -o s.png --multipack", "--multipack goes with --layout maxrects"},
+      {"pack art -o s.png --max-size 64", "--max-size goes with --layout maxrects"},
+      {"pack art -o s.png --pot", "--pot goes with --layout maxrects"},
+      {"pack art -o s.png --extrude 1", "--extrude on a grid needs --padding"},
+      {"pack art -o s.png --layout maxrects --per-line 4", "go with --layout grid"},
+      {"pack art -o s.png --layout maxrects --trim --format css --data a.css", "leave out --trim"},
+      {"pack art -o s.png --layout rows", "grid or maxrects"},
+      {"pack art -o s.png --padding 257", "0 to 256"},
+      {"pack art -o s.png --max-size 0", "1 to 32767"},
+      {"pack art -o s.png --names stem", "frame or source"},
+      {"pack art -o s.png --layout maxrects --trim=yes", "takes no value"},
+      {"export d.anf -o s.png --trim", "unknown option '--trim' for export"},
   };
   for (const auto& c : cases) {
     const ParsedArguments parsed = parseArguments(words(c.line));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_test_files.h"
-#include "strict_json.h"
+#include "support/strict_json.h"
 
 namespace tessaly::testing {
 namespace {
@@ -37,7 +37,9 @@ TEST(PackCommand, LaysTheFramesOutInNaturalOrderAndWritesTheAtlas) {
 
   const auto json = StrictJsonReader::read(readText(out.file("hero.json")));
   ASSERT_TRUE(json.has_value());
-  EXPECT_EQ((*json)["frames"].object().size(), 6u);
+  // Six frames, and six index aliases of the animation frames for Phaser's Aseprite reader.
+  EXPECT_EQ((*json)["frames"].object().size(), 12u);
+  EXPECT_EQ((*json)["frames"]["5"]["frame"]["x"].number(), 8);
   EXPECT_EQ((*json)["frames"]["frame_0005.png"]["frame"]["x"].number(), 8);
   EXPECT_EQ((*json)["frames"]["frame_0005.png"]["frame"]["y"].number(), 8);
   EXPECT_EQ((*json)["animations"]["hero"].array().size(), 6u);  // every frame, not just 0..15
@@ -155,6 +157,58 @@ TEST(PackCommand, UsageErrorsExitWithTwoAndShowTheCommandsUsage) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("--json must name another file"), std::string::npos);
   EXPECT_NE(run.err.find("Usage: tessaly-cli pack"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessaly::testing
+
+namespace tessaly::testing {
+namespace {
+
+TEST(PackCommand, AtlasesThatCannotBeMadeAreRefusedWithNothingWritten) {
+  TempDir art;
+  writePng(art.file("a.png"), 40, 8, packRGBA(1, 2, 3, 255));
+  writePng(art.file("b.png"), 20, 20, packRGBA(4, 5, 6, 255));
+  writePng(art.file("c.png"), 30, 30, packRGBA(7, 8, 9, 255));
+  const struct {
+    std::vector<std::string> options;
+    const char* reason;
+  } cases[] = {
+      {{"--layout", "maxrects", "--max-size", "32"}, "frame frame_0000.png takes 40x8 pixels"},
+      {{"--layout", "maxrects", "--max-size", "40", "--padding", "0"},
+       "only 2 of the 3 stored frames fit one page of 40x40: give --multipack"},
+  };
+  for (const auto& c : cases) {
+    TempDir out;
+    std::vector<std::string> args = {"pack",   art.path().string(), "-o", out.file("s.png"),
+                                     "--json", out.file("s.json")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliRun run = runCommandLine(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_TRUE(namesUnder(out.path()).empty());
+  }
+}
+
+TEST(PackCommand, SourceNamesNameFramesAfterTheirFilesAndMustNotCollide) {
+  TempDir art;
+  TempDir out;
+  writePng(art.file("walk 1.png"), 8, 8, packRGBA(1, 2, 3, 255));
+  writePng(art.file("walk 2.png"), 8, 8, packRGBA(4, 5, 6, 255));
+  CliRun run = runCommandLine({"pack", art.path().string(), "-o", out.file("s.png"), "--json",
+                               out.file("s.json"), "--names", "source", "--per-line", "2"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto json = StrictJsonReader::read(readText(out.file("s.json")));
+  ASSERT_TRUE(json.has_value());
+  EXPECT_EQ((*json)["frames"]["walk 2"]["frame"]["x"].number(), 8);
+
+  writeBmp(art.file("walk 1.bmp"), *makeImage(8, 8, 24, packRGB(7, 8, 9)));
+  TempDir empty;
+  run = runCommandLine({"pack", art.path().string(), "-o", empty.file("s.png"), "--json",
+                        empty.file("s.json"), "--names", "source"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("would both be named walk 1"), std::string::npos) << run.err;
+  EXPECT_TRUE(namesUnder(empty.path()).empty());
 }
 
 }  // namespace

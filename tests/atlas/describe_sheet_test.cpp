@@ -1,12 +1,14 @@
-#include "cli/atlas_json.h"
+#include "atlas/describe_sheet.h"
+
+#include "atlas/atlas_format.h"
 
 #include <gtest/gtest.h>
 
 #include "model/document.h"
-#include "strict_json.h"
+#include "support/strict_json.h"
 #include "support/test_support.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 namespace {
 
 using tessaly::testing::JsonValue;
@@ -30,7 +32,7 @@ Document documentWithFrames(int count) {
   return doc;
 }
 
-TEST(AtlasJson, PivotAndHitboxAreRelativeToTheFrameAsThePreviewDrawsIt) {
+TEST(DescribeSheet, PivotAndHitboxAreRelativeToTheFrameAsThePreviewDrawsIt) {
   Document doc = documentWithFrames(2);
   // The preview draws the frame at (sheetX, sheetY); centre and box are canvas pixels.
   doc.sheetX = 2;
@@ -44,9 +46,9 @@ TEST(AtlasJson, PivotAndHitboxAreRelativeToTheFrameAsThePreviewDrawsIt) {
   doc.bboxX1 = -6;
   doc.bboxY1 = -4;
 
-  const Atlas atlas = describeAtlas(doc, "hero.png", "walk");
-  ASSERT_EQ(atlas.frames.size(), 2u);
-  const AtlasFrame& second = atlas.frames[1];
+  const Atlas atlas = describeSheet(doc, "walk");
+  ASSERT_EQ(atlas.pages[0].frames.size(), 2u);
+  const AtlasFrame& second = atlas.pages[0].frames[1];
   EXPECT_EQ(second.name, "frame_0001.png");
   EXPECT_EQ(second.frame, (AtlasRect{18, 1, 16, 8}));
   EXPECT_FALSE(second.trimmed);
@@ -54,11 +56,11 @@ TEST(AtlasJson, PivotAndHitboxAreRelativeToTheFrameAsThePreviewDrawsIt) {
   EXPECT_DOUBLE_EQ(second.pivotX, 0.5);
   EXPECT_DOUBLE_EQ(second.pivotY, 0.75);
   EXPECT_EQ(second.hitbox, (AtlasRect{4, 1, 6, 4}));
-  EXPECT_EQ(atlas.width, 40);
-  EXPECT_EQ(atlas.height, 20);
+  EXPECT_EQ(atlas.pages[0].width, 40);
+  EXPECT_EQ(atlas.pages[0].height, 20);
 }
 
-TEST(AtlasJson, FramesCutByTheImageEdgeAreTrimmedAndFramesOutsideAreLeftOut) {
+TEST(DescribeSheet, FramesCutByTheImageEdgeAreTrimmedAndFramesOutsideAreLeftOut) {
   Document doc = documentWithFrames(4);
   doc.sheetX = -4;              // frames 0 and 2 lose 4 columns on the left
   doc.frames[3].x = 100;        // frame 3 lies past the right edge
@@ -66,18 +68,18 @@ TEST(AtlasJson, FramesCutByTheImageEdgeAreTrimmedAndFramesOutsideAreLeftOut) {
   doc.previewStart = 0;
   doc.previewEnd = 20;  // reaches past the frames, as after opening a series
 
-  const Atlas atlas = describeAtlas(doc, "s.png", "s");
-  ASSERT_EQ(atlas.frames.size(), 2u);
-  EXPECT_EQ(atlas.frames[0].name, "frame_0000.png");
-  EXPECT_EQ(atlas.frames[0].frame, (AtlasRect{0, 0, 12, 8}));
-  EXPECT_TRUE(atlas.frames[0].trimmed);
-  EXPECT_EQ(atlas.frames[0].spriteSourceSize, (AtlasRect{4, 0, 12, 8}));
-  EXPECT_EQ(atlas.frames[0].sourceW, 16);
-  EXPECT_EQ(atlas.frames[1].name, "frame_0002.png");
+  const Atlas atlas = describeSheet(doc, "s");
+  ASSERT_EQ(atlas.pages[0].frames.size(), 2u);
+  EXPECT_EQ(atlas.pages[0].frames[0].name, "frame_0000.png");
+  EXPECT_EQ(atlas.pages[0].frames[0].frame, (AtlasRect{0, 0, 12, 8}));
+  EXPECT_TRUE(atlas.pages[0].frames[0].trimmed);
+  EXPECT_EQ(atlas.pages[0].frames[0].spriteSourceSize, (AtlasRect{4, 0, 12, 8}));
+  EXPECT_EQ(atlas.pages[0].frames[0].sourceW, 16);
+  EXPECT_EQ(atlas.pages[0].frames[1].name, "frame_0002.png");
   EXPECT_EQ(atlas.animation, (std::vector<std::string>{"frame_0000.png", "frame_0002.png"}));
 }
 
-TEST(AtlasJson, CropShiftsAndResizeScalesIntoTheWrittenImage) {
+TEST(DescribeSheet, CropShiftsAndResizeScalesIntoTheWrittenImage) {
   struct Case {
     std::uint8_t mode;
     int x, y, w, h;  // export rectangle or size
@@ -103,23 +105,24 @@ TEST(AtlasJson, CropShiftsAndResizeScalesIntoTheWrittenImage) {
     doc.bboxY0 = 2;
     doc.bboxX1 = 4;
     doc.bboxY1 = 4;
-    const Atlas atlas = describeAtlas(doc, "s.png", "s");
-    EXPECT_EQ(atlas.width, c.width);
-    EXPECT_EQ(atlas.height, c.height);
-    ASSERT_GE(atlas.frames.size(), 2u);
-    EXPECT_EQ(atlas.frames[1].frame, c.frame1);
-    EXPECT_EQ(atlas.frames[1].hitbox, c.hitbox);
+    const Atlas atlas = describeSheet(doc, "s");
+    EXPECT_EQ(atlas.pages[0].width, c.width);
+    EXPECT_EQ(atlas.pages[0].height, c.height);
+    ASSERT_GE(atlas.pages[0].frames.size(), 2u);
+    EXPECT_EQ(atlas.pages[0].frames[1].frame, c.frame1);
+    EXPECT_EQ(atlas.pages[0].frames[1].hitbox, c.hitbox);
   }
 }
 
-TEST(AtlasJson, WritesTheJsonHashLayoutThatAStrictParserAccepts) {
+TEST(DescribeSheet, WritesTheJsonHashLayoutThatAStrictParserAccepts) {
   Document doc = documentWithFrames(3);
   doc.centreX = 4;
   doc.centreY = 2;
   doc.previewStart = 1;
   doc.previewEnd = 2;
-  const Atlas atlas = describeAtlas(doc, "art/\"odd\"\\name.png", "walk\tcycle");
-  const std::string text = atlasJson(atlas);
+  Atlas atlas = describeSheet(doc, "walk\tcycle");
+  atlas.pages[0].image = "art/\"odd\"\\name.png";
+  const std::string text = jsonAtlasText(atlas, false);
 
   const auto json = StrictJsonReader::read(text);
   ASSERT_TRUE(json.has_value()) << text;
@@ -148,7 +151,7 @@ TEST(AtlasJson, WritesTheJsonHashLayoutThatAStrictParserAccepts) {
 // The checks above mean something only if the reader refuses what a lenient parser takes.
 // The preview range is 16-bit; a sheet of more frames whose range ends at its last frame still
 // animates over every one of them.
-TEST(AtlasJson, TheAnimationOfMoreThan32768FramesListsEveryFrame) {
+TEST(DescribeSheet, TheAnimationOfMoreThan32768FramesListsEveryFrame) {
   constexpr int kCount = 40000;
   Document doc;
   doc.frameCount = kCount;
@@ -163,16 +166,16 @@ TEST(AtlasJson, TheAnimationOfMoreThan32768FramesListsEveryFrame) {
   doc.sheetHeight = 200;
   doc.previewStart = 0;
   doc.previewEnd = narrow<std::int16_t>(kCount - 1);
-  const Atlas atlas = describeAtlas(doc, "s.png", "s");
-  EXPECT_EQ(atlas.frames.size(), std::size_t(kCount));
+  const Atlas atlas = describeSheet(doc, "s");
+  EXPECT_EQ(atlas.pages[0].frames.size(), std::size_t(kCount));
   ASSERT_EQ(atlas.animation.size(), std::size_t(kCount));
   EXPECT_EQ(atlas.animation.back(), "frame_39999.png");
 
   doc.previewEnd = 9;  // a range the user chose stays as it is
-  EXPECT_EQ(describeAtlas(doc, "s.png", "s").animation.size(), 10u);
+  EXPECT_EQ(describeSheet(doc, "s").animation.size(), 10u);
 }
 
-TEST(AtlasJson, StrictReaderRefusesNearJson) {
+TEST(DescribeSheet, StrictReaderRefusesNearJson) {
   for (const char* text : {"{\"a\":1,}", "{'a':1}", "{\"a\":01}", "[1 2]", "{\"a\":1}{",
                            "{\"a\":\"tab\there\"}", "{\"a\":1,\"a\":2}", "{\"a\":.5}"}) {
     EXPECT_FALSE(StrictJsonReader::read(text).has_value()) << text;
@@ -182,4 +185,4 @@ TEST(AtlasJson, StrictReaderRefusesNearJson) {
 }
 
 }  // namespace
-}  // namespace tessaly::cli
+}  // namespace tessaly

@@ -1,0 +1,134 @@
+#include "atlas/atlas_format.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+namespace tessaly {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where target lies as seen from the folder of the file at from.
+std::string relativeReference(const std::string& target, const std::string& from) {
+  std::error_code error;
+  const fs::path absoluteTarget = fs::absolute(target, error);
+  const fs::path base = fs::absolute(from, error).parent_path();
+  const fs::path relative = absoluteTarget.lexically_relative(base);
+  return (relative.empty() ? absoluteTarget : relative).generic_string();
+}
+
+// The frames and animation of one page, as an atlas of its own.
+Atlas pageAtlas(const Atlas& atlas, std::size_t page) {
+  Atlas one;
+  one.app = atlas.app;
+  one.animationName = atlas.animationName;
+  one.frameDurationMs = atlas.frameDurationMs;
+  one.pages.push_back(atlas.pages[page]);
+  std::set<std::string> names;
+  for (const AtlasFrame& frame : one.pages.front().frames)
+    names.insert(frame.name);
+  for (const std::string& name : atlas.animation) {
+    if (names.count(name) > 0) one.animation.push_back(name);
+  }
+  return one;
+}
+
+std::string textOf(const Atlas& atlas, AtlasFormat format) {
+  switch (format) {
+    case AtlasFormat::JsonHash:
+      return jsonAtlasText(atlas, false);
+    case AtlasFormat::JsonArray:
+      return jsonAtlasText(atlas, true);
+    case AtlasFormat::Godot:
+      return godotAtlasText(atlas, 4);
+    case AtlasFormat::Godot3:
+      return godotAtlasText(atlas, 3);
+    case AtlasFormat::Libgdx:
+      return libgdxAtlasText(atlas);
+    case AtlasFormat::Css:
+      return cssAtlasText(atlas);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string_view atlasFormatName(AtlasFormat format) {
+  switch (format) {
+    case AtlasFormat::JsonHash:
+      return "json-hash";
+    case AtlasFormat::JsonArray:
+      return "json-array";
+    case AtlasFormat::Godot:
+      return "godot";
+    case AtlasFormat::Godot3:
+      return "godot3";
+    case AtlasFormat::Libgdx:
+      return "libgdx";
+    case AtlasFormat::Css:
+      return "css";
+  }
+  return {};
+}
+
+std::optional<AtlasFormat> atlasFormatNamed(std::string_view name) {
+  for (const AtlasFormat format : kAtlasFormats) {
+    if (atlasFormatName(format) == name) return format;
+  }
+  return std::nullopt;
+}
+
+std::string_view dataExtension(AtlasFormat format) {
+  switch (format) {
+    case AtlasFormat::JsonHash:
+    case AtlasFormat::JsonArray:
+      return ".json";
+    case AtlasFormat::Godot:
+    case AtlasFormat::Godot3:
+      return ".tres";
+    case AtlasFormat::Libgdx:
+      return ".atlas";
+    case AtlasFormat::Css:
+      return ".css";
+  }
+  return {};
+}
+
+bool recordsTrim(AtlasFormat format) {
+  return format != AtlasFormat::Css;
+}
+
+std::string numberedPath(const std::string& path, int number) {
+  const fs::path p(path);
+  const std::string suffix = "-" + std::to_string(number);
+  if (!p.has_extension() || p.stem().empty()) return path + suffix;
+  return (p.parent_path() / (p.stem().string() + suffix + p.extension().string())).string();
+}
+
+std::vector<AtlasDataFile> atlasDataFiles(const Atlas& atlas, AtlasFormat format,
+                                          const std::string& dataPath,
+                                          const std::vector<std::string>& pagePaths) {
+  std::vector<AtlasDataFile> files;
+  const bool filePerPage =
+      atlas.multipage && (format == AtlasFormat::JsonArray || format == AtlasFormat::Css);
+  if (filePerPage) {
+    for (std::size_t page = 0; page < atlas.pages.size(); ++page) {
+      Atlas one = pageAtlas(atlas, page);
+      const std::string path = numberedPath(dataPath, static_cast<int>(page));
+      one.pages.front().image = relativeReference(pagePaths[page], path);
+      files.push_back({path, textOf(one, format)});
+    }
+    return files;
+  }
+  Atlas named = atlas;
+  for (std::size_t page = 0; page < named.pages.size(); ++page) {
+    named.pages[page].image = relativeReference(pagePaths[page], dataPath);
+  }
+  files.push_back({dataPath, textOf(named, format)});
+  return files;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,56 @@
+// The data file formats an atlas is written in, and the files each writes for a set of pages.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "atlas/atlas.h"
+
+namespace tessaly {
+
+enum class AtlasFormat {
+  JsonHash,   // Phaser, PixiJS (frames by name; Phaser's multiatlas layout for several pages)
+  JsonArray,  // Phaser (frames as a list)
+  Godot,      // Godot 4 SpriteFrames resource
+  Godot3,     // Godot 3 SpriteFrames resource
+  Libgdx,     // libGDX TextureAtlas
+  Css,        // one class per frame
+};
+
+inline constexpr AtlasFormat kAtlasFormats[] = {AtlasFormat::JsonHash, AtlasFormat::JsonArray,
+                                                AtlasFormat::Godot,    AtlasFormat::Godot3,
+                                                AtlasFormat::Libgdx,   AtlasFormat::Css};
+
+// "json-hash", "json-array", "godot", "godot3", "libgdx", "css".
+std::string_view atlasFormatName(AtlasFormat format);
+std::optional<AtlasFormat> atlasFormatNamed(std::string_view name);
+// ".json", ".tres", ".atlas" or ".css".
+std::string_view dataExtension(AtlasFormat format);
+// False for a format that cannot say where a trimmed frame sits in its whole frame.
+bool recordsTrim(AtlasFormat format);
+
+struct AtlasDataFile {
+  std::string path;
+  std::string text;
+};
+
+// The data files of atlas in format, the first at dataPath. A format with a multi-page form
+// writes one file; json-array and css write one file per page of a multi-page atlas, numbered
+// as pages are (numberedPath). pagePaths are where the page images are written; the data refers
+// to them relative to its own folder.
+std::vector<AtlasDataFile> atlasDataFiles(const Atlas& atlas, AtlasFormat format,
+                                          const std::string& dataPath,
+                                          const std::vector<std::string>& pagePaths);
+
+// "dir/name.ext" with "-N" before its extension: "dir/name-N.ext".
+std::string numberedPath(const std::string& path, int number);
+
+// The text of each format for an atlas whose pages name their images.
+std::string jsonAtlasText(const Atlas& atlas, bool asArray);
+std::string godotAtlasText(const Atlas& atlas, int godotVersion);
+std::string libgdxAtlasText(const Atlas& atlas);
+std::string cssAtlasText(const Atlas& atlas);
+
+}  // namespace tessaly

@@ -1,0 +1,28 @@
+// The atlas of a document's sheet as the export writes it: one page, the frames where the layout
+// put them, cropped or scaled with the picture.
+#pragma once
+
+#include <string>
+
+#include "atlas/atlas.h"
+
+namespace tessaly {
+
+struct Document;
+
+// Describes the sheet as the export writes it for the document's export mode (whole, cropped to
+// the export rectangle, or scaled to the export size). Frames outside the written image, and
+// frames without an image, are left out; the animation is the preview range.
+Atlas describeSheet(const Document& doc, const std::string& animationName);
+
+// The last frame of the preview range (the range is 16-bit; see the definition).
+int lastPreviewFrame(const Document& doc);
+
+// How long the preview shows a frame: it moves on every previewDelay + 1 idle ticks of 1 ms.
+int previewFrameMs(const Document& doc);
+
+// The centre point as a pivot relative to a frame of w x h, and the collision box relative to
+// that frame in its own pixels, as the preview draws both at (sheetX, sheetY).
+void previewMarks(const Document& doc, int w, int h, AtlasFrame& frame);
+
+}  // namespace tessaly

@@ -1,0 +1,248 @@
+#include "atlas/pack_atlas.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+#include "atlas/describe_sheet.h"
+#include "atlas/maxrects.h"
+#include "atlas/trim.h"
+#include "model/document.h"
+
+namespace tessaly {
+
+namespace {
+
+// One stored picture and where its frames' pixels came from.
+struct Stored {
+  SharedImage image;  // what goes on the page: the frame, scaled and trimmed
+  int page = 0;
+  int x = 0;  // where image lies on its page (inside its extrusion)
+  int y = 0;
+};
+
+// A frame: which stored picture holds it and where that picture sits in the whole frame.
+struct Placed {
+  int stored = 0;
+  AtlasRect trim;  // the stored part, relative to the whole (scaled) frame
+  int sourceW = 0;
+  int sourceH = 0;
+};
+
+std::string sizeText(int w, int h) {
+  return std::to_string(w) + "x" + std::to_string(h);
+}
+
+std::size_t pixelsHash(const Image& image) {
+  return std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size()));
+}
+
+bool samePicture(const Image& a, const Image& b) {
+  return a.width == b.width && a.height == b.height && a.depth == b.depth && a.pixels == b.pixels;
+}
+
+// Scales and trims every frame and, with dedupe, keeps one stored picture per distinct one.
+std::string prepareFrames(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
+                          std::vector<Stored>& stored, std::vector<Placed>& placed) {
+  std::unordered_multimap<std::size_t, int> byHash;
+  for (const PackFrame& frame : frames) {
+    SharedImage image = frame.image;
+    if (!image || !image->hasPicture()) return "frame " + frame.name + " has no picture";
+    if (options.scale > 1) {
+      ImageHandle larger = cloneImage(image);
+      if (!larger || !scaleImage(larger.get(), image->width * options.scale,
+                                 image->height * options.scale, ScaleFilter::Nearest)) {
+        return "not enough memory to scale " + frame.name;
+      }
+      image = std::move(larger);
+    }
+    Placed p;
+    p.sourceW = image->width;
+    p.sourceH = image->height;
+    p.trim = {0, 0, image->width, image->height};
+    if (options.trim) {
+      p.trim = opaqueBounds(*image);
+      if (p.trim != AtlasRect{0, 0, image->width, image->height}) {
+        ImageHandle part = cropImage(image.get(), p.trim.x, p.trim.y, p.trim.w, p.trim.h);
+        if (!part) return "not enough memory to trim " + frame.name;
+        image = std::move(part);
+      }
+    }
+    p.stored = static_cast<int>(stored.size());
+    if (options.dedupe) {
+      const std::size_t hash = pixelsHash(*image);
+      const auto [first, last] = byHash.equal_range(hash);
+      for (auto it = first; it != last; ++it) {
+        if (samePicture(*stored[std::size_t(it->second)].image, *image)) {
+          p.stored = it->second;
+          break;
+        }
+      }
+      if (p.stored == static_cast<int>(stored.size())) byHash.emplace(hash, p.stored);
+    }
+    if (p.stored == static_cast<int>(stored.size())) stored.push_back({std::move(image)});
+    placed.push_back(p);
+  }
+  return {};
+}
+
+// Every cell is as large as the largest frame, so frames of different sizes never overlap.
+std::string placeOnGrid(const AtlasPackOptions& options, std::vector<Stored>& stored,
+                        std::vector<PackSize>& pages) {
+  std::int64_t cellW = 0;
+  std::int64_t cellH = 0;
+  for (const Stored& s : stored) {
+    cellW = std::max<std::int64_t>(cellW, s.image->width);
+    cellH = std::max<std::int64_t>(cellH, s.image->height);
+  }
+  const std::int64_t border = 2 * std::int64_t{options.extrude};
+  const std::int64_t stepX = cellW + border + options.padding;
+  const std::int64_t stepY = cellH + border + options.padding;
+  const std::int64_t columns = std::max(1, options.columns);
+  const std::int64_t lines = (std::int64_t(stored.size()) - 1) / columns + 1;
+  const std::int64_t width = columns * stepX - options.padding;
+  const std::int64_t height = lines * stepY - options.padding;
+  if (width > kMaxImageSide || height > kMaxImageSide) {
+    return "the sheet would be " + std::to_string(width) + "x" + std::to_string(height) +
+           " pixels, more than 32767 a side: give " + (width > kMaxImageSide ? "fewer" : "more") +
+           " frames per line (--per-line)";
+  }
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    stored[i].x = static_cast<int>(std::int64_t(i) % columns * stepX + options.extrude);
+    stored[i].y = static_cast<int>(std::int64_t(i) / columns * stepY + options.extrude);
+  }
+  pages.push_back({static_cast<int>(width), static_cast<int>(height)});
+  return {};
+}
+
+std::string placeWithMaxRects(const std::vector<PackFrame>& frames,
+                              const std::vector<Placed>& placed, const AtlasPackOptions& options,
+                              std::vector<Stored>& stored, std::vector<PackSize>& pages) {
+  std::vector<PackSize> sizes;
+  for (const Stored& s : stored) {
+    sizes.push_back({s.image->width + 2 * options.extrude, s.image->height + 2 * options.extrude});
+  }
+  const PackedPages packed = packRectangles(
+      sizes, {options.maxSize, options.padding, options.powerOfTwo, options.multipage});
+  if (packed.tooLarge >= 0) {
+    const auto frame = std::find_if(placed.begin(), placed.end(),
+                                    [&](const Placed& p) { return p.stored == packed.tooLarge; });
+    const PackSize& s = sizes[std::size_t(packed.tooLarge)];
+    return "frame " + frames[std::size_t(frame - placed.begin())].name + " takes " +
+           sizeText(s.w, s.h) + " pixels, more than a page of " +
+           sizeText(packed.pageSide, packed.pageSide) + " (--max-size)";
+  }
+  if (packed.fitOnOnePage >= 0) {
+    return "only " + std::to_string(packed.fitOnOnePage) + " of the " +
+           std::to_string(stored.size()) + " stored frames fit one page of " +
+           sizeText(packed.pageSide, packed.pageSide) + ": give --multipack or a larger --max-size";
+  }
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    stored[i].page = packed.places[i].page;
+    stored[i].x = packed.places[i].x + options.extrude;
+    stored[i].y = packed.places[i].y + options.extrude;
+  }
+  pages = packed.pages;
+  return {};
+}
+
+// Repeats the edge pixels of the w x h picture at (x, y) outward by border pixels, corners
+// included, into the room the layout left around it.
+void extrudeEdges(Image& page, int x, int y, int w, int h, int border) {
+  constexpr std::size_t kBytes = 4;
+  const std::size_t left = std::size_t(x) * kBytes;
+  const std::size_t span = std::size_t(w) * kBytes;
+  for (int k = 1; k <= border; ++k) {
+    std::copy_n(page.row(y) + left, span, page.row(y - k) + left);
+    std::copy_n(page.row(y + h - 1) + left, span, page.row(y + h - 1 + k) + left);
+  }
+  for (int row = y - border; row < y + h + border; ++row) {
+    std::uint8_t* line = page.row(row);
+    for (int k = 1; k <= border; ++k) {
+      std::copy_n(line + left, kBytes, line + left - std::size_t(k) * kBytes);
+      std::copy_n(line + left + span - kBytes, kBytes,
+                  line + left + span - kBytes + std::size_t(k) * kBytes);
+    }
+  }
+}
+
+std::string composePages(const std::vector<Stored>& stored, const std::vector<PackSize>& sizes,
+                         int extrude, std::vector<ImageHandle>& pages) {
+  for (const PackSize& size : sizes) {
+    pages.push_back(newZeroedImage(size.w, size.h, 32));
+    if (!pages.back()) return "not enough memory for a page of " + sizeText(size.w, size.h);
+  }
+  // Frames are blended onto the transparent page in frame order, as the sheet composes them.
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    DrawingContext context;
+    if (!context.beginDrawing(pages[p].get())) continue;
+    context.setDrawMode(DrawMode::Blend);
+    for (const Stored& s : stored) {
+      if (s.page == static_cast<int>(p)) context.blitImage(s.image.get(), s.x, s.y, 255);
+    }
+    context.endDrawing();
+  }
+  if (extrude > 0) {
+    for (const Stored& s : stored) {
+      extrudeEdges(*pages[std::size_t(s.page)], s.x, s.y, s.image->width, s.image->height, extrude);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
+                      const Document& marks) {
+  PackedAtlas result;
+  if (frames.empty()) {
+    result.error = "no frame to pack";
+    return result;
+  }
+  std::vector<Stored> stored;
+  std::vector<Placed> placed;
+  std::vector<PackSize> pageSizes;
+  // A grid keeps every frame whole, in its own cell.
+  AtlasPackOptions effective = options;
+  if (options.layout == AtlasLayout::Grid) effective.trim = effective.dedupe = false;
+  result.error = prepareFrames(frames, effective, stored, placed);
+  if (result.error.empty()) {
+    result.error = options.layout == AtlasLayout::Grid
+                       ? placeOnGrid(options, stored, pageSizes)
+                       : placeWithMaxRects(frames, placed, options, stored, pageSizes);
+  }
+  if (result.error.empty()) {
+    result.error = composePages(stored, pageSizes, options.extrude, result.pages);
+  }
+  if (!result.error.empty()) {
+    result.pages.clear();
+    return result;
+  }
+
+  Atlas& atlas = result.atlas;
+  atlas.multipage = options.multipage;
+  for (const PackSize& size : pageSizes)
+    atlas.pages.push_back({{}, size.w, size.h, {}});
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const Placed& p = placed[i];
+    const Stored& s = stored[std::size_t(p.stored)];
+    AtlasFrame frame;
+    frame.name = frames[i].name;
+    frame.frame = {s.x, s.y, p.trim.w, p.trim.h};
+    frame.spriteSourceSize = p.trim;
+    frame.sourceW = p.sourceW;
+    frame.sourceH = p.sourceH;
+    frame.trimmed = frame.spriteSourceSize != AtlasRect{0, 0, p.sourceW, p.sourceH};
+    previewMarks(marks, frames[i].image->width, frames[i].image->height, frame);
+    frame.hitbox = {frame.hitbox.x * options.scale, frame.hitbox.y * options.scale,
+                    frame.hitbox.w * options.scale, frame.hitbox.h * options.scale};
+    atlas.animation.push_back(frame.name);
+    atlas.pages[std::size_t(s.page)].frames.push_back(std::move(frame));
+  }
+  return result;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,48 @@
+// Builds atlas pages from frames: scaled, trimmed to what shows, stored once when identical,
+// laid out on a grid or packed with MaxRects, spaced and extruded; and the atlas describing them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "atlas/atlas.h"
+#include "raster/raster.h"
+
+namespace tessaly {
+
+struct Document;
+
+enum class AtlasLayout { Grid, MaxRects };
+
+struct PackFrame {
+  std::string name;
+  SharedImage image;
+};
+
+struct AtlasPackOptions {
+  AtlasLayout layout = AtlasLayout::Grid;
+  int columns = 1;      // grid: frames per line
+  bool trim = false;    // store only the bounds of what shows
+  bool dedupe = false;  // store identical (trimmed) frames once
+  int padding = 0;      // pixels between two stored frames, their extrusion included
+  int extrude = 0;      // each frame's edge pixels repeated this many times outward
+  int maxSize = 4096;   // maxrects: the largest page side
+  bool powerOfTwo = false;
+  bool multipage = false;  // maxrects: more pages when one does not hold every frame
+  int scale = 1;           // every pixel a scale x scale block
+};
+
+struct PackedAtlas {
+  Atlas atlas;
+  std::vector<ImageHandle> pages;  // the page pictures, as atlas.pages lists them
+  std::string error;               // empty when packed; else why nothing can be written
+};
+
+// A grid keeps every frame whole (trim and dedupe apply to maxrects): frame i takes column
+// i % columns of line i / columns, every cell the size of the largest frame plus the extrusion,
+// cells padding pixels apart. marks gives every frame's pivot and hitbox (the centre point and
+// collision box of the preview); the animation runs over every frame.
+PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
+                      const Document& marks);
+
+}  // namespace tessaly

@@ -1,0 +1,24 @@
+#include "atlas/quoted_text.h"
+
+#include <cstdio>
+
+namespace tessaly {
+
+std::string quotedText(const std::string& text, const char* controlEscape) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[16];
+      std::snprintf(escape, sizeof escape, controlEscape, static_cast<unsigned>(c));
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + '"';
+}
+
+}  // namespace tessaly

@@ -1,0 +1,140 @@
+#include "atlas/pack_atlas.h"
+
+#include <gtest/gtest.h>
+
+#include "model/document.h"
+#include "support/test_support.h"
+
+namespace tessaly::testing {
+namespace {
+
+// A frame of w x h whose pixels inside the given border are all different and opaque.
+SharedImage patterned(int w, int h, int border, unsigned seed) {
+  ImageHandle image = makeImage(w, h, 32, 0);
+  for (int y = border; y < h - border; ++y) {
+    for (int x = border; x < w - border; ++x) {
+      setPixelAt(*image, x, y, packRGBA(unsigned(x * 9 + seed), unsigned(y * 5), seed, 255));
+    }
+  }
+  return image;
+}
+
+const AtlasFrame& frameNamed(const Atlas& atlas, const std::string& name) {
+  for (const AtlasPage& page : atlas.pages) {
+    for (const AtlasFrame& frame : page.frames) {
+      if (frame.name == name) return frame;
+    }
+  }
+  throw std::out_of_range(name);
+}
+
+TEST(PackAtlas, TrimRecordsWhereTheShownPartSitsAndATransparentFrameKeepsOnePixel) {
+  Document marks;
+  const std::vector<PackFrame> frames = {{"a", patterned(10, 8, 2, 1)},
+                                         {"b", makeImage(6, 4, 32, 0)}};
+  AtlasPackOptions options;
+  options.layout = AtlasLayout::MaxRects;
+  options.trim = true;
+  const PackedAtlas packed = packAtlas(frames, options, marks);
+  ASSERT_EQ(packed.error, "");
+  const AtlasFrame& a = frameNamed(packed.atlas, "a");
+  EXPECT_TRUE(a.trimmed);
+  EXPECT_EQ(a.spriteSourceSize, (AtlasRect{2, 2, 6, 4}));
+  EXPECT_EQ(a.frame.w, 6);
+  EXPECT_EQ(a.sourceW, 10);
+  EXPECT_EQ(a.sourceH, 8);
+  const AtlasFrame& b = frameNamed(packed.atlas, "b");
+  EXPECT_EQ(b.spriteSourceSize, (AtlasRect{0, 0, 1, 1}));
+  EXPECT_EQ(packed.atlas.animation, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(PackAtlas, DedupeStoresIdenticalFramesOnce) {
+  Document marks;
+  // b shows what a shows, shifted inside a larger frame: identical once trimmed.
+  ImageHandle shifted = makeImage(12, 12, 32, 0);
+  const SharedImage a = patterned(8, 8, 0, 3);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x)
+      setPixelAt(*shifted, x + 3, y + 1, pixelAt(*a, x, y));
+  }
+  const std::vector<PackFrame> frames = {
+      {"a", a}, {"b", std::move(shifted)}, {"c", patterned(8, 8, 0, 4)}};
+  AtlasPackOptions options;
+  options.layout = AtlasLayout::MaxRects;
+  options.trim = options.dedupe = true;
+  const PackedAtlas packed = packAtlas(frames, options, marks);
+  ASSERT_EQ(packed.error, "");
+  EXPECT_EQ(frameNamed(packed.atlas, "a").frame, frameNamed(packed.atlas, "b").frame);
+  EXPECT_EQ(frameNamed(packed.atlas, "b").spriteSourceSize, (AtlasRect{3, 1, 8, 8}));
+  EXPECT_NE(frameNamed(packed.atlas, "a").frame, frameNamed(packed.atlas, "c").frame);
+}
+
+TEST(PackAtlas, ExtrusionRepeatsTheEdgePixelsAroundEveryFrame) {
+  Document marks;
+  const std::vector<PackFrame> frames = {{"a", patterned(5, 4, 0, 7)},
+                                         {"b", patterned(3, 6, 0, 8)}};
+  for (const AtlasLayout layout : {AtlasLayout::MaxRects, AtlasLayout::Grid}) {
+    AtlasPackOptions options;
+    options.layout = layout;
+    options.columns = 2;
+    options.extrude = 2;
+    options.padding = 1;
+    const PackedAtlas packed = packAtlas(frames, options, marks);
+    ASSERT_EQ(packed.error, "");
+    const Image& page = *packed.pages[0];
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const AtlasRect r = frameNamed(packed.atlas, frames[i].name).frame;
+      const Image& source = *frames[i].image;
+      for (int y = -2; y < r.h + 2; ++y) {
+        for (int x = -2; x < r.w + 2; ++x) {
+          const int sx = std::clamp(x, 0, r.w - 1), sy = std::clamp(y, 0, r.h - 1);
+          ASSERT_EQ(pixelAt(page, r.x + x, r.y + y), pixelAt(source, sx, sy))
+              << frames[i].name << " " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(PackAtlas, AGridGivesEveryFrameACellOfTheLargestFrame) {
+  Document marks;
+  const std::vector<PackFrame> frames = {
+      {"a", patterned(4, 4, 0, 1)}, {"b", patterned(9, 3, 0, 2)}, {"c", patterned(2, 7, 0, 3)}};
+  AtlasPackOptions options;
+  options.columns = 2;
+  options.padding = 1;
+  options.scale = 2;
+  const PackedAtlas packed = packAtlas(frames, options, marks);
+  ASSERT_EQ(packed.error, "");
+  // Cells of 18 x 14 (the largest sides, doubled), one pixel apart: 2 columns, 2 lines.
+  EXPECT_EQ(packed.atlas.pages[0].width, 37);
+  EXPECT_EQ(packed.atlas.pages[0].height, 29);
+  EXPECT_EQ(frameNamed(packed.atlas, "b").frame, (AtlasRect{19, 0, 18, 6}));
+  EXPECT_EQ(frameNamed(packed.atlas, "c").frame, (AtlasRect{0, 15, 4, 14}));
+  EXPECT_FALSE(frameNamed(packed.atlas, "c").trimmed);
+  // Scaled by 2: every pixel a 2 x 2 block.
+  EXPECT_EQ(pixelAt(*packed.pages[0], 19 + 3, 1), pixelAt(*frames[1].image, 1, 0));
+}
+
+TEST(PackAtlas, RefusesWhatCannotBePacked) {
+  Document marks;
+  AtlasPackOptions options;
+  options.layout = AtlasLayout::MaxRects;
+  options.maxSize = 16;
+  EXPECT_NE(packAtlas({{"big", patterned(20, 4, 0, 1)}}, options, marks).error.find("big"),
+            std::string::npos);
+  std::vector<PackFrame> many;
+  for (int i = 0; i < 9; ++i)
+    many.push_back({std::to_string(i), patterned(8, 8, 0, unsigned(i))});
+  options.padding = 0;
+  const PackedAtlas refused = packAtlas(many, options, marks);
+  EXPECT_NE(refused.error.find("only 4 of the 9"), std::string::npos) << refused.error;
+  EXPECT_TRUE(refused.pages.empty());
+  options.multipage = true;
+  const PackedAtlas pages = packAtlas(many, options, marks);
+  EXPECT_EQ(pages.error, "");
+  EXPECT_EQ(pages.pages.size(), 3u);
+}
+
+}  // namespace
+}  // namespace tessaly::testing

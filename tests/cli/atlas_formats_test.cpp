@@ -1,0 +1,316 @@
+// Every atlas format, read back the way an engine would, must point at exactly the pixels of the
+// frames it names: each recorded rectangle of each page is compared with its source file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "cli_test_files.h"
+#include "files/image_io.h"
+#include "support/strict_json.h"
+
+namespace tessaly::testing {
+namespace {
+
+// What a data file says about one frame.
+struct Recorded {
+  std::string page;  // the page image, relative to the data file
+  int x = 0, y = 0, w = 0, h = 0;
+  int offsetX = 0, offsetY = 0;  // where the stored part sits in the whole frame
+  int sourceW = 0, sourceH = 0;  // the whole frame; 0 when the format does not say
+};
+using Records = std::map<std::string, Recorded>;  // by frame name ("frame_0003")
+
+std::string stem(const std::string& name) {
+  return name.size() > 4 && name.ends_with(".png") ? name.substr(0, name.size() - 4) : name;
+}
+
+int asInt(const JsonValue& value) {
+  return static_cast<int>(value.number());
+}
+
+void readJsonFrame(const std::string& name, const JsonValue& f, const std::string& page,
+                   Records& records) {
+  if (name.find_first_not_of("0123456789") == std::string::npos) return;  // an index alias
+  records[stem(name)] = {page,
+                         asInt(f["frame"]["x"]),
+                         asInt(f["frame"]["y"]),
+                         asInt(f["frame"]["w"]),
+                         asInt(f["frame"]["h"]),
+                         asInt(f["spriteSourceSize"]["x"]),
+                         asInt(f["spriteSourceSize"]["y"]),
+                         asInt(f["sourceSize"]["w"]),
+                         asInt(f["sourceSize"]["h"])};
+}
+
+// JSON hash or array, one page or Phaser's multiatlas of several.
+Records readJson(const std::string& text) {
+  Records records;
+  const auto json = StrictJsonReader::read(text);
+  EXPECT_TRUE(json.has_value()) << text;
+  if (!json) return records;
+  if (json->object().count("textures") > 0) {
+    for (const JsonValue& page : (*json)["textures"].array()) {
+      for (const JsonValue& f : page["frames"].array()) {
+        readJsonFrame(f["filename"].text(), f, page["image"].text(), records);
+      }
+    }
+    return records;
+  }
+  const std::string page = (*json)["meta"]["image"].text();
+  const JsonValue& frames = (*json)["frames"];
+  if (frames.isArray()) {
+    for (const JsonValue& f : frames.array())
+      readJsonFrame(f["filename"].text(), f, page, records);
+  } else {
+    for (const auto& [name, f] : frames.object())
+      readJsonFrame(name, f, page, records);
+  }
+  return records;
+}
+
+// Godot resources: pages by ExtResource id, frames as AtlasTextures in frame order.
+Records readGodot(const std::string& text, bool v4) {
+  Records records;
+  std::map<std::string, std::string> pages;
+  const std::regex ext(v4 ? R"re(\[ext_resource type="Texture2D" path="([^"]+)" id="(\d+)"\])re"
+                          : R"re(\[ext_resource path="([^"]+)" type="Texture" id=(\d+)\])re");
+  for (std::sregex_iterator it(text.begin(), text.end(), ext), end; it != end; ++it) {
+    pages[(*it)[2]] = (*it)[1];
+  }
+  // Godot 4 writes Rect2(1, 2, 3, 4) and string ids, Godot 3 Rect2( 1, 2, 3, 4 ) and numbers.
+  const std::string open = v4 ? "\\(" : "\\( ", close = v4 ? "\\)" : " \\)";
+  const std::string rect = "Rect2" + open + "(\\d+), (\\d+), (\\d+), (\\d+)" + close;
+  const std::regex sub(
+      std::string(
+          v4 ? R"re(\[sub_resource type="AtlasTexture" id="AtlasTexture_(\d+)"\]\n)re"
+               R"re(atlas = ExtResource\("(\d+)"\)\n)re"
+             : R"re(\[sub_resource type="AtlasTexture" id=(\d+)\]\natlas = ExtResource\( (\d+) \)\n)re") +
+      "region = " + rect + "\\n(margin = " + rect + "\\n)?");
+  std::map<std::string, Recorded> textures;  // by sub_resource id
+  int index = 0;
+  for (std::sregex_iterator it(text.begin(), text.end(), sub), end; it != end; ++it, ++index) {
+    const std::smatch& m = *it;
+    EXPECT_EQ(m[1], std::to_string(index + 1));
+    Recorded r{pages[m[2]], std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])};
+    if (m[7].matched) {
+      r.offsetX = std::stoi(m[8]);
+      r.offsetY = std::stoi(m[9]);
+      r.sourceW = r.w + std::stoi(m[10]);
+      r.sourceH = r.h + std::stoi(m[11]);
+    }
+    textures[m[1]] = r;
+  }
+  // A packed sheet animates every frame in order: the animation names the frames.
+  const std::regex frame(v4 ? R"re(SubResource\("AtlasTexture_(\d+)"\))re"
+                            : R"re(SubResource\( (\d+) \))re");
+  int position = 0;
+  for (std::sregex_iterator it(text.begin(), text.end(), frame), end; it != end; ++it) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%04d", position++);
+    records[name] = textures.at((*it)[1]);
+  }
+  return records;
+}
+
+// libGDX: a page header after each blank line, then regions of seven lines.
+Records readLibgdx(const std::string& text) {
+  Records records;
+  std::istringstream in(text);
+  std::string line, page;
+  bool header = false;
+  while (std::getline(in, line)) {
+    if (line.empty()) {
+      header = true;
+      continue;
+    }
+    if (header) {
+      page = line;
+      for (const char* field : {"size: ", "format: ", "filter: ", "repeat: "}) {
+        std::getline(in, line);
+        EXPECT_TRUE(line.starts_with(field)) << line;
+      }
+      header = false;
+      continue;
+    }
+    std::string fields[6];
+    const char* keys[6] = {
+        "  rotate: ", "  xy: ", "  size: ", "  orig: ", "  offset: ", "  index: "};
+    for (int k = 0; k < 6; ++k) {
+      std::getline(in, fields[k]);
+      EXPECT_TRUE(fields[k].starts_with(keys[k])) << fields[k];
+      fields[k] = fields[k].substr(std::string(keys[k]).size());
+    }
+    int x, y, w, h, ow, oh, ox, oy;
+    std::sscanf(fields[1].c_str(), "%d, %d", &x, &y);
+    std::sscanf(fields[2].c_str(), "%d, %d", &w, &h);
+    std::sscanf(fields[3].c_str(), "%d, %d", &ow, &oh);
+    std::sscanf(fields[4].c_str(), "%d, %d", &ox, &oy);
+    char name[32];
+    std::snprintf(name, sizeof name, "%s_%04d", line.c_str(), std::stoi(fields[5]));
+    // libGDX counts the offset from the bottom of the whole frame.
+    records[name] = {page, x, y, w, h, ox, oh - oy - h, ow, oh};
+  }
+  return records;
+}
+
+Records readCss(const std::string& text) {
+  Records records;
+  const std::regex rule(
+      R"re(\.(\w+) \{ width: (\d+)(?:px)?; height: (\d+)(?:px)?; )re"
+      R"re(background: url\("([^"]+)"\) no-repeat (-?\d+)(?:px)? (-?\d+)(?:px)?; \})re");
+  for (std::sregex_iterator it(text.begin(), text.end(), rule), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    records[m[1]] = {m[4], -std::stoi(m[5]), -std::stoi(m[6]), std::stoi(m[2]), std::stoi(m[3])};
+  }
+  return records;
+}
+
+// Frames of varied sizes with transparent borders of varied widths around a pattern that
+// differs in every pixel and every frame; frame 4 repeats frame 1, frame 5 is all transparent.
+struct Frames {
+  TempDir dir;
+  std::vector<ImageHandle> images;
+  Frames() {
+    const int sizes[][6] = {// w, h, left, top, right, bottom border
+                            {20, 14, 2, 3, 1, 0}, {9, 30, 0, 0, 4, 5}, {33, 7, 6, 1, 0, 2},
+                            {16, 16, 0, 0, 0, 0}, {9, 30, 0, 0, 4, 5}, {12, 12, 12, 12, 0, 0},
+                            {5, 41, 1, 1, 1, 1},  {27, 19, 3, 0, 5, 2}};
+    for (int i = 0; i < 8; ++i) {
+      const int* s = sizes[i];
+      ImageHandle image = makeImage(s[0], s[1], 32, 0);
+      const int source = i == 4 ? 1 : i;
+      for (int y = s[3]; y < s[1] - s[5]; ++y) {
+        for (int x = s[2]; x < s[0] - s[4]; ++x) {
+          setPixelAt(*image, x, y,
+                     packRGBA(unsigned(x * 7 + source * 29) & 255, unsigned(y * 11) & 255,
+                              unsigned(source * 40), unsigned(128 + (x + y) % 128)));
+        }
+      }
+      char name[16];
+      std::snprintf(name, sizeof name, "a%02d.png", i);
+      EXPECT_TRUE(savePng(image.get(), dir.file(name)));
+      images.push_back(std::move(image));
+    }
+  }
+};
+
+// Every frame is recorded, and its rectangle holds the frame's pixels; whatever the trim left
+// out of the whole frame is transparent.
+void expectRecordsMatch(const Records& records, const Frames& frames, const TempDir& out,
+                        bool trimmed) {
+  ASSERT_EQ(records.size(), frames.images.size());
+  for (std::size_t i = 0; i < frames.images.size(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%04zu", i);
+    SCOPED_TRACE(name);
+    ASSERT_EQ(records.count(name), 1u);
+    const Recorded& r = records.at(name);
+    const Image& source = *frames.images[i];
+    if (r.sourceW != 0) {
+      EXPECT_EQ(r.sourceW, source.width);
+      EXPECT_EQ(r.sourceH, source.height);
+    }
+    if (!trimmed) {
+      EXPECT_EQ(r.w, source.width);
+      EXPECT_EQ(r.h, source.height);
+    }
+    const ImageHandle page = loadImage(out.file(r.page));
+    ASSERT_NE(page, nullptr) << r.page;
+    for (int y = 0; y < source.height; ++y) {
+      for (int x = 0; x < source.width; ++x) {
+        const Colour want = pixelAt(source, x, y);
+        const int px = x - r.offsetX, py = y - r.offsetY;
+        if (px < 0 || py < 0 || px >= r.w || py >= r.h) {
+          ASSERT_EQ(alphaOf(want), 0u) << "a shown pixel left out at " << x << "," << y;
+          continue;
+        }
+        const Colour got = pixelAt(*page, r.x + px, r.y + py);
+        // A fully transparent pixel keeps no colour on the sheet.
+        ASSERT_EQ(alphaOf(want) == 0 ? 0u : want, got) << x << "," << y;
+      }
+    }
+  }
+}
+
+Records readData(const std::string& format, const std::string& text) {
+  if (format == "godot") return readGodot(text, true);
+  if (format == "godot3") return readGodot(text, false);
+  if (format == "libgdx") return readLibgdx(text);
+  if (format == "css") return readCss(text);
+  return readJson(text);
+}
+
+TEST(AtlasFormats, EveryFormatPointsAtTheFramesPixels) {
+  const Frames frames;
+  const std::vector<std::vector<std::string>> layouts = {
+      {"--layout", "maxrects", "--trim"},
+      {"--layout", "maxrects", "--trim", "--dedupe", "--extrude", "2", "--padding", "1"},
+      {"--layout", "maxrects", "--trim", "--pot", "--padding", "3"},
+      {"--layout", "maxrects"},
+      {"--per-line", "3", "--padding", "2", "--extrude", "1"},
+      {},
+  };
+  for (const auto& layout : layouts) {
+    for (const std::string format :
+         {"json-hash", "json-array", "godot", "godot3", "libgdx", "css"}) {
+      const bool trimmed = std::find(layout.begin(), layout.end(), "--trim") != layout.end();
+      if (format == "css" && trimmed) continue;
+      std::string trace = format;
+      for (const std::string& option : layout)
+        trace += " " + option;
+      SCOPED_TRACE(trace);
+      TempDir out;
+      std::vector<std::string> args = {
+          "pack",   frames.dir.path().string(), "-o", out.file("s.png"), "--format", format,
+          "--data", out.file("s.data")};
+      args.insert(args.end(), layout.begin(), layout.end());
+      const CliRun run = runCommandLine(args);
+      ASSERT_EQ(run.status, 0) << run.err;
+      expectRecordsMatch(readData(format, readText(out.file("s.data"))), frames, out, trimmed);
+    }
+  }
+}
+
+TEST(AtlasFormats, SeveralPagesAreDescribedInEachFormatsOwnWay) {
+  const Frames frames;
+  for (const std::string format : {"json-hash", "json-array", "godot", "godot3", "libgdx", "css"}) {
+    SCOPED_TRACE(format);
+    TempDir out;
+    std::vector<std::string> args = {"pack",       frames.dir.path().string(),
+                                     "-o",         out.file("s.png"),
+                                     "--format",   format,
+                                     "--data",     out.file("s.data"),
+                                     "--layout",   "maxrects",
+                                     "--max-size", "41",
+                                     "--multipack"};
+    if (format != "css") args.push_back("--trim");
+    const CliRun run = runCommandLine(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    Records records;
+    if (format == "json-array" || format == "css") {
+      // One data file per page, numbered as the pages are.
+      for (int page = 0; std::filesystem::exists(out.file("s-" + std::to_string(page) + ".data"));
+           ++page) {
+        EXPECT_TRUE(std::filesystem::exists(out.file("s-" + std::to_string(page) + ".png")));
+        records.merge(readData(format, readText(out.file("s-" + std::to_string(page) + ".data"))));
+      }
+    } else {
+      records = readData(format, readText(out.file("s.data")));
+    }
+    std::set<std::string> pages;
+    for (const auto& [name, r] : records)
+      pages.insert(r.page);
+    EXPECT_GE(pages.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(out.file("s.png")));
+    expectRecordsMatch(records, frames, out, format != "css");
+  }
+}
+
+}  // namespace
+}  // namespace tessaly::testing
