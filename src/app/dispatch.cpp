@@ -93,6 +93,9 @@ void runCommand(Program& program, int item) {
     case menu::kExport:
       exportSheet(program);
       break;
+    case menu::kExportAtlas:
+      exportAtlas(program);
+      break;
     case menu::kQuit:
       program.shell.quitRequested = confirmDiscardChanges(program);
       break;

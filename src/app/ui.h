@@ -69,6 +69,11 @@ class Ui {
   virtual std::optional<std::string> textRequester(const std::string& title,
                                                    const std::string& prompt,
                                                    const std::string& defaultText) = 0;
+  // A choice of one of items in a drop-down list, current chosen at first: the index chosen, or
+  // nothing when cancelled.
+  virtual std::optional<int> choiceRequester(const std::string& title, const std::string& prompt,
+                                             const std::vector<std::string>& items,
+                                             int current) = 0;
   // A CR character in text starts a new line.
   virtual void messageBox(const std::string& title, const std::string& text) = 0;
   // A modal question with the buttons Save, Discard and Cancel; Escape answers Cancel.

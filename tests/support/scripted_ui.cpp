@@ -106,6 +106,18 @@ std::optional<std::string> ScriptedUi::textRequester(const std::string& title,
   return take(textAnswers);
 }
 
+std::optional<int> ScriptedUi::choiceRequester(const std::string& title, const std::string& prompt,
+                                               const std::vector<std::string>& items, int current) {
+  std::string listed;
+  for (const std::string& item : items)
+    listed += (listed.empty() ? "" : "|") + item;
+  requests.push_back({"choice", title, prompt + " [" + std::to_string(current) + "]", listed});
+  if (choiceAnswers.empty()) return std::nullopt;
+  const int answer = choiceAnswers.front();
+  choiceAnswers.pop_front();
+  return answer;
+}
+
 void ScriptedUi::messageBox(const std::string& title, const std::string& text) {
   messages.push_back({title, text});
 }

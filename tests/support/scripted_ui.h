@@ -15,7 +15,7 @@
 namespace tessaly::testing {
 
 struct RequesterCall {
-  std::string kind;  // "open", "openFiles", "save", "text"
+  std::string kind;  // "open", "openFiles", "save", "text", "choice" (the items joined by "|")
   std::string title;
   std::string patternOrPrompt;
   std::string defaultText;
@@ -70,6 +70,9 @@ class ScriptedUi : public Ui {
                                            const std::string& pattern) override;
   std::optional<std::string> textRequester(const std::string& title, const std::string& prompt,
                                            const std::string& defaultText) override;
+  // Answers from choiceAnswers; cancelled once it is empty.
+  std::optional<int> choiceRequester(const std::string& title, const std::string& prompt,
+                                     const std::vector<std::string>& items, int current) override;
   void messageBox(const std::string& title, const std::string& text) override;
   // Answers from saveChoices; Discard once it is empty, so scripts that do not expect the
   // question go on as if there were none.
@@ -107,6 +110,7 @@ class ScriptedUi : public Ui {
   std::deque<std::string> openFilesAnswers;
   std::deque<std::string> saveAnswers;
   std::deque<std::string> textAnswers;
+  std::deque<int> choiceAnswers;
   std::vector<RequesterCall> requests;
   std::vector<Message> messages;
   std::deque<SaveChoice> saveChoices;

@@ -1,9 +1,14 @@
 #include "app/commands/export_command.h"
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "app/remembered_places.h"
+#include "atlas/atlas_format.h"
+#include "atlas/describe_sheet.h"
+#include "atlas/write_atlas.h"
 #include "files/folder_lock.h"
 #include "files/image_io.h"
 #include "files/path_text.h"
@@ -27,6 +32,17 @@ std::string proposedSheetFile(const Program& program) {
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
   return lastFolder(program.ui, FileKind::ExportedSheet) + (name.empty() ? "untitled" : name) +
          "_sheet.png";
+}
+
+// The data formats as the format question lists them, in kAtlasFormats order.
+const std::vector<std::string> kFormatChoices = {
+    "JSON hash (Phaser, PixiJS)", "JSON array (Phaser)", "Godot 4 SpriteFrames",
+    "Godot 3 SpriteFrames",       "libGDX atlas",        "CSS"};
+
+// The format last chosen, remembered between runs; JSON hash at first.
+int rememberedFormat(const Ui& ui) {
+  const auto format = atlasFormatNamed(ui.setting("atlasFormat"));
+  return format ? static_cast<int>(*format) : 0;
 }
 
 }  // namespace
@@ -59,6 +75,39 @@ void exportSheet(Program& program) {
   if (!written && imageExists(picture.image)) {
     ui.messageBox("Error", "Unable to write the file (" + path + ")");
   }
+}
+
+void exportAtlas(Program& program) {
+  Ui& ui = program.ui;
+  const std::string chosen = ui.fileRequester(FileRequest::Save, "Export atlas",
+                                              proposedSheetFile(program), "PNG Files (*.png)|*.png")
+                                 .value_or("");
+  if (chosen.empty()) return;
+  const auto choice =
+      ui.choiceRequester("Export atlas", "Atlas data format", kFormatChoices, rememberedFormat(ui));
+  if (!choice || *choice < 0 || *choice >= static_cast<int>(std::size(kAtlasFormats))) return;
+  const AtlasFormat format = kAtlasFormats[*choice];
+  rememberFolder(ui, FileKind::ExportedSheet, chosen);
+  ui.setSetting("atlasFormat", std::string(atlasFormatName(format)));
+
+  ui.setBusy(true);
+  const ExportPicture picture = exportPicture(program.doc);
+  if (picture.cropFailed) showError(ui, "unable to crop the image");
+  if (picture.resizeFailed) showError(ui, "Unable to resize image");
+  // Without a picture there is nothing to describe either; a failed scale was reported.
+  if (!picture.image || !picture.image->hasPicture()) {
+    ui.setBusy(false);
+    return;
+  }
+  const std::string path = withExtension(chosen, "png");
+  const std::string dataPath =
+      std::filesystem::path(path).replace_extension(dataExtension(format)).string();
+  Atlas atlas = describeSheet(program.doc, std::filesystem::path(path).stem().string());
+  atlas.app = "Tessaly";
+  const auto failure = writeAtlasFiles({picture.image.get()}, {path},
+                                       atlasDataFiles(atlas, format, dataPath, {path}));
+  ui.setBusy(false);
+  if (failure) ui.messageBox("Error", "Unable to write the file (" + failure->path + ")");
 }
 
 }  // namespace tessaly

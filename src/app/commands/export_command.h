@@ -1,4 +1,4 @@
-// The Export SpriteSheet command: the composed sheet as a transparent PNG.
+// The export commands: the composed sheet as a transparent PNG, alone or with its atlas data.
 #pragma once
 
 namespace tessaly {
@@ -6,5 +6,8 @@ namespace tessaly {
 struct Program;
 
 void exportSheet(Program& program);
+// Asks for the PNG name and the data format, then writes the sheet as Export SpriteSheet does
+// and its atlas data beside it (the PNG's name with the format's extension), both or neither.
+void exportAtlas(Program& program);
 
 }  // namespace tessaly

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -456,6 +457,20 @@ std::optional<std::string> MainWindow::textRequester(const std::string& title,
 void MainWindow::messageBox(const std::string& title, const std::string& text) {
   animationTimer_.stop();
   showMessage(this, title, text);
+}
+
+std::optional<int> MainWindow::choiceRequester(const std::string& title, const std::string& prompt,
+                                               const std::vector<std::string>& items, int current) {
+  animationTimer_.stop();
+  QStringList choices;
+  for (const std::string& item : items)
+    choices << QString::fromStdString(item);
+  bool chosen = false;
+  const QString answer =
+      QInputDialog::getItem(this, QString::fromStdString(title), QString::fromStdString(prompt),
+                            choices, current, false, &chosen);
+  if (!chosen) return std::nullopt;
+  return static_cast<int>(choices.indexOf(answer));
 }
 
 SaveChoice MainWindow::askToSave(const std::string& title, const std::string& text) {

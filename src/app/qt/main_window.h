@@ -69,6 +69,8 @@ class MainWindow : public QMainWindow, public Ui {
                                            const std::string& defaultText) override;
   void messageBox(const std::string& title, const std::string& text) override;
   SaveChoice askToSave(const std::string& title, const std::string& text) override;
+  std::optional<int> choiceRequester(const std::string& title, const std::string& prompt,
+                                     const std::vector<std::string>& items, int current) override;
   void setBusy(bool busy) override;
   std::string setting(const std::string& key) const override;
   void setSetting(const std::string& key, const std::string& value) override;

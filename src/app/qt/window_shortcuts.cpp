@@ -16,12 +16,13 @@ struct ShortcutKey {
   int item;
 };
 
-const std::array<ShortcutKey, 19> kShortcutKeys = {{
+const std::array<ShortcutKey, 20> kShortcutKeys = {{
     {Qt::CTRL | Qt::Key_N, menu::kNew},
     {Qt::CTRL | Qt::Key_O, menu::kOpenDocument},
     {Qt::CTRL | Qt::Key_S, menu::kSaveDocument},
     {Qt::CTRL | Qt::SHIFT | Qt::Key_S, menu::kSaveDocumentAs},
     {Qt::CTRL | Qt::Key_E, menu::kExport},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_E, menu::kExportAtlas},
     {Qt::CTRL | Qt::Key_I, menu::kOpenSeries},
     {Qt::CTRL | Qt::Key_X, menu::kCut},
     {Qt::CTRL | Qt::Key_C, menu::kCopy},

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/commands/export_command.h"
+#include "app/program.h"
+#include "files/image_io.h"
+#include "support/sheet_fixture.h"
+#include "support/strict_json.h"
+
+namespace tessaly::testing {
+namespace {
+
+class ExportAtlasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc.sheetWidth = 16;
+    doc.sheetHeight = 8;
+    doc.previewStart = 0;
+    doc.previewEnd = 1;
+    addFrame(doc, makeImage(8, 8, 32, packRGBA(10, 20, 30, 255)), 0, 0);
+    addFrame(doc, makeImage(8, 8, 32, packRGBA(40, 50, 60, 255)), 8, 0);
+  }
+
+  TestProgram t;
+  Document& doc = t.doc;
+  TempDir dir;
+};
+
+TEST_F(ExportAtlasTest, WritesTheSheetAndItsDataInTheChosenFormat) {
+  t.ui.saveAnswers.push_back(dir.file("hero"));
+  t.ui.choiceAnswers.push_back(3);  // Godot 3
+  exportAtlas(t.program);
+  ASSERT_TRUE(t.ui.messages.empty());
+  const ImageHandle sheet = loadImage(dir.file("hero.png"));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(pixelAt(*sheet, 9, 1), packRGBA(40, 50, 60, 255));
+  const std::string tres = readBytes(dir.file("hero.tres"));
+  EXPECT_NE(tres.find("[ext_resource path=\"hero.png\" type=\"Texture\" id=1]"), std::string::npos);
+  EXPECT_NE(tres.find("region = Rect2( 8, 0, 8, 8 )"), std::string::npos);
+  ASSERT_EQ(t.ui.requests.size(), 2u);
+  EXPECT_EQ(t.ui.requests[0].title, "Export atlas");
+  EXPECT_EQ(t.ui.requests[1].kind, "choice");
+  EXPECT_EQ(t.ui.requests[1].patternOrPrompt, "Atlas data format [0]");
+
+  // The format chosen is offered first next time; the window's exports name their writer.
+  t.ui.saveAnswers.push_back(dir.file("hero.png"));
+  t.ui.choiceAnswers.push_back(0);
+  exportAtlas(t.program);
+  EXPECT_EQ(t.ui.requests[3].patternOrPrompt, "Atlas data format [3]");
+  const auto json = StrictJsonReader::read(readBytes(dir.file("hero.json")));
+  ASSERT_TRUE(json.has_value());
+  EXPECT_EQ((*json)["meta"]["app"].text(), "Tessaly");
+  EXPECT_EQ((*json)["animations"]["hero"].array().size(), 2u);
+}
+
+TEST_F(ExportAtlasTest, CancellingEitherQuestionWritesNothing) {
+  exportAtlas(t.program);  // the file requester is cancelled
+  t.ui.saveAnswers.push_back(dir.file("hero.png"));
+  exportAtlas(t.program);  // the format question is cancelled
+  EXPECT_TRUE(namesIn(dir.path()).empty());
+  EXPECT_TRUE(t.ui.busyCalls.empty());
+}
+
+TEST_F(ExportAtlasTest, AFailedWriteLeavesTheEarlierFilesAndIsReported) {
+  // The data file's place is taken by a folder: neither file is written.
+  std::filesystem::create_directory(dir.file("hero.atlas"));
+  t.ui.saveAnswers.push_back(dir.file("hero.png"));
+  t.ui.choiceAnswers.push_back(4);  // libGDX
+  exportAtlas(t.program);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("hero.png")));
+  EXPECT_EQ(t.ui.messages, (std::vector<Message>{{"Error", "Unable to write the file (" +
+                                                               dir.file("hero.atlas") + ")"}}));
+  EXPECT_EQ(t.ui.busyCalls, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+}  // namespace tessaly::testing
