@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Times tessaly-cli beside ImageMagick, libvips and Pillow on the same generated inputs, whole
 # process, median of several runs after a warm-up, and prints the ratios and the floors (a plain
-# libpng decode and a raw zlib level-9 deflate). Not part of the test run.
+# libpng decode and a raw zlib level-9 deflate). Then packs 1024 trimmed frames of varied sizes
+# into an atlas beside free-tex-packer-core and maxrects-packer (Node), and prints each one's
+# sheet area, occupancy, pages and time. Not part of the test run.
 #
-#   bench/peers.sh            (PEERS_RUNS=5, PEERS_JOBS=2, PEERS_WORK=build/peers by default)
+#   bench/peers.sh            every comparison
+#   bench/peers.sh atlas      the atlas comparison only
+# (PEERS_RUNS=5, PEERS_JOBS=2, PEERS_WORK=build/peers by default; PEERS_CLI=FILE times that
+# tessaly-cli instead of building a Release one in the work folder)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,30 +16,61 @@ PEERS="$ROOT/bench/peers"
 WORK=${PEERS_WORK:-$ROOT/build/peers}
 RUNS=${PEERS_RUNS:-5}
 JOBS=${PEERS_JOBS:-2}
+MODE=${1:-all}
+case $MODE in
+  all | atlas) ;;
+  *)
+    echo "usage: bench/peers.sh [all | atlas]" >&2
+    exit 2
+    ;;
+esac
 
 # A local wrapper may shadow the Debian programs; name them by their full path.
 CONVERT=/usr/bin/convert
 MONTAGE=/usr/bin/montage
 VIPS=/usr/bin/vips
 PYTHON=/usr/bin/python3  # Debian's python3-pil is installed for this interpreter
+# The Node packers of the atlas comparison, at fixed versions, in the work folder.
+NODE_PEERS=(free-tex-packer-core@0.3.9 maxrects-packer@2.7.4 pngjs@7.0.0)
 
 install_peers() {
   local missing=()
-  [ -x "$CONVERT" ] && [ -x "$MONTAGE" ] || missing+=(imagemagick)
-  [ -x "$VIPS" ] || missing+=(libvips-tools)
-  "$PYTHON" -c "import PIL" 2>/dev/null || missing+=(python3-pil)
+  if [ "$MODE" = all ]; then
+    [ -x "$CONVERT" ] && [ -x "$MONTAGE" ] || missing+=(imagemagick)
+    [ -x "$VIPS" ] || missing+=(libvips-tools)
+    "$PYTHON" -c "import PIL" 2>/dev/null || missing+=(python3-pil)
+  fi
   command -v hyperfine >/dev/null || missing+=(hyperfine)
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing ${missing[*]}"
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
   fi
+  local package stale=0
+  for package in "${NODE_PEERS[@]}"; do
+    [ "$(node -p "require('$WORK/node/node_modules/${package%@*}/package.json').version" \
+      2>/dev/null)" = "${package##*@}" ] || stale=1
+  done
+  if [ $stale = 1 ]; then
+    echo "Installing ${NODE_PEERS[*]} in $WORK/node"
+    mkdir -p "$WORK/node"
+    npm install --prefix "$WORK/node" --no-save --no-audit --no-fund --loglevel=error \
+      "${NODE_PEERS[@]}" >/dev/null
+  fi
 }
 
 build_tools() {
+  # Only what is not given: no tessaly-cli with PEERS_CLI, no data makers for the atlas alone.
+  local targets=()
+  [ -n "${PEERS_CLI:-}" ] || targets+=(tessaly-cli)
+  [ "$MODE" = atlas ] || targets+=(tessaly_files)
+  [ ${#targets[@]} -gt 0 ] || return 0
   cmake -S "$ROOT" -B "$WORK/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTESSALY_BUILD_GUI=OFF -DTESSALY_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$WORK/build" -j "$JOBS" --target tessaly-cli tessaly_files >/dev/null
+  cmake --build "$WORK/build" -j "$JOBS" --target "${targets[@]}" >/dev/null
+  [ "$MODE" = all ] || return 0
   # The data maker needs the image files and raster layers only (listed highest layer first).
   c++ -O2 -std=c++20 -I "$ROOT/src" "$PEERS/make_data.cpp" "$WORK/build/libtessaly_files.a" \
     "$WORK/build/libtessaly_raster.a" -lpng -ljpeg -lz -o "$WORK/make_data"
@@ -52,6 +88,14 @@ make_data() {
     "$DATA" "$DATA" >"$DATA/image2048.anf"
 }
 
+make_atlas_data() {
+  if [ ! -f "$DATA/atlas/done" ]; then
+    echo "Generating the atlas frames in $DATA/atlas"
+    "$PYTHON" "$PEERS/make_atlas_frames.py" "$DATA/atlas"
+    touch "$DATA/atlas/done"
+  fi
+}
+
 compare() {  # compare GROUP hyperfine-arguments...
   local group=$1
   shift
@@ -60,18 +104,49 @@ compare() {  # compare GROUP hyperfine-arguments...
   hyperfine -N --style basic --warmup 1 --runs "$RUNS" --export-json "$RESULTS/$group.json" "$@"
 }
 
-install_peers
+# Packs DATA/atlas with tessaly-cli and the Node packers, the same spacing of 2 pixels between
+# frames for all (see the scripts for how each is asked), then measures the written sheets.
+compare_atlas() {
+  local frames="$DATA/atlas" node ours
+  node=$(command -v node)
+  export NODE_PATH="$WORK/node/node_modules"
+  ours="--trim --layout maxrects --padding 2 --format json-hash --data $OUT/atlas_t/sheet.json"
+  mkdir -p "$OUT/atlas_t"
+  compare atlas \
+    -n tessaly-cli "$CLI pack $frames -o $OUT/atlas_t/sheet.png $ours" \
+    -n "free-tex-packer MaxRectsBin" \
+    "$node $PEERS/atlas_free_tex_packer.js $frames $OUT/atlas_fb MaxRectsBin" \
+    -n "free-tex-packer MaxRectsPacker Smart" \
+    "$node $PEERS/atlas_free_tex_packer.js $frames $OUT/atlas_fs MaxRectsPacker Smart" \
+    -n "maxrects-packer + pngjs" "$node $PEERS/atlas_maxrects.js $frames $OUT/atlas_mr"
+  "$PYTHON" "$PEERS/atlas_sheets.py" "$frames" "$RESULTS/atlas_sheets.json" \
+    "tessaly-cli=$OUT/atlas_t" "free-tex-packer MaxRectsBin=$OUT/atlas_fb" \
+    "free-tex-packer MaxRectsPacker Smart=$OUT/atlas_fs" "maxrects-packer + pngjs=$OUT/atlas_mr"
+}
+
 mkdir -p "$WORK"
+install_peers
 build_tools
 DATA="$WORK/data"
 OUT="$WORK/out"
 RESULTS="$WORK/results"
+CLI=$(realpath "${PEERS_CLI:-$WORK/build/tessaly-cli}")
+FLOORS="$WORK/floors"
+
+if [ "$MODE" = atlas ]; then
+  make_atlas_data
+  rm -rf "$OUT"/atlas_* "$RESULTS"/atlas*.json
+  mkdir -p "$OUT" "$RESULTS"
+  compare_atlas
+  "$PYTHON" "$PEERS/summarise.py" "$RESULTS" atlas
+  exit 0
+fi
+
 make_data
+make_atlas_data
 rm -rf "$OUT" "$RESULTS"
 mkdir -p "$OUT" "$RESULTS"
 
-CLI="$WORK/build/tessaly-cli"
-FLOORS="$WORK/floors"
 FRAMES=$(ls "$DATA"/frames/*.png | tr '\n' ' ')
 FRAMES=${FRAMES% }
 # ImageMagick: "-define png:compression-filter=0" lets libpng try every filter; filter None
@@ -131,5 +206,7 @@ for size in 1024 3000; do
 done
 echo "Filters written:"
 "$PYTHON" "$PEERS/png_filters.py" "$OUT"/export_*.png "$OUT"/resize_*1024.png
+
+compare_atlas
 
 "$PYTHON" "$PEERS/summarise.py" "$RESULTS"

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# Proves that the atlas files tessaly-cli writes load correctly in real game engines. Generates a
+# fixed set of frames, packs them in several ways (trimmed, extruded, deduplicated, multipack,
+# plain grid; every data format), then loads the sheets in Phaser 3 and PixiJS v8 (headless
+# Chromium) and in Godot 3 (headless server) and compares what each engine made of them with the
+# data and with the source frames, pixel by pixel where the browser can draw them.
+#   scripts/engine-check.sh [CLI]   CLI: the command line to check, build/test/tessaly-cli by default
+# Installs what is missing: Chromium and the Godot 3 server from Debian, the engines from npm into
+# ENGINE_CHECK_WORK (build/engine-check by default, which also holds the frames and the sheets).
+# Prints one line per check; exits 1 when a check fails or a tool breaks.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cli=$(realpath -m "${1:-$repo/build/test/tessaly-cli}")
+work=$(cd "$repo" && realpath -m "${ENGINE_CHECK_WORK:-build/engine-check}")
+here=$repo/scripts/engine-check
+chromium=/usr/bin/chromium
+godot=/usr/bin/godot3-server
+npm_packages=(phaser@3.90.0 pixi.js@8.23.0 puppeteer-core@26.1.0)
+
+passed=0
+failed=0
+ok() { echo "ok   $*"; passed=$((passed + 1)); }
+fail() { echo "FAIL $*"; failed=$((failed + 1)); }
+indent() { sed 's/^/       /' "$@"; }
+
+# --- What the check needs -----------------------------------------------------------------------
+
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then as_root=(sudo); fi
+
+apt_install() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  ((${#missing[@]} == 0)) && return 0
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get install -y -q "${missing[@]}" ||
+    { "${as_root[@]}" apt-get update -q && "${as_root[@]}" apt-get install -y -q "${missing[@]}"; }
+}
+
+npm_ready() {
+  local wanted version
+  for wanted in "${npm_packages[@]}"; do
+    version=$(node -p "require(process.argv[1]).version" "$work/node_modules/${wanted%@*}/package.json" 2>/dev/null) || return 1
+    [[ $version == "${wanted##*@}" ]] || return 1
+  done
+}
+
+apt_install chromium godot3-server python3
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then apt_install nodejs npm; fi
+mkdir -p "$work"
+if ! npm_ready; then
+  echo "Installing: ${npm_packages[*]}"
+  if ! npm install --no-audit --no-fund --save-exact --prefix "$work" "${npm_packages[@]}" >"$work/npm.log" 2>&1; then
+    cat "$work/npm.log" >&2
+    exit 1
+  fi
+fi
+
+if [[ ! -x $cli ]]; then
+  echo "FAIL no command line at $cli (build it first)"
+  exit 1
+fi
+if ! "$cli" pack --help 2>&1 | grep -q -- --layout; then
+  echo "FAIL $cli pack has no --layout option"
+  exit 1
+fi
+
+# --- Frames and sheets --------------------------------------------------------------------------
+
+run=$work/run
+rm -rf "$run"
+mkdir -p "$run/out"
+python3 "$here/make_frames.py" "$run/frames" "$run/manifest.json"
+frame_count=$(find "$run/frames" -name '*.png' | wc -l)
+log=$run/pack.log
+
+# pack NAME DIR STEM ARGS...: packs the frames into out/DIR/STEM.png with the given options.
+packs=0
+pack() {
+  local name=$1 dir=$run/out/$2 stem=$3 status=0
+  shift 3
+  mkdir -p "$dir"
+  (cd "$dir" && "$cli" pack "$run/frames" -o "$stem.png" "$@") >"$log" 2>&1 || status=$?
+  if ((status != 0)); then
+    fail "pack $name: exit status $status (pack FRAMES -o $stem.png $*)"
+    indent "$log"
+    return 0
+  fi
+  packs=$((packs + 1))
+}
+trim=(--layout maxrects --trim --padding 2)
+multi=(--layout maxrects --trim --max-size 64 --multipack)
+pack "json-hash trim" trim-hash trim "${trim[@]}" --format json-hash --data trim.json
+pack "json-hash trim, again" again trim "${trim[@]}" --format json-hash --data trim.json
+pack "json-array trim" trim-array trim "${trim[@]}" --format json-array --data trim.json
+pack "godot3 trim" trim-godot trim "${trim[@]}" --format godot3 --data trim.tres
+pack "libgdx trim" trim-libgdx trim "${trim[@]}" --format libgdx --data trim.atlas
+pack "css" css plain --layout maxrects --padding 2 --format css --data plain.css
+pack "json-hash extrude" extrude extrude "${trim[@]}" --extrude 2 --format json-hash --data extrude.json
+pack "json-hash dedupe" dedupe dedupe "${trim[@]}" --dedupe --format json-hash --data dedupe.json
+pack "json-hash multipack" multi-hash multi "${multi[@]}" --format json-hash --data multi.json
+pack "godot3 multipack" multi-godot multi "${multi[@]}" --format godot3 --data multi.tres
+pack "json-hash grid" grid grid --format json-hash --data grid.json
+((packs > 0)) && ok "pack: $packs runs of tessaly-cli pack on $frame_count frames"
+
+# same_files LABEL FILE...: every FILE has the bytes of the first.
+same_files() {
+  local label=$1 first=$2 file differ=()
+  shift 2
+  for file in "$@"; do
+    cmp -s "$first" "$file" || differ+=("${file#"$run/out/"}")
+  done
+  if ((${#differ[@]})); then
+    fail "$label: ${differ[*]} differ from ${first#"$run/out/"}"
+  else
+    ok "$label"
+  fi
+}
+out=$run/out
+same_files "same trim.png from the json-hash, json-array, godot3 and libgdx runs" \
+  "$out/trim-hash/trim.png" "$out/trim-array/trim.png" "$out/trim-godot/trim.png" "$out/trim-libgdx/trim.png"
+same_files "deterministic: a second identical run writes the same trim.png" "$out/trim-hash/trim.png" "$out/again/trim.png"
+same_files "deterministic: a second identical run writes the same trim.json" "$out/trim-hash/trim.json" "$out/again/trim.json"
+
+pages=$(find "$out/multi-hash" -name 'multi-*.png' | wc -l)
+page_list=()
+for ((p = 0; p < pages; p++)); do page_list+=("multi-$p.png"); done
+if ((pages < 2)) || [[ -e $out/multi-hash/multi.png ]]; then
+  fail "multipack: $pages numbered pages ($(cd "$out/multi-hash" && echo *.png)), expected at least multi-0.png and multi-1.png"
+else
+  differ=()
+  for page in "${page_list[@]}"; do cmp -s "$out/multi-hash/$page" "$out/multi-godot/$page" || differ+=("$page"); done
+  if ((${#differ[@]})); then
+    fail "multipack: ${differ[*]} differ between the json-hash and godot3 runs"
+  else
+    ok "multipack: ${page_list[*]}, the same from the json-hash and godot3 runs"
+  fi
+fi
+
+# libGDX and CSS files are not loaded by an engine here; they only need to exist and name
+# their sheet.
+for file in trim-libgdx/trim.atlas:trim.png css/plain.css:plain.png; do
+  path=$out/${file%%:*}
+  if [[ -s $path ]] && grep -q "${file##*:}" "$path"; then
+    ok "${file%%:*} written, naming ${file##*:}"
+  else
+    fail "${file%%:*} missing, empty or not naming ${file##*:}"
+  fi
+done
+
+# --- Engines ------------------------------------------------------------------------------------
+
+# engine NAME COMMAND...: runs an engine's checks, which print their own ok/FAIL lines, and
+# counts those lines. The engine's exit status and its closing line must agree with them.
+engine() {
+  local name=$1 status=0 oks fails
+  shift
+  "$@" >"$run/$name.out" 2>"$run/$name.err" || status=$?
+  grep -E '^(ok  |FAIL|     )' "$run/$name.out" || true
+  oks=$(grep -c '^ok  ' "$run/$name.out" || true)
+  fails=$(grep -c '^FAIL' "$run/$name.out" || true)
+  passed=$((passed + oks))
+  failed=$((failed + fails))
+  if ((status != 0 && fails == 0)) || ((oks == 0)); then
+    fail "$name: exit status $status after $oks checks"
+    grep -hvE '^(ok  |FAIL|     )' "$run/$name.out" "$run/$name.err" | grep -v -e 'locale' -e 'At: core/translation' |
+      tail -n 20 | indent
+  elif ((status == 0 && fails > 0)); then
+    fail "$name: exit status 0 despite failed checks"
+  fi
+}
+
+engine browser timeout 120 node "$here/browser.js" "$run" "$work" "$chromium"
+
+project=$run/godot
+mkdir -p "$project"
+: >"$project/project.godot"
+cp "$here/check.gd" "$out/trim-godot/trim.tres" "$out/trim-godot/trim.png" "$out/trim-hash/trim.json" \
+  "$out/multi-godot/multi.tres" "$out/multi-hash/multi.json" "$project/" 2>/dev/null || true
+cp "$out"/multi-godot/multi-*.png "$project/" 2>/dev/null || true
+engine godot timeout 30 "$godot" --path "$project" --script check.gd
+grep -q '^godot done: ' "$run/godot.out" || fail "godot: the check script did not finish"
+
+echo "engine-check: $passed passed, $failed failed"
+((failed == 0))

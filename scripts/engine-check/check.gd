@@ -1,0 +1,147 @@
+# Loads the Godot 3 SpriteFrames resources that tessaly-cli wrote (trim.tres: one page,
+# multi.tres: several) and compares each with the JSON hash data of the same pack (trim.json,
+# multi.json): every frame's AtlasTexture region, margin, size and page, the animation's frame
+# order, loop and speed. Prints one "ok" or "FAIL" line per check, a closing "godot done" line,
+# and quits with status 1 when any check fails.
+extends SceneTree
+
+var checks = 0
+var failures = 0
+
+
+func _init():
+	check_sheet("trim", false)
+	check_sheet("multi", true)
+	print("godot done: %d checks, %d failed" % [checks, failures])
+	quit(1 if failures > 0 or checks == 0 else 0)
+
+
+func report(name, problems, summary):
+	checks += 1
+	if problems.empty():
+		print("ok   %s: %s" % [name, summary])
+		return
+	failures += 1
+	print("FAIL %s" % name)
+	for i in range(min(problems.size(), 12)):
+		print("       %s" % problems[i])
+	if problems.size() > 12:
+		print("       ... and %d more" % (problems.size() - 12))
+
+
+func read_json(path):
+	var file = File.new()
+	if file.open(path, File.READ) != OK:
+		return null
+	var parsed = JSON.parse(file.get_as_text())
+	file.close()
+	if parsed.error != OK:
+		return null
+	return parsed.result
+
+
+# Every named frame of a JSON hash file (single page, or the multipack "textures" layout) as
+# name -> {frame, sss, source, image, duration}; the numeric index aliases are left out.
+func frames_of(data):
+	var pages = []
+	if data.has("textures"):
+		for texture in data["textures"]:
+			pages.append([texture["image"], texture["frames"]])
+	else:
+		var list = []
+		for key in data["frames"].keys():
+			var entry = data["frames"][key].duplicate()
+			entry["filename"] = key
+			list.append(entry)
+		pages.append([data["meta"]["image"], list])
+	var out = {}
+	for page in pages:
+		for entry in page[1]:
+			if entry["filename"].is_valid_integer():
+				continue
+			out[entry["filename"]] = {
+				"frame": to_rect(entry["frame"]),
+				"sss": to_rect(entry["spriteSourceSize"]),
+				"source": Vector2(entry["sourceSize"]["w"], entry["sourceSize"]["h"]),
+				"image": page[0],
+				"duration": entry["duration"],
+			}
+	return out
+
+
+func to_rect(r):
+	return Rect2(r["x"], r["y"], r["w"], r["h"])
+
+
+func check_sheet(stem, multipage):
+	var label = "godot3 %s" % stem
+	var data = read_json("res://%s.json" % stem)
+	if data == null:
+		report(label, ["cannot read %s.json" % stem], "")
+		return
+	var frames = frames_of(data)
+	var names = data["animations"][stem]
+	var resource = load("res://%s.tres" % stem)
+	if resource == null or not (resource is SpriteFrames):
+		report(label, ["%s.tres does not load as SpriteFrames" % stem], "")
+		return
+
+	var problems = []
+	if Array(resource.get_animation_names()) != [stem]:
+		problems.append("animations %s, expected only \"%s\"" % [resource.get_animation_names(), stem])
+	var count = resource.get_frame_count(stem) if resource.has_animation(stem) else 0
+	if count != names.size():
+		problems.append("%d frames, the data's animation has %d" % [count, names.size()])
+	var pages = {}
+	for i in range(min(count, names.size())):
+		var name = names[i]
+		if not frames.has(name):
+			problems.append("animation frame %d (%s) is not a frame of the data" % [i, name])
+			continue
+		var want = frames[name]
+		var texture = resource.get_frame(stem, i)
+		if not (texture is AtlasTexture):
+			problems.append("frame %d (%s) is not an AtlasTexture" % [i, name])
+			continue
+		var margin = Rect2(want["sss"].position, want["source"] - want["frame"].size)
+		if texture.region != want["frame"]:
+			problems.append("frame %d (%s): region %s, data %s" % [i, name, texture.region, want["frame"]])
+		if texture.margin != margin:
+			problems.append("frame %d (%s): margin %s, expected %s" % [i, name, texture.margin, margin])
+		if texture.get_size() != want["source"]:
+			problems.append("frame %d (%s): size %s, source %s" % [i, name, texture.get_size(), want["source"]])
+		var page = texture.atlas.resource_path if texture.atlas else "none"
+		if page != "res://" + want["image"]:
+			problems.append("frame %d (%s): atlas %s, data %s" % [i, name, page, want["image"]])
+		pages[page] = true
+	report(label, problems, "SpriteFrames \"%s\" of %d AtlasTextures whose region, margin and size match %s.json" % [stem, count, stem])
+
+	problems = []
+	var durations = {}
+	for name in names:
+		if frames.has(name):
+			durations[frames[name]["duration"]] = true
+	if durations.size() != 1:
+		problems.append("frame durations %s cannot be one animation speed" % [durations.keys()])
+	var speed = 1000.0 / durations.keys()[0] if durations.size() > 0 else 0.0
+	if resource.has_animation(stem):
+		if not resource.get_animation_loop(stem):
+			problems.append("animation does not loop")
+		if abs(resource.get_animation_speed(stem) - speed) > 0.0001:
+			problems.append("speed %s, expected %s (1000 / %s ms)" % [resource.get_animation_speed(stem), speed, durations.keys()])
+	report(label + " animation", problems, "loops at %s frames per second" % speed)
+
+	if multipage:
+		problems = []
+		var images = {}
+		for name in frames:
+			images["res://" + frames[name]["image"]] = true
+		if images.size() < 2:
+			problems.append("the data has %d page" % images.size())
+		var used = pages.keys()
+		used.sort()
+		var listed = images.keys()
+		listed.sort()
+		if used != listed:
+			problems.append("frames refer to %s, the data's pages are %s" % [used, listed])
+		report(label + " pages", problems, "frames refer to all %d pages" % used.size())

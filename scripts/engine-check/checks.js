@@ -1,0 +1,467 @@
+// Loads the sheets that tessaly-cli packed into Phaser 3 and PixiJS v8, then compares what each
+// engine made of them with the data files, with the source frames' sizes and opaque bounds
+// (manifest.json) and, pixel by pixel, with the source frames themselves. The outcome goes to
+// window.engineCheck = {done, results: [{ok, name, problems}]} for the runner to print.
+'use strict';
+
+// The packed sheets, as engine-check.sh writes them under out/. kind: "hash" and "array" are
+// single-page JSON files, "multi" is the multipack JSON hash (Phaser's multiatlas layout).
+const SHEETS = [
+  { id: 'json-hash trim', dir: 'out/trim-hash', stem: 'trim', kind: 'hash', trimmed: true, padding: 2, pixi: true },
+  { id: 'json-array trim', dir: 'out/trim-array', stem: 'trim', kind: 'array', trimmed: true, padding: 2 },
+  { id: 'json-hash extrude', dir: 'out/extrude', stem: 'extrude', kind: 'hash', trimmed: true, padding: 2, extrude: 2 },
+  { id: 'json-hash dedupe', dir: 'out/dedupe', stem: 'dedupe', kind: 'hash', trimmed: true, padding: 2, dedupe: true },
+  { id: 'json-hash multipack', dir: 'out/multi-hash', stem: 'multi', kind: 'multi', trimmed: true, padding: 2 },
+  { id: 'json-hash grid', dir: 'out/grid', stem: 'grid', kind: 'hash', trimmed: false, padding: 0, pixi: true },
+];
+// Sheets also loaded with this.load.aseprite, to build their animation from the frame tags.
+const ASEPRITE = ['json-hash trim', 'json-array trim'];
+
+const results = [];
+window.engineCheck = { done: false, results };
+
+function report(name, problems, summary) {
+  results.push({ ok: problems.length === 0, name: problems.length ? name : `${name}: ${summary}`, problems });
+}
+
+const isAlias = (name) => /^\d+$/.test(name);
+const frameName = (index) => `frame_${String(index).padStart(4, '0')}.png`;
+const rectText = (r) => `${r.x},${r.y} ${r.w}x${r.h}`;
+const sameRect = (a, b) => a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h;
+
+// Every page of a data file as {image, size, entries: [[name, entry], ...]}.
+function pagesOf(sheet, data, problems) {
+  if (sheet.kind === 'multi') {
+    if (!Array.isArray(data.textures)) {
+      problems.push('no "textures" array');
+      return [];
+    }
+    return data.textures.map((t) => ({ image: t.image, size: t.size, entries: t.frames.map((f) => [f.filename, f]) }));
+  }
+  if (sheet.kind === 'array' && !Array.isArray(data.frames)) problems.push('"frames" is not an array');
+  if (sheet.kind === 'hash' && Array.isArray(data.frames)) problems.push('"frames" is an array, not a hash');
+  const entries = Array.isArray(data.frames) ? data.frames.map((f) => [f.filename, f]) : Object.entries(data.frames);
+  return [{ image: data.meta.image, size: data.meta.size, entries }];
+}
+
+// Sorts a data file's entries into named frames (with their page) and index aliases, and checks
+// that the names are exactly frame_0000.png .. one per source file, and the aliases 0 .. K-1 one
+// per animation frame, each on the page of the frame it stands for. A multiatlas has no aliases:
+// Phaser's Aseprite reader cannot read one, so it carries no frame tags either.
+function framesOf(sheet, data, manifest, problems) {
+  const pages = pagesOf(sheet, data, problems);
+  const named = new Map();
+  const aliases = new Map();
+  pages.forEach((page, p) => {
+    for (const [name, entry] of page.entries) {
+      const into = isAlias(name) ? aliases : named;
+      if (into.has(name)) problems.push(`${name} listed twice`);
+      into.set(name, { entry, page: p });
+    }
+  });
+  const expected = manifest.map((_, i) => frameName(i));
+  const missing = expected.filter((n) => !named.has(n));
+  const extra = [...named.keys()].filter((n) => !expected.includes(n));
+  if (missing.length) problems.push(`frames missing from the data: ${missing.join(' ')}`);
+  if (extra.length) problems.push(`unexpected frames in the data: ${extra.join(' ')}`);
+  for (const name of extra) named.delete(name);
+  const animation = (data.animations || {})[sheet.stem];
+  if (!Array.isArray(animation)) {
+    problems.push(`no animation "${sheet.stem}" in "animations"`);
+  } else {
+    if (animation.join() !== expected.join()) problems.push(`animation "${sheet.stem}" is not every frame in order: ${animation.join(' ')}`);
+    if (sheet.kind === 'multi') {
+      if (aliases.size > 0) problems.push('index aliases in a multiatlas');
+      if ((data.meta.frameTags || []).length > 0) problems.push('frame tags in a multiatlas');
+    } else if (aliases.size === 0) problems.push(`no index aliases ("0" .. "${animation.length - 1}") for the animation's frames`);
+    else animation.forEach((name, k) => {
+      const alias = aliases.get(String(k));
+      const target = named.get(name);
+      if (!alias) problems.push(`no alias "${k}" for animation frame ${name}`);
+      else if (target && alias.page !== target.page) problems.push(`alias "${k}" is on page ${alias.page}, ${name} on page ${target.page}`);
+      else if (target && JSON.stringify({ ...alias.entry, filename: 0 }) !== JSON.stringify({ ...target.entry, filename: 0 })) {
+        problems.push(`alias "${k}" differs from ${name}`);
+      }
+    });
+    for (const k of aliases.keys()) if (!(Number(k) < animation.length)) problems.push(`alias "${k}" beyond the animation`);
+  }
+  return { pages, named, aliases, animation: animation || [] };
+}
+
+// The data against the source files: sizes always, trim bounds when trimmed, the whole frame
+// when not.
+function checkDataAgainstSources(sheet, frames, manifest, problems) {
+  for (const [name, { entry: e }] of frames.named) {
+    const src = manifest[Number(name.slice(6, 10))];
+    const sss = e.spriteSourceSize;
+    if (e.rotated) problems.push(`${name}: rotated`);
+    if (e.sourceSize.w !== src.w || e.sourceSize.h !== src.h) {
+      problems.push(`${name}: sourceSize ${e.sourceSize.w}x${e.sourceSize.h}, ${src.file} is ${src.w}x${src.h}`);
+    }
+    if (sss.w !== e.frame.w || sss.h !== e.frame.h) problems.push(`${name}: spriteSourceSize ${rectText(sss)} vs frame ${rectText(e.frame)}`);
+    if (sss.x < 0 || sss.y < 0 || sss.x + sss.w > src.w || sss.y + sss.h > src.h) problems.push(`${name}: spriteSourceSize ${rectText(sss)} outside ${src.w}x${src.h}`);
+    const want = !sheet.trimmed ? { x: 0, y: 0, w: src.w, h: src.h }
+      : src.opaque ? { x: src.opaque[0], y: src.opaque[1], w: src.opaque[2], h: src.opaque[3] } : null;
+    if (want && !sameRect(sss, want)) problems.push(`${name}: spriteSourceSize ${rectText(sss)}, ${src.file} should give ${rectText(want)}`);
+    if ((e.frame.w !== src.w || e.frame.h !== src.h) && e.trimmed !== true) problems.push(`${name}: smaller than its source but "trimmed" is not true`);
+    if (!sheet.trimmed && e.trimmed !== false) problems.push(`${name}: "trimmed" is not false on an untrimmed sheet`);
+  }
+}
+
+// Where the frames lie on each page: inside it (extruded edges too), identical frames sharing a
+// rectangle only when deduplicated, every other pair apart by at least the padding and with
+// their extruded edges clear of each other. Returns the smallest gap seen.
+function checkLayout(sheet, frames, manifest, problems) {
+  const extrude = sheet.extrude || 0;
+  let closest = Infinity;
+  frames.pages.forEach((page, p) => {
+    const list = [...frames.named].filter(([, f]) => f.page === p).map(([name, f]) => ({ name, r: f.entry.frame }));
+    for (const { name, r } of list) {
+      if (r.x - extrude < 0 || r.y - extrude < 0 || r.x + r.w + extrude > page.size.w || r.y + r.h + extrude > page.size.h) {
+        problems.push(`${name}: ${rectText(r)} (extruded by ${extrude}) outside the ${page.size.w}x${page.size.h} page`);
+      }
+    }
+    for (let i = 0; i < list.length; i++) {
+      for (let j = i + 1; j < list.length; j++) {
+        const a = list[i], b = list[j];
+        if (a.r.w === 0 || a.r.h === 0 || b.r.w === 0 || b.r.h === 0) continue;
+        const srcA = manifest[Number(a.name.slice(6, 10))], srcB = manifest[Number(b.name.slice(6, 10))];
+        const identical = (srcA.duplicateOf || srcA.file) === (srcB.duplicateOf || srcB.file);
+        if (sameRect(a.r, b.r)) {
+          if (!(sheet.dedupe && identical)) problems.push(`${a.name} and ${b.name} share ${rectText(a.r)}`);
+          continue;
+        }
+        if (sheet.dedupe && identical) problems.push(`${a.name} and ${b.name} are identical but not deduplicated`);
+        const gap = Math.max(b.r.x - (a.r.x + a.r.w), a.r.x - (b.r.x + b.r.w), b.r.y - (a.r.y + a.r.h), a.r.y - (b.r.y + b.r.h));
+        closest = Math.min(closest, gap);
+        if (gap < sheet.padding) problems.push(`${a.name} ${rectText(a.r)} and ${b.name} ${rectText(b.r)} are ${gap} px apart, padding ${sheet.padding}`);
+        if (extrude && gap < 2 * extrude) problems.push(`${a.name} and ${b.name}: extruded edges overlap (${gap} px apart)`);
+      }
+    }
+  });
+  return closest;
+}
+
+function canvas(w, h) {
+  const c = document.createElement('canvas');
+  c.width = Math.max(w, 1);
+  c.height = Math.max(h, 1);
+  return c.getContext('2d', { willReadFrequently: true });
+}
+
+function pixelsOf(image, w, h) {
+  const ctx = canvas(w, h);
+  ctx.drawImage(image, 0, 0);
+  return ctx.getImageData(0, 0, Math.max(w, 1), Math.max(h, 1)).data;
+}
+
+// Counts pixels that differ (alpha, and colour where opaque: a browser reads a transparent
+// pixel back as 0,0,0,0 whatever its stored colour), with the first one found.
+function compare(a, b, w, h) {
+  let count = 0, first = null;
+  for (let y = 0; y < h; y++) {
+    for (let x = 0; x < w; x++) {
+      const i = (y * w + x) * 4;
+      const same = a[i + 3] === b[i + 3] && (a[i + 3] === 0 || (a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2]));
+      if (!same) {
+        if (!first) first = `${x},${y}: ${[...a.slice(i, i + 4)]} vs ${[...b.slice(i, i + 4)]}`;
+        count++;
+      }
+    }
+  }
+  return { count, first };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Phaser 3
+
+// The engine's frames against the data: the cut rectangle on the right page, the trimmed size
+// and offset, the untrimmed (real) size; the aliases resolve to the frame they stand for.
+function checkPhaserFrames(tex, frames, manifest, problems) {
+  if (!tex || tex.key === '__MISSING') {
+    problems.push('texture not loaded');
+    return;
+  }
+  frames.pages.forEach((page, p) => {
+    const source = tex.source[p];
+    if (!source) problems.push(`page ${p} (${page.image}) has no texture source`);
+    else if (source.width !== page.size.w || source.height !== page.size.h) {
+      problems.push(`page ${p}: data says ${page.size.w}x${page.size.h}, ${page.image} is ${source.width}x${source.height}`);
+    }
+  });
+  const engineView = (f) => f && `${f.sourceIndex}:${f.cutX},${f.cutY} ${f.cutWidth}x${f.cutHeight} at ${f.x},${f.y} of ${f.realWidth}x${f.realHeight}`;
+  for (const [name, { entry: e, page }] of frames.named) {
+    const src = manifest[Number(name.slice(6, 10))];
+    if (!tex.has(name)) {
+      problems.push(`${name}: no such frame in the texture`);
+      continue;
+    }
+    const f = tex.get(name);
+    const want = `${page}:${e.frame.x},${e.frame.y} ${e.frame.w}x${e.frame.h} at ${e.spriteSourceSize.x},${e.spriteSourceSize.y} of ${src.w}x${src.h}`;
+    if (engineView(f) !== want || f.width !== e.frame.w || f.height !== e.frame.h) {
+      problems.push(`${name}: Phaser has ${engineView(f)} (${f.width}x${f.height}), expected ${want}`);
+    }
+  }
+  frames.animation.forEach((name, k) => {
+    if (!frames.aliases.has(String(k))) return;
+    const alias = tex.has(String(k)) ? tex.get(String(k)) : null;
+    if (tex.has(name) && engineView(alias) !== engineView(tex.get(name))) {
+      problems.push(`alias "${k}": Phaser has ${engineView(alias)}, ${name} ${engineView(tex.get(name))}`);
+    }
+  });
+}
+
+// Draws each frame the way Phaser's canvas renderer does (its canvasData cut, placed at its trim
+// offset inside its real size) and compares that with the whole source file as loaded by Phaser:
+// the trimmed part must match pixel for pixel, and whatever the trim left out must be transparent.
+function checkPhaserPixels(scene, tex, frames, manifest, problems) {
+  for (const [name] of frames.named) {
+    if (!tex.has(name)) continue;
+    const f = tex.get(name);
+    const src = manifest[Number(name.slice(6, 10))];
+    const want = pixelsOf(scene.textures.get(`src/${src.file}`).getSourceImage(), src.w, src.h);
+    const ctx = canvas(src.w, src.h);
+    const cd = f.canvasData;
+    if (f.cutWidth > 0 && f.cutHeight > 0) ctx.drawImage(f.source.image, cd.x, cd.y, f.cutWidth, f.cutHeight, f.x, f.y, f.cutWidth, f.cutHeight);
+    const got = ctx.getImageData(0, 0, Math.max(src.w, 1), Math.max(src.h, 1)).data;
+    const diff = compare(got, want, src.w, src.h);
+    if (diff.count) problems.push(`${name} vs ${src.file}: ${diff.count} pixels differ, first at ${diff.first} (sheet vs source)`);
+  }
+}
+
+// Every pixel of the extruded border around a frame repeats the nearest edge pixel of the frame.
+function checkExtrusion(tex, sheet, frames, problems) {
+  const e = sheet.extrude;
+  frames.pages.forEach((page, p) => {
+    const w = page.size.w, h = page.size.h;
+    const px = pixelsOf(tex.source[p].image, w, h);
+    for (const [name, { entry, page: on }] of frames.named) {
+      if (on !== p || entry.frame.w === 0 || entry.frame.h === 0) continue;
+      const r = entry.frame;
+      let bad = 0, first = null;
+      for (let y = r.y - e; y < r.y + r.h + e; y++) {
+        for (let x = r.x - e; x < r.x + r.w + e; x++) {
+          if (x < 0 || y < 0 || x >= w || y >= h) continue;
+          const ex = Math.min(Math.max(x, r.x), r.x + r.w - 1), ey = Math.min(Math.max(y, r.y), r.y + r.h - 1);
+          if (ex === x && ey === y) continue;
+          const i = (y * w + x) * 4, j = (ey * w + ex) * 4;
+          if (px[i + 3] !== px[j + 3] || (px[i + 3] && (px[i] !== px[j] || px[i + 1] !== px[j + 1] || px[i + 2] !== px[j + 2]))) {
+            bad++;
+            first = first || `${x},${y}`;
+          }
+        }
+      }
+      if (bad) problems.push(`${name}: ${bad} extruded pixels do not repeat the frame's edge, first at ${first}`);
+    }
+  });
+}
+
+// createFromAseprite builds one animation per frame tag, looking its frames up by index key.
+function checkAseprite(scene, key, sheet, data, frames) {
+  const problems = [];
+  const tags = (data.meta && data.meta.frameTags) || [];
+  const k = frames.animation.length;
+  if (tags.length !== 1) problems.push(`${tags.length} frame tags`);
+  const tag = tags[0] || {};
+  if (tag.name !== sheet.stem || tag.from !== 0 || tag.to !== k - 1 || tag.direction !== 'forward') {
+    problems.push(`frame tag ${JSON.stringify(tag)}, expected "${sheet.stem}" 0..${k - 1} forward`);
+  }
+  if (scene.anims.exists(sheet.stem)) scene.anims.remove(sheet.stem);
+  const made = scene.anims.createFromAseprite(key);
+  const anim = made.find((a) => a.key === sheet.stem);
+  if (!anim) {
+    problems.push(`no animation "${sheet.stem}" made (${made.map((a) => a.key).join(' ') || 'none'})`);
+  } else {
+    if (anim.frames.length !== k) problems.push(`${anim.frames.length} frames, the data's animation has ${k}`);
+    const tex = scene.textures.get(key);
+    let total = 0;
+    anim.frames.forEach((af, i) => {
+      const name = frames.animation[i];
+      const target = frames.named.get(name);
+      if (!target) return;
+      total += target.entry.duration;
+      const f = af.frame, want = tex.get(name);
+      if (f.cutX !== want.cutX || f.cutY !== want.cutY || f.cutWidth !== want.cutWidth || f.cutHeight !== want.cutHeight || f.x !== want.x || f.y !== want.y) {
+        problems.push(`animation frame ${i} ("${af.textureFrame}") is not ${name}`);
+      }
+      if (af.duration !== target.entry.duration) problems.push(`animation frame ${i}: ${af.duration} ms, ${name} has ${target.entry.duration}`);
+    });
+    if (anim.duration !== total) problems.push(`animation lasts ${anim.duration} ms, its frames ${total}`);
+    scene.anims.remove(sheet.stem);
+  }
+  const durations = [...new Set(frames.animation.map((n) => frames.named.get(n)?.entry.duration))];
+  report(`phaser aseprite ${sheet.id}`, problems, `animation "${sheet.stem}" of ${anim ? anim.frames.length : 0} frames, ${durations.join('/')} ms each, in frame order`);
+}
+
+// A multipack sheet's animation, made with anims.create from its "animations" list: every frame
+// is found, on its own page.
+function checkMultipageAnimation(scene, sheet, frames) {
+  const problems = [];
+  const tex = scene.textures.get(sheet.key);
+  const anim = scene.anims.create({
+    key: `${sheet.key}-list`,
+    frames: frames.animation.map((name) => ({ key: sheet.key, frame: name, duration: frames.named.get(name)?.entry.duration })),
+  });
+  if (!anim) {
+    problems.push('anims.create made nothing');
+  } else {
+    if (anim.frames.length !== frames.animation.length) problems.push(`${anim.frames.length} frames, the list has ${frames.animation.length}`);
+    anim.frames.forEach((af, i) => {
+      const name = frames.animation[i];
+      if (af.textureFrame !== name || af.frame !== tex.get(name)) problems.push(`animation frame ${i} is "${af.textureFrame}", not ${name}`);
+    });
+  }
+  const pages = new Set(anim ? anim.frames.map((af) => af.frame.sourceIndex) : []);
+  report(`phaser ${sheet.id} animation`, problems, `anims.create from "animations" gives ${anim ? anim.frames.length : 0} frames over ${pages.size} pages`);
+}
+
+function runPhaser(manifest, datas) {
+  return new Promise((resolve) => {
+    class Check extends Phaser.Scene {
+      preload() {
+        this.load.on('loaderror', (file) => report(`phaser load ${file.key}`, [`cannot load ${file.url}`], ''));
+        for (const src of manifest) this.load.image(`src/${src.file}`, `frames/${src.file}`);
+        for (const sheet of SHEETS) {
+          if (sheet.kind === 'multi') this.load.multiatlas(sheet.key, `${sheet.dir}/${sheet.stem}.json`, `${sheet.dir}/`);
+          else this.load.atlas(sheet.key, `${sheet.dir}/${sheet.stem}.png`, `${sheet.dir}/${sheet.stem}.json`);
+          if (ASEPRITE.includes(sheet.id)) this.load.aseprite(`ase/${sheet.key}`, `${sheet.dir}/${sheet.stem}.png`, `${sheet.dir}/${sheet.stem}.json`);
+        }
+      }
+
+      create() {
+        try {
+          this.checkSheets();
+        } catch (error) {
+          report('phaser', [String(error && error.stack || error)], '');
+        }
+        resolve();
+      }
+
+      checkSheets() {
+        for (const sheet of SHEETS) {
+          const data = datas.get(sheet.id);
+          if (!data) continue;
+          const problems = [];
+          const frames = framesOf(sheet, data, manifest, problems);
+          checkDataAgainstSources(sheet, frames, manifest, problems);
+          const tex = this.textures.exists(sheet.key) ? this.textures.get(sheet.key) : null;
+          checkPhaserFrames(tex, frames, manifest, problems);
+          const pages = frames.pages.length > 1 ? ` on ${frames.pages.length} pages` : '';
+          report(`phaser ${sheet.id}`, problems, `${frames.named.size} frames and ${frames.aliases.size} index aliases${pages} match the data and the sources`);
+          if (!tex) continue;
+
+          const layout = [];
+          const closest = checkLayout(sheet, frames, manifest, layout);
+          const sizes = frames.pages.map((p) => `${p.size.w}x${p.size.h}`).join(', ');
+          const apart = closest === Infinity ? 'one frame a page' : `closest pair ${closest} px apart`;
+          report(`phaser ${sheet.id} layout`, layout, `frames inside ${sizes}, ${apart}${sheet.dedupe ? ', duplicates share one rectangle' : ''}`);
+
+          const pixels = [];
+          checkPhaserPixels(this, tex, frames, manifest, pixels);
+          report(`phaser ${sheet.id} pixels`, pixels, `${frames.named.size} frames drawn from the sheet equal their source files`);
+
+          if (sheet.extrude) {
+            const edges = [];
+            checkExtrusion(tex, sheet, frames, edges);
+            report(`phaser ${sheet.id} edges`, edges, `every frame's ${sheet.extrude} px border repeats its edge pixels`);
+          }
+          if (ASEPRITE.includes(sheet.id)) checkAseprite(this, `ase/${sheet.key}`, sheet, data, frames);
+          if (sheet.kind === 'multi') checkMultipageAnimation(this, sheet, frames);
+        }
+      }
+    }
+    new Phaser.Game({
+      type: Phaser.CANVAS,
+      width: 16,
+      height: 16,
+      banner: false,
+      audio: { noAudio: true },
+      scene: Check,
+    });
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// PixiJS v8
+
+async function checkPixi(sheet, data, manifest) {
+  const problems = [];
+  const frames = framesOf(sheet, data, manifest, []);
+  const texture = await PIXI.Assets.load(`${sheet.dir}/${sheet.stem}.png`);
+  const spritesheet = new PIXI.Spritesheet(texture, data);
+  await spritesheet.parse();
+  const rect = (r) => r && `${r.x},${r.y} ${r.width}x${r.height}`;
+  if (frames.named.size !== manifest.length) problems.push(`${frames.named.size} named frames in the data, ${manifest.length} sources`);
+  for (const [name, { entry: e }] of frames.named) {
+    const src = manifest[Number(name.slice(6, 10))];
+    const t = spritesheet.textures[name];
+    if (!t) {
+      problems.push(`${name}: no texture`);
+      continue;
+    }
+    const want = {
+      frame: `${e.frame.x},${e.frame.y} ${e.frame.w}x${e.frame.h}`,
+      orig: `0,0 ${src.w}x${src.h}`,
+      trim: e.trimmed ? `${e.spriteSourceSize.x},${e.spriteSourceSize.y} ${e.frame.w}x${e.frame.h}` : undefined,
+    };
+    const got = { frame: rect(t.frame), orig: rect(t.orig), trim: rect(t.trim) || undefined };
+    for (const field of ['frame', 'orig', 'trim']) {
+      if (got[field] !== want[field]) problems.push(`${name}: texture.${field} ${got[field]}, expected ${want[field]}`);
+    }
+  }
+  frames.animation.forEach((name, k) => {
+    const alias = spritesheet.textures[String(k)], t = spritesheet.textures[name];
+    if (!alias || !t || rect(alias.frame) !== rect(t.frame) || rect(alias.trim) !== rect(t.trim)) problems.push(`alias "${k}" is not ${name}`);
+  });
+  const anim = spritesheet.animations[sheet.stem];
+  if (!anim) problems.push(`no animation "${sheet.stem}"`);
+  else {
+    if (anim.length !== frames.animation.length) problems.push(`animation of ${anim.length} textures, the data lists ${frames.animation.length}`);
+    anim.forEach((t, i) => {
+      if (t !== spritesheet.textures[frames.animation[i]]) problems.push(`animation texture ${i} is not ${frames.animation[i]}`);
+    });
+  }
+  // The asset loader finds the image through meta.image, relative to the data file.
+  try {
+    const loaded = await PIXI.Assets.load(`${sheet.dir}/${sheet.stem}.json`);
+    const source = loaded && loaded.textureSource;
+    if (!source || source.width !== data.meta.size.w || source.height !== data.meta.size.h) {
+      problems.push(`Assets.load of the data file gives a ${source ? `${source.width}x${source.height}` : 'missing'} image, meta.size is ${data.meta.size.w}x${data.meta.size.h}`);
+    }
+  } catch (error) {
+    problems.push(`Assets.load of the data file (meta.image "${data.meta.image}") fails: ${error.message}`);
+  }
+  const trimmed = [...frames.named.values()].filter((f) => f.entry.trimmed).length;
+  report(`pixi ${sheet.id}`, problems, `${frames.named.size} textures (frame, orig, ${trimmed} trimmed), animation "${sheet.stem}" of ${anim ? anim.length : 0}, image found through meta.image`);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+async function main() {
+  const manifest = await (await fetch('manifest.json')).json();
+  const datas = new Map();
+  for (const sheet of SHEETS) {
+    sheet.key = sheet.dir.split('/').pop();
+    try {
+      const response = await fetch(`${sheet.dir}/${sheet.stem}.json`);
+      if (!response.ok) throw new Error(`HTTP ${response.status}`);
+      datas.set(sheet.id, JSON.parse(await response.text()));
+    } catch (error) {
+      report(`data ${sheet.id}`, [`${sheet.dir}/${sheet.stem}.json: ${error.message}`], '');
+    }
+  }
+  await runPhaser(manifest, datas);
+  for (const sheet of SHEETS) {
+    if (sheet.pixi && datas.has(sheet.id)) {
+      try {
+        await checkPixi(sheet, datas.get(sheet.id), manifest);
+      } catch (error) {
+        report(`pixi ${sheet.id}`, [String(error && error.stack || error)], '');
+      }
+    }
+  }
+}
+
+main()
+  .catch((error) => report('page', [String(error && error.stack || error)], ''))
+  .finally(() => { window.engineCheck.done = true; });
