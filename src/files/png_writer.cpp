@@ -2,63 +2,130 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstring>
 #include <new>
 #include <vector>
+
+#include "files/parallel_deflate.h"
 
 namespace tessaly {
 namespace {
 
-constexpr int kZlibLevel = 9;
+// The image data goes out in IDAT chunks of this size (the last one shorter).
+constexpr std::size_t kIdatSize = 64 * 1024;
 
 [[noreturn]] void stopOnError(png_structp png, png_const_charp) {
   png_longjmp(png, 1);
 }
 void ignoreWarning(png_structp, png_const_charp) {}
 
-void expandToRgba(const std::uint8_t* rgb, std::uint8_t* rgba, int width) {
-  for (int x = 0; x < width; ++x, rgb += 3, rgba += 4) {
-    rgba[0] = rgb[0];
-    rgba[1] = rgb[1];
-    rgba[2] = rgb[2];
-    rgba[3] = 255;
+// libpng's output: a write that fails is remembered rather than raised, so no libpng call made
+// from C++ code with destructors on the stack leaves by longjmp for it.
+struct Output {
+  std::FILE* file = nullptr;
+  bool failed = false;
+};
+
+void writeData(png_structp png, png_bytep data, std::size_t length) {
+  auto* output = static_cast<Output*>(png_get_io_ptr(png));
+  if (!output->failed && std::fwrite(data, 1, length, output->file) != length) {
+    output->failed = true;
   }
 }
+void flushData(png_structp) {}
 
-// libpng leaves this frame by longjmp on an error, so it holds only trivially destructible
-// locals; the row buffer for 24-bit images belongs to the caller.
-bool encode(png_structp png, png_infop info, std::FILE* file, const Image* image,
-            std::uint8_t* rgbaRow) {
+// libpng leaves these frames by longjmp on an error, so they hold only trivially destructible
+// locals.
+bool writeHeader(png_structp png, png_infop info, const Image* image, Output* output) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, file);
+  png_set_write_fn(png, output, writeData, flushData);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
                static_cast<png_uint_32>(image->height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // PNG_FILTER_NONE is a flag (0x08); passing 0 here would let libpng choose among all filters.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, kZlibLevel);
   png_write_info(png, info);
-  for (int y = 0; y < image->height; ++y) {
-    if (rgbaRow == nullptr) {
-      png_write_row(png, image->row(y));
-    } else {
-      expandToRgba(image->row(y), rgbaRow, image->width);
-      png_write_row(png, rgbaRow);
+  return true;
+}
+
+bool writeChunk(png_structp png, const char* type, const std::uint8_t* data, std::size_t length) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_write_chunk(png, reinterpret_cast<png_const_bytep>(type), data, length);
+  return true;
+}
+
+// The image data as PNG filters it: every row a filter byte 0 (None) and its RGBA pixels.
+class FilteredRows {
+ public:
+  explicit FilteredRows(const Image& image)
+      : image_(image), rowBytes_(1 + std::size_t(image.width) * 4) {}
+
+  std::uint64_t size() const { return std::uint64_t(rowBytes_) * std::uint64_t(image_.height); }
+
+  void copy(std::uint64_t offset, std::size_t length, std::uint8_t* out) const {
+    while (length > 0) {
+      const int y = static_cast<int>(offset / rowBytes_);
+      std::size_t column = static_cast<std::size_t>(offset % rowBytes_);
+      std::size_t taken = 0;
+      if (column == 0) {
+        *out = 0;
+        taken = 1;
+        column = 1;
+      }
+      const std::size_t pixelsFrom = column - 1;  // a byte of the RGBA row
+      const std::size_t count = std::min(length - taken, rowBytes_ - column);
+      copyRgba(y, pixelsFrom, count, out + taken);
+      taken += count;
+      offset += taken;
+      out += taken;
+      length -= taken;
     }
   }
-  png_write_end(png, nullptr);
-  return true;
+
+ private:
+  void copyRgba(int y, std::size_t from, std::size_t count, std::uint8_t* out) const {
+    const std::uint8_t* row = image_.row(y);
+    if (image_.depth == 32) {
+      std::memcpy(out, row + from, count);
+      return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t byte = from + i;
+      out[i] = byte % 4 == 3 ? 255 : row[byte / 4 * 3 + byte % 4];
+    }
+  }
+
+  const Image& image_;
+  std::size_t rowBytes_;
+};
+
+bool writeImageData(png_structp png, const Image& image, const Output& output, int workers) {
+  const FilteredRows rows(image);
+  std::vector<std::uint8_t> chunk;
+  chunk.reserve(kIdatSize);
+  const auto sink = [&](const std::uint8_t* data, std::size_t length) {
+    while (length > 0) {
+      const std::size_t taken = std::min(length, kIdatSize - chunk.size());
+      chunk.insert(chunk.end(), data, data + taken);
+      data += taken;
+      length -= taken;
+      if (chunk.size() == kIdatSize) {
+        if (!writeChunk(png, "IDAT", chunk.data(), chunk.size())) return false;
+        chunk.clear();
+      }
+    }
+    return !output.failed;
+  };
+  const auto source = [&](std::uint64_t offset, std::size_t length, std::uint8_t* out) {
+    rows.copy(offset, length, out);
+  };
+  if (!deflateInBlocks(rows.size(), source, sink, workers)) return false;
+  return chunk.empty() || writeChunk(png, "IDAT", chunk.data(), chunk.size());
 }
 
 }  // namespace
 
-bool writePng(const Image& image, std::FILE* file) {
-  std::vector<std::uint8_t> rgbaRow;
-  try {
-    if (image.depth == 24) rgbaRow.resize(static_cast<std::size_t>(image.width) * 4);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+bool writePng(const Image& image, std::FILE* file, int workers) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, stopOnError, ignoreWarning);
   if (png == nullptr) return false;
@@ -67,7 +134,15 @@ bool writePng(const Image& image, std::FILE* file) {
     png_destroy_write_struct(&png, nullptr);
     return false;
   }
-  const bool written = encode(png, info, file, &image, rgbaRow.empty() ? nullptr : rgbaRow.data());
+  Output output{file};
+  bool written = false;
+  try {
+    written = writeHeader(png, info, &image, &output) &&
+              writeImageData(png, image, output, workers) && writeChunk(png, "IEND", nullptr, 0) &&
+              !output.failed;
+  } catch (const std::bad_alloc&) {
+    written = false;
+  }
   png_destroy_write_struct(&png, &info);
   return written;
 }
