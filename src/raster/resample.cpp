@@ -6,6 +6,7 @@
 #include <new>
 
 #include "raster/large_buffer.h"
+#include "raster/parallel_for.h"
 
 namespace tessaly {
 
@@ -103,6 +104,18 @@ std::uint8_t toByte(double value) {
   return static_cast<std::uint8_t>(rounded);
 }
 
+// Runs work(firstRow, endRow) over bands of rows 0 .. rows - 1 on all cores. Every row is
+// computed as it would be alone, so the result does not depend on the bands or the threads.
+template <typename Work>
+void forEachBand(int rows, const Work& work) {
+  constexpr int kBandRows = 16;
+  const int bands = (rows + kBandRows - 1) / kBandRows;
+  parallelFor(static_cast<std::size_t>(bands), workerCount(), [&](std::size_t band) {
+    const int first = static_cast<int>(band) * kBandRows;
+    work(first, std::min(rows, first + kBandRows));
+  });
+}
+
 // Resamples every row of a picture of width x height pixels to table-size pixels. All channels of
 // a pixel are summed together, each in source order. Each source row is turned into doubles once,
 // as every source sample feeds several target samples.
@@ -115,25 +128,27 @@ std::vector<std::uint8_t> horizontalPass(const std::vector<std::uint8_t>& source
   std::vector<std::uint8_t> target;
   reserveLargeBuffer(target, targetRow * static_cast<std::size_t>(height));
   target.resize(targetRow * static_cast<std::size_t>(height));
-  std::vector<double> in(sourceRow);
-  for (int y = 0; y < height; ++y) {
-    std::copy_n(source.data() + sourceRow * static_cast<std::size_t>(y), sourceRow, in.begin());
-    std::uint8_t* out = target.data() + targetRow * static_cast<std::size_t>(y);
-    for (int i = 0; i < targetWidth; ++i) {
-      const double* weights = table.of(i);
-      const int count = table.count[static_cast<std::size_t>(i)];
-      const double* samples =
-          in.data() +
-          static_cast<std::size_t>(table.first[static_cast<std::size_t>(i)]) * kChannels;
-      double sums[kChannels] = {};
-      for (int k = 0; k < count; ++k, samples += kChannels) {
+  forEachBand(height, [&](int firstRow, int endRow) {
+    std::vector<double> in(sourceRow);
+    for (int y = firstRow; y < endRow; ++y) {
+      std::copy_n(source.data() + sourceRow * static_cast<std::size_t>(y), sourceRow, in.begin());
+      std::uint8_t* out = target.data() + targetRow * static_cast<std::size_t>(y);
+      for (int i = 0; i < targetWidth; ++i) {
+        const double* weights = table.of(i);
+        const int count = table.count[static_cast<std::size_t>(i)];
+        const double* samples =
+            in.data() +
+            static_cast<std::size_t>(table.first[static_cast<std::size_t>(i)]) * kChannels;
+        double sums[kChannels] = {};
+        for (int k = 0; k < count; ++k, samples += kChannels) {
+          for (int c = 0; c < kChannels; ++c)
+            sums[c] += weights[k] * samples[c];
+        }
         for (int c = 0; c < kChannels; ++c)
-          sums[c] += weights[k] * samples[c];
+          *out++ = toByte(sums[c]);
       }
-      for (int c = 0; c < kChannels; ++c)
-        *out++ = toByte(sums[c]);
     }
-  }
+  });
   return target;
 }
 
@@ -152,21 +167,23 @@ std::vector<std::uint8_t> verticalPass(const std::vector<std::uint8_t>& source, 
   std::vector<std::uint8_t> target;
   reserveLargeBuffer(target, rowBytes * static_cast<std::size_t>(targetHeight));
   target.resize(rowBytes * static_cast<std::size_t>(targetHeight));
-  std::vector<double> sums(rowBytes);
-  for (int i = 0; i < targetHeight; ++i) {
-    std::fill(sums.begin(), sums.end(), 0.0);
-    const double* weights = table.of(i);
-    const int first = table.first[static_cast<std::size_t>(i)];
-    for (int k = 0; k < table.count[static_cast<std::size_t>(i)]; ++k) {
-      const std::uint8_t* in = source.data() + rowBytes * static_cast<std::size_t>(first + k);
-      const double weight = weights[k];
+  forEachBand(targetHeight, [&](int firstRow, int endRow) {
+    std::vector<double> sums(rowBytes);
+    for (int i = firstRow; i < endRow; ++i) {
+      std::fill(sums.begin(), sums.end(), 0.0);
+      const double* weights = table.of(i);
+      const int first = table.first[static_cast<std::size_t>(i)];
+      for (int k = 0; k < table.count[static_cast<std::size_t>(i)]; ++k) {
+        const std::uint8_t* in = source.data() + rowBytes * static_cast<std::size_t>(first + k);
+        const double weight = weights[k];
+        for (std::size_t b = 0; b < rowBytes; ++b)
+          sums[b] += weight * in[b];
+      }
+      std::uint8_t* out = target.data() + rowBytes * static_cast<std::size_t>(i);
       for (std::size_t b = 0; b < rowBytes; ++b)
-        sums[b] += weight * in[b];
+        out[b] = toByte(sums[b]);
     }
-    std::uint8_t* out = target.data() + rowBytes * static_cast<std::size_t>(i);
-    for (std::size_t b = 0; b < rowBytes; ++b)
-      out[b] = toByte(sums[b]);
-  }
+  });
   return target;
 }
 

@@ -119,7 +119,10 @@ TEST(MitchellTest, MatchesTheFilterDefinitionForEverySizeChange) {
       {6, 6, 3, 10},  // horizontal pass first
       {6, 6, 10, 3},  // vertical pass first
       {9, 4, 9, 7},   // one side kept: that pass still filters
-      {1, 1, 3, 2},  {20, 1, 3, 1}, {3, 3, 1, 1}, {40, 3, 7, 11}, {5, 30, 2, 2},
+      {1, 1, 3, 2},     {20, 1, 3, 1},    {3, 3, 1, 1}, {40, 3, 7, 11},
+      {5, 30, 2, 2},    {70, 50, 61, 83},  // both passes over many bands of rows, computed on every
+                                           // core
+      {83, 61, 50, 70},
   };
   std::mt19937 random(7);
   for (const auto& c : cases) {
