@@ -107,7 +107,7 @@ FrameWriting writeFrames(const Document& doc, const fs::path& dir, int threads,
       const int i = next++;
       if (i >= count) return;
       const std::string path = (dir / frameFileName(i)).string();
-      if (std::string cause; !writeNewPng(doc.frameImage(i), path, cause)) {
+      if (std::string cause; !writeNewPng(doc.frameImage(i), path, cause, Durability::SyncLater)) {
         const std::lock_guard lock(failure);
         if (result.failedPath.empty()) {
           result.failedPath = path;
@@ -187,8 +187,8 @@ int runSlice(const CliOptions& options, std::ostream& err, bool showProgress) {
   }
   const FolderLock lock({dir.string()});
 
-  // Each file is synced to the disk before it is renamed into place, so a writer spends most of
-  // its time waiting: a few writers per processor keep the processors busy.
+  // The files are synced together before they are renamed into place; writing them still waits
+  // on the disk now and then, so a few writers per processor keep the processors busy.
   const int processors = std::max(1, int(std::thread::hardware_concurrency()));
   int threads = options.jobs > 0 ? options.jobs : std::min(4 * processors, 16);
   threads = std::clamp(threads, 1, std::max(1, doc.frameCount));

@@ -156,7 +156,8 @@ bool savePng(const Image* image, const std::string& path) {
   return file.begin(path) && writePng(*image, file.stream()) && file.commit();
 }
 
-bool writeNewPng(const Image* image, const std::string& path, std::string& failure) {
+bool writeNewPng(const Image* image, const std::string& path, std::string& failure,
+                 Durability durability) {
   if (!isWritable(image)) {
     failure = "the image has no picture";
     return false;
@@ -164,8 +165,13 @@ bool writeNewPng(const Image* image, const std::string& path, std::string& failu
   errno = 0;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
-  bool written =
-      file != nullptr && writePng(*image, file) && std::fflush(file) == 0 && ::fsync(fd) == 0;
+  bool written = file != nullptr && writePng(*image, file) && std::fflush(file) == 0;
+  if (written && durability == Durability::SyncNow) {
+    written = ::fsync(fd) == 0;
+  } else if (written) {
+    // Only starts the writing-back, so many files reach the disk together at the later sync.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
   if (!written) failure = errno != 0 ? std::strerror(errno) : "the file could not be written";
   if (file != nullptr) {
     written = std::fclose(file) == 0 && written;

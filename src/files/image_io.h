@@ -26,9 +26,14 @@ std::string loadFailureText(const std::string& path, const LoadProblem& problem)
 // Writes an 8-bit RGBA PNG (filter None, zlib level 9, IHDR/IDAT/IEND only) through a temporary
 // file renamed over the target only on success, so a failed write keeps any existing file.
 bool savePng(const Image* image, const std::string& path);
-// Writes the image as a new PNG file at path, which must not exist yet, synced to the disk: for a
-// folder of the program's own, where there is no earlier file to keep. False when it fails, with
-// the system's reason in failure; a partly written file is removed.
-bool writeNewPng(const Image* image, const std::string& path, std::string& failure);
+// When a new file reaches the disk: before writeNewPng returns, or later, when whoever writes a
+// set of files syncs them together (StagedFolder::commit does); its writing-back starts at once.
+enum class Durability { SyncNow, SyncLater };
+
+// Writes the image as a new PNG file at path, which must not exist yet: for a folder of the
+// program's own, where there is no earlier file to keep. False when it fails, with the system's
+// reason in failure; a partly written file is removed.
+bool writeNewPng(const Image* image, const std::string& path, std::string& failure,
+                 Durability durability = Durability::SyncNow);
 
 }  // namespace tessaly

@@ -1,5 +1,6 @@
 #include "files/staged_folder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "files/folder_lock.h"
@@ -26,6 +28,24 @@ constexpr const char* kJournalHeading = "tessaly staged move";
 // A name that stays inside the folder it is joined to.
 bool isPlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// Waits until every file of the staging folder is on the disk; the first that is not, errno set.
+std::optional<std::string> syncStagedFiles(const std::string& staging) {
+  std::error_code error;
+  for (fs::directory_iterator it(staging, error); !error && it != fs::directory_iterator();
+       it.increment(error)) {
+    const std::string path = it->path().string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fdatasync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced) return path;
+  }
+  if (error) {
+    errno = error.value();
+    return staging;
+  }
+  return std::nullopt;
 }
 
 bool writeJournal(const std::string& staging, const std::vector<std::string>& stale) {
@@ -99,6 +119,8 @@ bool StagedFolder::begin(const std::string& folder) {
 }
 
 std::optional<std::string> StagedFolder::commit(const std::vector<std::string>& stale) {
+  // Every file is on the disk before the journal says the move may be finished.
+  if (auto unsynced = syncStagedFiles(staging_)) return unsynced;
   // An interrupt waits for the move to end, so it never stops half-way.
   const auto hold = holdInterrupts();
   if (!writeJournal(staging_, stale)) return (fs::path(staging_) / kJournalName).string();

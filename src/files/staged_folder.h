@@ -25,9 +25,10 @@ class StagedFolder {
   bool begin(const std::string& folder);
   // The staging folder, where the new files are written under their final names.
   const std::string& path() const { return staging_; }
-  // Moves every staged file into the folder (a link there is replaced, never followed), then
-  // removes the files named in stale (plain names in the folder) and syncs the folder. Gives the
-  // path that could not be written, errno set, or nothing when all is in place.
+  // Syncs every staged file to the disk (they may be written without), then moves each into the
+  // folder (a link there is replaced, never followed), removes the files named in stale (plain
+  // names in the folder) and syncs the folder. Gives the path that could not be written, errno
+  // set, or nothing when all is in place.
   std::optional<std::string> commit(const std::vector<std::string>& stale);
 
  private:
