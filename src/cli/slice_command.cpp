@@ -22,7 +22,6 @@
 #include "files/folder_lock.h"
 #include "files/image_io.h"
 #include "files/staged_folder.h"
-#include "model/document.h"
 #include "sheet/slicing.h"
 
 namespace tessaly::cli {
@@ -90,12 +89,21 @@ struct FrameWriting {
   std::string failure;  // what the system said
 };
 
-// Encodes frame i to dir/frame_NNNN.png (dir is the run's own staging folder) for every frame, on
-// the given number of threads. Only writeNewPng runs on the threads: it reads its image and
-// touches no program state.
-FrameWriting writeFrames(const Document& doc, const fs::path& dir, int threads,
+// The sheet and the cells it is cut into. Each frame is made from the sheet only when it is
+// written, so the frames never all take memory beside the sheet at once.
+struct SheetCells {
+  const Image* sheet = nullptr;
+  CellGrid grid;
+  int frameW = 0;
+  int frameH = 0;
+};
+
+// Makes frame i and encodes it to dir/frame_NNNN.png (dir is the run's own staging folder) for
+// every frame, on the given number of threads. The threads only read the sheet and write their
+// own files: they touch no program state.
+FrameWriting writeFrames(const SheetCells& cells, const fs::path& dir, int threads,
                          Progress& progress) {
-  const int count = doc.frameCount;
+  const int count = cells.grid.cells;
   FrameWriting result;
   std::atomic<int> next{0};
   std::atomic<int> done{0};
@@ -107,7 +115,9 @@ FrameWriting writeFrames(const Document& doc, const fs::path& dir, int threads,
       const int i = next++;
       if (i >= count) return;
       const std::string path = (dir / frameFileName(i)).string();
-      if (std::string cause; !writeNewPng(doc.frameImage(i), path, cause, Durability::SyncLater)) {
+      const ImageHandle frame = cellImage(cells.sheet, cells.grid, i, cells.frameW, cells.frameH);
+      std::string cause = frame ? std::string() : "not enough memory";
+      if (!frame || !writeNewPng(frame.get(), path, cause, Durability::SyncLater)) {
         const std::lock_guard lock(failure);
         if (result.failedPath.empty()) {
           result.failedPath = path;
@@ -141,17 +151,17 @@ FrameWriting writeFrames(const Document& doc, const fs::path& dir, int threads,
 // Writes the frames apart first and touches the old ones only once all are written: then the new
 // frames take their place and the old ones past the new count go. Gives the path that could not
 // be written, or an empty one.
-FrameWriting placeNewFrames(const Document& doc, const fs::path& dir, int threads,
+FrameWriting placeNewFrames(const SheetCells& cells, const fs::path& dir, int threads,
                             Progress& progress) {
   StagedFolder staged;
   if (!staged.begin(dir.string())) return {dir.string(), std::strerror(errno)};
-  FrameWriting writing = writeFrames(doc, staged.path(), threads, progress);
+  FrameWriting writing = writeFrames(cells, staged.path(), threads, progress);
   if (!writing.failedPath.empty()) {
     writing.failedPath = (dir / fs::path(writing.failedPath).filename()).string();
     return writing;
   }
-  std::optional<std::string> failed = folderInTheWay(dir, doc.frameCount);
-  if (!failed) failed = staged.commit(staleFrames(dir, doc.frameCount));
+  std::optional<std::string> failed = folderInTheWay(dir, cells.grid.cells);
+  if (!failed) failed = staged.commit(staleFrames(dir, cells.grid.cells));
   if (failed) return {*failed, std::strerror(errno)};
   return {};
 }
@@ -162,15 +172,13 @@ int runSlice(const CliOptions& options, std::ostream& err, bool showProgress) {
   LoadProblem problem;
   const ImageHandle sheet = loadImage(options.input, &problem);
   if (!sheet) return reportFailure(err, loadFailureText(options.input, problem));
-  Document doc;
-  doc.frameW = static_cast<std::int16_t>(options.frame->width);
-  doc.frameH = static_cast<std::int16_t>(options.frame->height);
-  sliceSheet(doc, sheet.get());
-  if (doc.frameCount == 0) {
+  SheetCells cells{sheet.get(), {}, options.frame->width, options.frame->height};
+  cells.grid = cellGrid(sheet.get(), cells.frameW, cells.frameH);
+  if (cells.grid.cells == 0) {
     return reportFailure(err, "the sheet " + options.input + " (" + std::to_string(sheet->width) +
                                   "x" + std::to_string(sheet->height) +
-                                  ") is smaller than one frame of " + std::to_string(doc.frameW) +
-                                  "x" + std::to_string(doc.frameH));
+                                  ") is smaller than one frame of " + std::to_string(cells.frameW) +
+                                  "x" + std::to_string(cells.frameH));
   }
 
   std::error_code error;
@@ -191,9 +199,9 @@ int runSlice(const CliOptions& options, std::ostream& err, bool showProgress) {
   // on the disk now and then, so a few writers per processor keep the processors busy.
   const int processors = std::max(1, int(std::thread::hardware_concurrency()));
   int threads = options.jobs > 0 ? options.jobs : std::min(4 * processors, 16);
-  threads = std::clamp(threads, 1, std::max(1, doc.frameCount));
+  threads = std::clamp(threads, 1, std::max(1, int(cells.grid.cells)));
   Progress progress(err, showProgress);
-  if (const FrameWriting placing = placeNewFrames(doc, dir, threads, progress);
+  if (const FrameWriting placing = placeNewFrames(cells, dir, threads, progress);
       !placing.failedPath.empty()) {
     removeMadeFolders(made);
     return reportFailure(err, "cannot write " + placing.failedPath + ": " + placing.failure);

@@ -9,13 +9,6 @@
 
 namespace tessaly {
 
-namespace {
-
-struct CellGrid {
-  int columns = 0;
-  std::int32_t cells = 0;
-};
-
 CellGrid cellGrid(const Image* sheet, int frameW, int frameH) {
   if (frameW < 1 || frameH < 1) return {};
   const int columns = widthOf(sheet) / frameW;
@@ -25,18 +18,19 @@ CellGrid cellGrid(const Image* sheet, int frameW, int frameH) {
   return {columns, static_cast<std::int32_t>(std::min<std::int64_t>(cells, kMaxSliceCells))};
 }
 
-// A transparent 32-bit image of one cell with the sheet drawn over it, shifted so the cell's
-// top-left corner lands on (0, 0). Null when the image cannot be made.
-ImageHandle cellImage(const Image* sheet, int column, int line, int frameW, int frameH) {
-  ImageHandle cell = newZeroedImage(frameW, frameH, 32);
+ImageHandle cellImage(const Image* sheet, const CellGrid& grid, std::int32_t cell, int frameW,
+                      int frameH) {
+  ImageHandle image = newZeroedImage(frameW, frameH, 32);
   DrawingContext context;
-  if (context.beginDrawing(cell.get())) {
+  if (context.beginDrawing(image.get())) {
     context.setDrawMode(DrawMode::Blend);
-    context.blitImage(sheet, -column * frameW, -line * frameH, 255);
+    context.blitImage(sheet, -(cell % grid.columns) * frameW, -(cell / grid.columns) * frameH, 255);
     context.endDrawing();
   }
-  return cell;
+  return image;
 }
+
+namespace {
 
 // Makes one frame per whole cell of sheet, in line order, at the cell's position.
 void fillFrames(Document& doc, const Image* sheet) {
@@ -51,7 +45,7 @@ void fillFrames(Document& doc, const Image* sheet) {
     const int column = i % grid.columns;
     const int line = i / grid.columns;
     FrameEntry& entry = doc.frames[static_cast<std::size_t>(i)];
-    entry.image = cellImage(sheet, column, line, frameW, frameH);
+    entry.image = cellImage(sheet, grid, i, frameW, frameH);
     entry.x = narrow<std::int16_t>(column * frameW);
     entry.y = narrow<std::int16_t>(line * frameH);
     entry.source = FrameSource{FrameSource::Kind::Cell, i};

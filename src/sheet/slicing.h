@@ -15,6 +15,19 @@ inline constexpr std::int32_t kMaxSliceCells = kMaxFrames;
 // The largest frame side a sheet is cut into, as the frame-size questions and spins allow.
 inline constexpr int kLargestFrameSide = 2048;
 
+// The whole cells of frameW x frameH of a sheet: how many per line, and how many in all (at most
+// kMaxSliceCells); none for a frame size below 1 x 1 or a missing sheet.
+struct CellGrid {
+  int columns = 0;
+  std::int32_t cells = 0;
+};
+CellGrid cellGrid(const Image* sheet, int frameW, int frameH);
+// Cell `cell` of the grid, counted line by line, as a frame: a transparent 32-bit image with the
+// sheet drawn over it. Null when the image cannot be made. Reads the sheet only, so cells may be
+// made on several threads at once.
+ImageHandle cellImage(const Image* sheet, const CellGrid& grid, std::int32_t cell, int frameW,
+                      int frameH);
+
 // Fills the frame table with the whole cells of sheet, each a transparent 32-bit image with the
 // cell drawn over it, placed at the cell's position, and sets the preview range over them. A
 // frame size below 1 x 1 or a missing sheet gives no cells (and a preview end of -1).
