@@ -227,8 +227,21 @@ bool DrawingContext::beginDrawing(CanvasBuffer* canvas) {
   return true;
 }
 
-void DrawingContext::open(std::uint8_t* pixels, int width, int height, int bytesPerPixel) {
+bool DrawingContext::beginDrawing(CanvasBuffer* canvas, int firstRow, int rows) {
+  if (canvas == nullptr || canvas->rgb.empty() || firstRow < 0 || rows < 1 ||
+      firstRow > canvas->height - rows) {
+    return false;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(canvas->width) * 3;
+  open(canvas->rgb.data() + rowBytes * static_cast<std::size_t>(firstRow), canvas->width, rows, 3,
+       firstRow);
+  return true;
+}
+
+void DrawingContext::open(std::uint8_t* pixels, int width, int height, int bytesPerPixel,
+                          int originY) {
   pixels_ = pixels;
+  originY_ = originY;
   width_ = width;
   height_ = height;
   bytesPerPixel_ = bytesPerPixel;
@@ -240,6 +253,7 @@ void DrawingContext::endDrawing() {
   width_ = 0;
   height_ = 0;
   bytesPerPixel_ = 0;
+  originY_ = 0;
   mode_ = DrawMode::Plain;
 }
 
@@ -296,7 +310,7 @@ void DrawingContext::fillRect(std::int64_t x, std::int64_t y, std::int64_t width
 }
 
 void DrawingContext::drawBox(int x, int y, int width, int height, Colour colour) {
-  std::int64_t boxX = x, boxY = y, boxWidth = width, boxHeight = height;
+  std::int64_t boxX = x, boxY = std::int64_t{y} - originY_, boxWidth = width, boxHeight = height;
   if (boxWidth < 0) {
     boxX += boxWidth;
     boxWidth = -boxWidth;
@@ -316,8 +330,9 @@ void DrawingContext::drawBox(int x, int y, int width, int height, Colour colour)
   fillRect(boxX + boxWidth - 1, boxY + 1, 1, boxHeight - 2, colour);
 }
 
-void DrawingContext::drawLine(int x, int y, int width, int height, Colour colour) {
+void DrawingContext::drawLine(int x, int canvasY, int width, int height, Colour colour) {
   if (!isOpen() || width == 0 || height == 0) return;
+  const std::int64_t y = std::int64_t{canvasY} - originY_;
   const std::int64_t dx = width > 0 ? width - std::int64_t{1} : width + std::int64_t{1};
   const std::int64_t dy = height > 0 ? height - std::int64_t{1} : height + std::int64_t{1};
   if (dx == 0 || dy == 0) {
@@ -357,8 +372,9 @@ void DrawingContext::blitImage(const Image* image, int x, int y, int alpha) {
     if (!copy) return;
     image = copy.get();
   }
+  const std::int64_t top = std::int64_t{y} - originY_;
   const Span columns = clipSpan(x, image->width, width_);
-  const Span rows = clipSpan(y, image->height, height_);
+  const Span rows = clipSpan(top, image->height, height_);
   if (columns.empty() || rows.empty()) return;
   const int sourceBytes = image->bytesPerPixel();
   const std::size_t sourceColumn = static_cast<std::size_t>(columns.first - std::int64_t{x});
@@ -367,7 +383,7 @@ void DrawingContext::blitImage(const Image* image, int x, int y, int alpha) {
                                                : rowBlenderFor<3>(sourceBytes, fullAlpha);
   for (int row = rows.first; row < rows.last; ++row) {
     std::uint8_t* target = pixelAt(columns.first, row);
-    const std::uint8_t* source = image->row(static_cast<int>(row - std::int64_t{y})) +
+    const std::uint8_t* source = image->row(static_cast<int>(row - top)) +
                                  sourceColumn * static_cast<std::size_t>(sourceBytes);
     if (mode_ == DrawMode::Blend) {
       blend(target, source, columns.length(), constantAlpha);
@@ -381,16 +397,18 @@ void DrawingContext::blitImage(const Image* image, int x, int y, int alpha) {
   }
 }
 
-Colour DrawingContext::readPixel(int x, int y) const {
+Colour DrawingContext::readPixel(int x, int canvasY) const {
+  const std::int64_t y = std::int64_t{canvasY} - originY_;
   if (!inside(x, y)) return 0;
-  const std::uint8_t* p = pixelAt(x, y);
+  const std::uint8_t* p = pixelAt(x, static_cast<int>(y));
   const bool withAlpha =
       bytesPerPixel_ == 4 && (mode_ == DrawMode::Blend || mode_ == DrawMode::AlphaOnly);
   return packRGBA(p[0], p[1], p[2], withAlpha ? p[3] : 0u);
 }
 
-void DrawingContext::writePixel(int x, int y, Colour colour) {
-  if (inside(x, y)) writeAt(pixelAt(x, y), colour);
+void DrawingContext::writePixel(int x, int canvasY, Colour colour) {
+  const std::int64_t y = std::int64_t{canvasY} - originY_;
+  if (inside(x, y)) writeAt(pixelAt(x, static_cast<int>(y)), colour);
 }
 
 }  // namespace tessaly

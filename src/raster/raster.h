@@ -138,6 +138,10 @@ class DrawingContext {
 
   bool beginDrawing(Image* image);  // false when the image does not exist
   bool beginDrawing(CanvasBuffer* canvas);
+  // Only rows firstRow .. firstRow + rows - 1 of the canvas, in the canvas's own coordinates:
+  // every drawing is clipped to that band, so bands drawn on several threads at once, each with
+  // its own context, make the same picture as one context drawing the whole canvas.
+  bool beginDrawing(CanvasBuffer* canvas, int firstRow, int rows);
   void endDrawing();
   bool isOpen() const { return pixels_ != nullptr; }
 
@@ -150,7 +154,7 @@ class DrawingContext {
   void writePixel(int x, int y, Colour colour);
 
  private:
-  void open(std::uint8_t* pixels, int width, int height, int bytesPerPixel);
+  void open(std::uint8_t* pixels, int width, int height, int bytesPerPixel, int originY = 0);
   std::uint8_t* pixelAt(int x, int y) const;
   bool inside(std::int64_t x, std::int64_t y) const;
   // One colour write by the mode's rule.
@@ -163,6 +167,7 @@ class DrawingContext {
   int width_ = 0;
   int height_ = 0;
   int bytesPerPixel_ = 0;  // 4 for a 32-bit image, 3 for a 24-bit image or a canvas
+  int originY_ = 0;        // the target row that pixels_ starts at (a band of a canvas)
   DrawMode mode_ = DrawMode::Plain;
 };
 

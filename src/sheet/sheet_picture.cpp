@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "raster/parallel_for.h"
 #include "sheet/compose_sheet.h"
 #include "sheet/shadow.h"
 
@@ -56,15 +57,27 @@ bool drawSheetPicture(CanvasBuffer& canvas, Document& doc, PictureMarks marks) {
     doc.shadowScaled = scaledShadowCopy(doc, shadowSize);
   }
 
-  DrawingContext context;
-  if (!context.beginDrawing(&canvas)) return false;
-  drawBackgrounds(context, canvas, doc);
-  drawShadowsAndFrames(context, doc, doc.shadowScaled.get(), shadowSize);
-  if (marks == PictureMarks::Drawn) {
-    if (doc.showGrid != 0) drawGrid(context, doc);
-    drawSelectedCell(context, doc);
-  }
-  context.endDrawing();
+  if (canvas.rgb.empty() || canvas.height < 1) return false;
+  // Horizontal bands, two per core, each drawn whole by its own context: every pixel gets the
+  // same writes in the same order as on one context, so the picture is the same.
+  const int workers = workerCount();
+  const int bandRows = std::max(16, (canvas.height + 2 * workers - 1) / (2 * workers));
+  const int bands = (canvas.height + bandRows - 1) / bandRows;
+  const Document& drawn = doc;
+  parallelFor(static_cast<std::size_t>(bands), workers, [&](std::size_t band) {
+    const int firstRow = static_cast<int>(band) * bandRows;
+    DrawingContext context;
+    if (!context.beginDrawing(&canvas, firstRow, std::min(bandRows, canvas.height - firstRow))) {
+      return;
+    }
+    drawBackgrounds(context, canvas, drawn);
+    drawShadowsAndFrames(context, drawn, drawn.shadowScaled.get(), shadowSize);
+    if (marks == PictureMarks::Drawn) {
+      if (drawn.showGrid != 0) drawGrid(context, drawn);
+      drawSelectedCell(context, drawn);
+    }
+    context.endDrawing();
+  });
   return true;
 }
 

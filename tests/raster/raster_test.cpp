@@ -623,3 +623,69 @@ TEST(ScaleTest, FailedScaleLeavesTheImageWithoutAPicture) {
 
 }  // namespace
 }  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+// The same drawing on a whole canvas and on bands of it, each band its own context.
+TEST(BandContextTest, BandsMakeTheSamePictureAsTheWholeCanvas) {
+  std::mt19937 random(17);
+  const auto value = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  ImageHandle sprite = testing::makeImage(9, 7, 32, 0);
+  for (std::size_t i = 0; i < sprite->pixels.size(); ++i) {
+    sprite->pixels[i] = static_cast<std::uint8_t>(value(0, 255));
+  }
+  struct Step {
+    int kind, x, y, w, h;
+    Colour colour;
+    DrawMode mode;
+  };
+  std::vector<Step> steps;
+  const DrawMode modes[] = {DrawMode::Plain, DrawMode::Outline, DrawMode::Blend};
+  for (int i = 0; i < 300; ++i) {
+    steps.push_back({value(0, 3), value(-20, 80), value(-20, 90), value(-30, 40), value(-30, 40),
+                     packRGBA(unsigned(value(0, 255)), unsigned(value(0, 255)),
+                              unsigned(value(0, 255)), unsigned(value(0, 255))),
+                     modes[value(0, 2)]});
+  }
+  const auto draw = [&](DrawingContext& context) {
+    for (const Step& s : steps) {
+      context.setDrawMode(s.mode);
+      if (s.kind == 0) context.drawBox(s.x, s.y, s.w, s.h, s.colour);
+      if (s.kind == 1) context.drawLine(s.x, s.y, s.w, s.h, s.colour);
+      if (s.kind == 2) context.blitImage(sprite.get(), s.x, s.y, s.w + 30);
+      if (s.kind == 3) context.writePixel(s.x, s.y, s.colour);
+    }
+  };
+  CanvasBuffer whole(false, 60, 70);
+  DrawingContext context;
+  ASSERT_TRUE(context.beginDrawing(&whole));
+  draw(context);
+  context.endDrawing();
+
+  for (const int bandRows : {1, 7, 16, 70}) {
+    CanvasBuffer banded(false, 60, 70);
+    for (int first = 0; first < banded.height; first += bandRows) {
+      DrawingContext band;
+      ASSERT_TRUE(band.beginDrawing(&banded, first, std::min(bandRows, banded.height - first)));
+      draw(band);
+      // Reads see the band's own rows, in canvas coordinates, and nothing outside it.
+      const std::uint8_t* p = banded.rgb.data() + (std::size_t(first) * std::size_t(banded.width) + 5) * 3;
+      EXPECT_EQ(band.readPixel(5, first), packRGB(p[0], p[1], p[2]));
+      if (first > 0) {
+        EXPECT_EQ(band.readPixel(5, first - 1), 0u);
+      }
+      band.endDrawing();
+    }
+    EXPECT_EQ(banded.rgb, whole.rgb) << bandRows;
+  }
+  CanvasBuffer canvas(false, 10, 10);
+  DrawingContext band;
+  EXPECT_FALSE(band.beginDrawing(&canvas, 5, 6));  // past the last row
+  EXPECT_FALSE(band.beginDrawing(&canvas, -1, 2));
+}
+
+}  // namespace
+}  // namespace tessaly
