@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Times tessaly-cli beside ImageMagick, libvips and Pillow on the same generated inputs, whole
-# process, median of several runs after a warm-up, and prints the ratios and the floors (a plain
-# libpng decode and a raw zlib level-9 deflate). Then packs 1024 trimmed frames of varied sizes
-# into an atlas beside free-tex-packer-core and maxrects-packer (Node), and prints each one's
-# sheet area, occupancy, pages and time. Not part of the test run.
+# Times tessaly-cli beside ImageMagick, libvips and Pillow (at its default zlib level 6 and at
+# level 9) on the same generated inputs, whole process, median of several runs after a warm-up,
+# and prints the ratios, each command's peak resident memory and the floors (a plain libpng
+# decode and a raw zlib level-9 deflate). Then packs 1024 trimmed frames of varied sizes into an
+# atlas beside free-tex-packer-core and maxrects-packer (Node), and prints each one's sheet area,
+# occupancy, pages, time and peak memory. Not part of the test run.
+#
+# Every run starts after a sync (slice and atlas runs from an empty output folder), so that no run
+# pays for writing back the pages another one left dirty. tessaly-cli is timed as shipped: it
+# syncs every file it writes to the disk before it exits. The peers do not (none of them calls
+# fsync) and are timed that way.
 #
 #   bench/peers.sh            every comparison
 #   bench/peers.sh atlas      the atlas comparison only
@@ -30,6 +36,7 @@ CONVERT=/usr/bin/convert
 MONTAGE=/usr/bin/montage
 VIPS=/usr/bin/vips
 PYTHON=/usr/bin/python3  # Debian's python3-pil is installed for this interpreter
+TIME=/usr/bin/time       # GNU time (Debian's "time"), for the peak resident memory
 # The Node packers of the atlas comparison, at fixed versions, in the work folder.
 NODE_PEERS=(free-tex-packer-core@0.3.9 maxrects-packer@2.7.4 pngjs@7.0.0)
 
@@ -41,6 +48,7 @@ install_peers() {
     "$PYTHON" -c "import PIL" 2>/dev/null || missing+=(python3-pil)
   fi
   command -v hyperfine >/dev/null || missing+=(hyperfine)
+  [[ "$("$TIME" --version 2>&1)" == *GNU* ]] || missing+=(time)
   command -v node >/dev/null || missing+=(nodejs)
   command -v npm >/dev/null || missing+=(npm)
   if [ ${#missing[@]} -gt 0 ]; then
@@ -96,12 +104,48 @@ make_atlas_data() {
   fi
 }
 
-compare() {  # compare GROUP hyperfine-arguments...
-  local group=$1
+# compare GROUP ENTRY... where each ENTRY is -n NAME [--prepare COMMAND] COMMAND
+# Times the commands with hyperfine (no shell: arguments are split as a shell would split them),
+# each run after its prepare command, "sync" when none is given, into RESULTS/GROUP.json; then
+# runs each command once more, after the same prepare command, under GNU time for its peak
+# resident memory, into RESULTS/GROUP.peak.json.
+compare() {
+  local group=$1 name prepare
   shift
+  local timed=() peaks=()
+  while [ $# -gt 0 ]; do
+    if [ "$1" != -n ] || [ $# -lt 3 ]; then
+      echo "compare $group: expected -n NAME [--prepare COMMAND] COMMAND at: $*" >&2
+      exit 2
+    fi
+    name=$2
+    shift 2
+    prepare=sync
+    if [ "$1" = --prepare ]; then
+      [ $# -ge 3 ] || { echo "compare $group: $name has no command" >&2; exit 2; }
+      prepare=$2
+      shift 2
+    fi
+    # One --prepare per command: hyperfine pairs the n-th with the n-th command.
+    timed+=(-n "$name" --prepare "$prepare" "$1")
+    peaks+=("$name" "$prepare" "$1")
+    shift
+  done
   echo
   echo "=== $group"
-  hyperfine -N --style basic --warmup 1 --runs "$RUNS" --export-json "$RESULTS/$group.json" "$@"
+  hyperfine -N --style basic --warmup 1 --runs "$RUNS" --export-json "$RESULTS/$group.json" \
+    "${timed[@]}"
+  "$PYTHON" "$PEERS/peak_memory.py" "$RESULTS/$group.peak.json" "${peaks[@]}"
+}
+
+# The prepare command of a run that writes into the folder DIR: the folder removed (and made
+# again, empty, with "made", for the tools that need it to exist), then a sync, so that the
+# removal's own writes are on the disk too before the run starts.
+#   fresh DIR [made]
+fresh() {
+  local make=""
+  [ "${2:-}" != made ] || make=" && mkdir -p $1"
+  echo "sh -c 'rm -rf $1$make && sync'"
 }
 
 # Packs DATA/atlas with tessaly-cli and the Node packers, the same spacing of 2 pixels between
@@ -111,14 +155,16 @@ compare_atlas() {
   node=$(command -v node)
   export NODE_PATH="$WORK/node/node_modules"
   ours="--trim --layout maxrects --padding 2 --format json-hash --data $OUT/atlas_t/sheet.json"
-  mkdir -p "$OUT/atlas_t"
+  # Each starts from an empty output folder (the Node scripts make theirs).
   compare atlas \
-    -n tessaly-cli "$CLI pack $frames -o $OUT/atlas_t/sheet.png $ours" \
-    -n "free-tex-packer MaxRectsBin" \
+    -n tessaly-cli --prepare "$(fresh "$OUT/atlas_t" made)" \
+    "$CLI pack $frames -o $OUT/atlas_t/sheet.png $ours" \
+    -n "free-tex-packer MaxRectsBin" --prepare "$(fresh "$OUT/atlas_fb")" \
     "$node $PEERS/atlas_free_tex_packer.js $frames $OUT/atlas_fb MaxRectsBin" \
-    -n "free-tex-packer MaxRectsPacker Smart" \
+    -n "free-tex-packer MaxRectsPacker Smart" --prepare "$(fresh "$OUT/atlas_fs")" \
     "$node $PEERS/atlas_free_tex_packer.js $frames $OUT/atlas_fs MaxRectsPacker Smart" \
-    -n "maxrects-packer + pngjs" "$node $PEERS/atlas_maxrects.js $frames $OUT/atlas_mr"
+    -n "maxrects-packer + pngjs" --prepare "$(fresh "$OUT/atlas_mr")" \
+    "$node $PEERS/atlas_maxrects.js $frames $OUT/atlas_mr"
   "$PYTHON" "$PEERS/atlas_sheets.py" "$frames" "$RESULTS/atlas_sheets.json" \
     "tessaly-cli=$OUT/atlas_t" "free-tex-packer MaxRectsBin=$OUT/atlas_fb" \
     "free-tex-packer MaxRectsPacker Smart=$OUT/atlas_fs" "maxrects-packer + pngjs=$OUT/atlas_mr"
@@ -153,59 +199,92 @@ FRAMES=${FRAMES% }
 # takes the two defines below. Pillow cannot be asked for filter None at all.
 IM_PNG="-define png:compression-level=9 -define png:compression-filter=1 -define png:compression-strategy=0"
 VIPS_PNG="[compression=9,filter=none]"
+# Pillow at its default zlib level (6) and at the level the others are asked for (9), each its
+# own entry: "pillow (level 6)", "pillow (level 9)".
+PILLOW_LEVELS="6 9"
 
-echo "Pillow cannot write row filter None: its files use its own filter choice (see the filters below)."
+echo "Pillow is timed at its default zlib level 6 and at level 9. It cannot write row filter" \
+  "None: its files use its own filter choice (see the filters below)."
+echo "tessaly-cli syncs every file it writes to the disk before it exits; the peers do not, and" \
+  "are timed that way. Every run starts after a sync."
 
+pillow=()
+for level in $PILLOW_LEVELS; do
+  pillow+=(-n "pillow (level $level)"
+    "$PYTHON $PEERS/pillow_pack.py $level $DATA/tiny/one.png $OUT/one_p$level.png")
+done
 compare startup \
   -n tessaly-cli "$CLI pack $DATA/tiny -o $OUT/one_t.png" \
   -n montage "$MONTAGE $DATA/tiny/one.png -background none -tile 16x -geometry +0+0 $IM_PNG $OUT/one_m.png" \
   -n convert "$CONVERT $DATA/tiny/one.png $IM_PNG $OUT/one_c.png" \
   -n vips "$VIPS copy $DATA/tiny/one.png $OUT/one_v.png$VIPS_PNG" \
-  -n pillow "$PYTHON $PEERS/pillow_pack.py $DATA/tiny/one.png $OUT/one_p.png" \
+  "${pillow[@]}" \
   -n floor-decode "$FLOORS decode $DATA/tiny/one.png"
 
+pillow=()
+for level in $PILLOW_LEVELS; do
+  pillow+=(-n "pillow (level $level)"
+    "$PYTHON $PEERS/pillow_pack.py $level $FRAMES $OUT/pack_p$level.png")
+done
 compare pack \
   -n tessaly-cli "$CLI pack $DATA/frames --per-line 16 -o $OUT/pack_t.png" \
   -n "montage" "$MONTAGE $FRAMES -background none -tile 16x -geometry +0+0 $IM_PNG PNG32:$OUT/pack_m.png" \
   -n "vips arrayjoin" "$VIPS arrayjoin '$FRAMES' $OUT/pack_v.png$VIPS_PNG --across 16" \
-  -n pillow "$PYTHON $PEERS/pillow_pack.py $FRAMES $OUT/pack_p.png" \
+  "${pillow[@]}" \
   -n floor-decode "$FLOORS decode $FRAMES" \
   -n floor-deflate "$FLOORS deflate $DATA/pack1024.rgba 1024 1024"
 echo "Filters written:"
 "$PYTHON" "$PEERS/png_filters.py" "$OUT"/pack_*.png
 
+echo
+echo "Slice: tessaly-cli is timed as shipped, durable (its frames are synced to the disk before" \
+  "it exits); the peers are timed without fsync (none of them calls it). Every run starts from" \
+  "an empty output folder after a sync."
+pillow=()
+for level in $PILLOW_LEVELS; do
+  pillow+=(-n "pillow (level $level)" --prepare "$(fresh "$OUT/slice_p$level" made)"
+    "$PYTHON $PEERS/pillow_slice.py $level $DATA/sheet4096.png $OUT/slice_p$level")
+done
 compare slice \
-  -n tessaly-cli --prepare "rm -rf $OUT/slice_t" \
+  -n tessaly-cli --prepare "$(fresh "$OUT/slice_t")" \
   "$CLI slice $DATA/sheet4096.png --frame 64x64 -o $OUT/slice_t" \
-  -n "convert -crop" --prepare "sh -c 'rm -rf $OUT/slice_c && mkdir -p $OUT/slice_c'" \
+  -n "convert -crop" --prepare "$(fresh "$OUT/slice_c" made)" \
   "$CONVERT $DATA/sheet4096.png -crop 64x64 +repage $IM_PNG $OUT/slice_c/frame_%04d.png" \
-  -n "vips dzsave" --prepare "rm -rf $OUT/slice_v $OUT/slice_v.zip" \
+  -n "vips dzsave" --prepare "$(fresh "$OUT/slice_v")" \
   "$VIPS dzsave $DATA/sheet4096.png $OUT/slice_v --layout google --tile-size 64 --overlap 0 --depth one --suffix .png$VIPS_PNG" \
-  -n pillow --prepare "sh -c 'rm -rf $OUT/slice_p && mkdir -p $OUT/slice_p'" \
-  "$PYTHON $PEERS/pillow_slice.py $DATA/sheet4096.png $OUT/slice_p" \
-  -n floor-decode --prepare "true" "$FLOORS decode $DATA/sheet4096.png"
-echo "Files written: tessaly-cli $(ls "$OUT/slice_t" | wc -l), convert $(ls "$OUT/slice_c" | wc -l)," \
-  "vips $(find "$OUT/slice_v" -name '*.png' | wc -l), pillow $(ls "$OUT/slice_p" | wc -l)"
+  "${pillow[@]}" \
+  -n floor-decode "$FLOORS decode $DATA/sheet4096.png"
+written="tessaly-cli $(ls "$OUT/slice_t" | wc -l), convert $(ls "$OUT/slice_c" | wc -l),"
+written+=" vips $(find "$OUT/slice_v" -name '*.png' | wc -l)"
+firsts=("$OUT/slice_t/frame_0000.png" "$OUT/slice_c/frame_0000.png" "$OUT/slice_v/0/0/0.png")
+for level in $PILLOW_LEVELS; do
+  written+=", pillow (level $level) $(ls "$OUT/slice_p$level" | wc -l)"
+  firsts+=("$OUT/slice_p$level/frame_0000.png")
+done
+echo "Files written: $written"
 echo "Filters written (first cell of each):"
-"$PYTHON" "$PEERS/png_filters.py" "$OUT/slice_t/frame_0000.png" "$OUT/slice_c/frame_0000.png" \
-  "$OUT/slice_v/0/0/0.png" "$OUT/slice_p/frame_0000.png"
+"$PYTHON" "$PEERS/png_filters.py" "${firsts[@]}"
 
 compare export \
   -n tessaly-cli "$CLI export $DATA/image2048.anf -o $OUT/export_t.png" \
   -n convert "$CONVERT $DATA/image2048.png $IM_PNG PNG32:$OUT/export_c.png" \
+  -n "vips copy" "$VIPS copy $DATA/image2048.png $OUT/export_v.png$VIPS_PNG" \
   -n floor-decode "$FLOORS decode $DATA/image2048.png" \
   -n floor-deflate "$FLOORS deflate $DATA/image2048.rgba 2048 2048"
 
+# Each size with all three: tessaly-cli, ImageMagick and libvips, the same Mitchell filter. The
+# vips scale is written out in full (3000 / 2048 = 1.46484375), so that it makes 3000 pixels too.
 for size in 1024 3000; do
+  scale=$(awk "BEGIN{printf \"%.10g\", $size/2048}")
   compare "resize$size" \
     -n tessaly-cli "$CLI export $DATA/image2048.anf -o $OUT/resize_t$size.png --resize ${size}x$size" \
     -n "convert -filter Mitchell" \
     "$CONVERT $DATA/image2048.png -filter Mitchell -resize ${size}x$size! $IM_PNG PNG32:$OUT/resize_c$size.png" \
     -n "vips resize mitchell" \
-    "$VIPS resize $DATA/image2048.png $OUT/resize_v$size.png$VIPS_PNG $(awk "BEGIN{print $size/2048}") --kernel mitchell"
+    "$VIPS resize $DATA/image2048.png $OUT/resize_v$size.png$VIPS_PNG $scale --kernel mitchell"
 done
-echo "Filters written:"
-"$PYTHON" "$PEERS/png_filters.py" "$OUT"/export_*.png "$OUT"/resize_*1024.png
+echo "Filters and sizes written:"
+"$PYTHON" "$PEERS/png_filters.py" "$OUT"/export_*.png "$OUT"/resize_*.png
 
 compare_atlas
 

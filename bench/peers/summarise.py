@@ -1,75 +1,124 @@
-# Reads the hyperfine results of peers.sh and prints each median beside tessaly-cli's, as ratios
-# (peer time / tessaly time: above 1 means tessaly-cli is faster), with the floors; for the atlas,
-# also each packer's pages, sheet area and occupancy, as measured by atlas_sheets.py.
+# Reads the results of peers.sh and prints, group by group, each command's median time, its ratio
+# to tessaly-cli's (peer time / tessaly time: above 1 means tessaly-cli is faster) and its peak
+# resident memory, with the floors; for the atlas, also each packer's pages, sheet area and
+# occupancy, as measured by atlas_sheets.py.
 #
 #   summarise.py RESULTS_DIR [GROUP...]      (every group by default)
+#
+# GROUP.json is hyperfine's export; GROUP.peak.json holds the peak resident memory in KB of one
+# more run of each command (peak_memory.py). A group without the latter shows "-" for it.
 import json
 import os
 import sys
 
+OURS = "tessaly-cli"
 results = sys.argv[1]
 groups = sys.argv[2:] or ["startup", "pack", "slice", "export", "resize1024", "resize3000",
                           "atlas"]
 
+TITLES = {
+    "startup": "startup: on a 1x1 image",
+    "pack": "pack: 256 frames of 64x64, 16 per line",
+    "slice": "slice: a 4096x4096 sheet into 64x64 frames",
+    "export": "export: a 2048x2048 image",
+    "resize1024": "resize1024: 2048x2048 to 1024x1024, Mitchell",
+    "resize3000": "resize3000: 2048x2048 to 3000x3000, Mitchell",
+}
+NOTES = {
+    "slice": [f"{OURS} as shipped, durable (its frames synced to the disk before it exits);"
+              " the peers without fsync (none of them calls it)",
+              "every run starts from an empty output folder, after a sync"],
+}
 
-def medians(group):
+
+def load(group):
+    """The runs of group as {command: (median seconds, runs)}, in hyperfine's order."""
     with open(os.path.join(results, group + ".json")) as f:
-        return {r["command"]: r["median"] for r in json.load(f)["results"]}
+        return {r["command"]: (r["median"], len(r["times"])) for r in json.load(f)["results"]}
+
+
+def peaks(group):
+    """The peak resident memory of each command of group, in MB, or {} without a record."""
+    path = os.path.join(results, group + ".peak.json")
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        return {name: kb / 1024 for name, kb in json.load(f)["peak"].items()}
+
+
+def megabytes(peak, name):
+    return f"{peak[name]:.1f}" if name in peak else "-"
 
 
 def verdict(peer, ours):
-    return "faster" if peer > ours else "SLOWER"
-
-
-def startup():
-    print("\nStart-up on a 1x1 image (median seconds):")
-    for name, value in medians("startup").items():
-        print(f"  {name:28s} {value:8.4f}")
+    return f"{OURS} faster" if peer > ours else f"{OURS} SLOWER"
 
 
 def timed(group):
-    times = medians(group)
-    ours = times["tessaly-cli"]
-    print(f"\n{group}: tessaly-cli {ours:.4f} s")
-    for name, value in times.items():
-        if name == "tessaly-cli" or name.startswith("floor"):
+    path = os.path.join(results, group + ".json")
+    if not os.path.exists(path):
+        print(f"\n{group}: no results")
+        return
+    runs = load(group)
+    peak = peaks(group)
+    ours = runs[OURS][0]
+    counts = sorted({count for _, count in runs.values()})
+    print(f"\n{TITLES.get(group, group)} (median of {'/'.join(map(str, counts))} runs)")
+    for line in NOTES.get(group, []):
+        print(f"  {line}")
+    print(f"  {'':36s} {'median':>10s} {'ratio':>7s} {'peak MB':>8s}")
+    floors = []
+    for name, (value, _) in runs.items():
+        if name.startswith("floor"):
+            floors.append((name, value))
             continue
-        print(f"  vs {name:26s} {value:8.4f} s   ratio {value / ours:6.2f}"
-              f"  (tessaly-cli {verdict(value, ours)})")
-    floors = [v for n, v in times.items() if n.startswith("floor")]
+        ratio = verdict_text = ""
+        if name != OURS:
+            ratio = f"{value / ours:.2f}"
+            verdict_text = f"   {verdict(value, ours)}"
+        print(f"  {name:36s} {value:8.4f} s {ratio:>7s} {megabytes(peak, name):>8s}{verdict_text}")
+    for name, value in floors:
+        print(f"  {name:36s} {value:8.4f} s {'':>7s} {megabytes(peak, name):>8s}")
     if floors:
-        names = " + ".join(n for n in times if n.startswith("floor"))
-        print(f"  floor {names}: {sum(floors):.4f} s; tessaly-cli / floor = {ours / sum(floors):.2f}")
+        total = sum(value for _, value in floors)
+        names = " + ".join(name for name, _ in floors)
+        print(f"  floor {names}: {total:.4f} s; {OURS} / floor = {ours / total:.2f}")
 
 
 def atlas():
-    times = medians("atlas")
+    runs = load("atlas")
+    peak = peaks("atlas")
     with open(os.path.join(results, "atlas_sheets.json")) as f:
         sheets = json.load(f)
     trimmed = sheets["trimmed_area"]
-    ours = times["tessaly-cli"]
+    ours = runs[OURS][0]
     print(f"\natlas: {sheets['frames']} frames, trimmed area {trimmed} px "
-          "(occupancy = trimmed area / sheet area; ratio = peer time / tessaly-cli time)")
+          f"(occupancy = trimmed area / sheet area; ratio = peer time / {OURS} time)")
     print(f"  {'':36s} {'pages':>5s} {'sheet area':>10s} {'occupancy':>9s} {'median':>9s}"
-          f"   {'ratio':28s} page sizes")
-    for name, value in times.items():
+          f"   {'ratio':28s} {'peak MB':>7s}  page sizes")
+    for name, (value, _) in runs.items():
         sheet = sheets["packers"][name]
         ratio = ""
-        if name != "tessaly-cli":
-            ratio = f"{value / ours:.2f} (tessaly-cli {verdict(value, ours)})"
+        if name != OURS:
+            ratio = f"{value / ours:.2f} ({verdict(value, ours)})"
         occupancy = trimmed / sheet["sheet_area"] if sheet["sheet_area"] else 0
         sizes = " + ".join(f"{w}x{h}" for w, h in sheet["pages"])
         print(f"  {name:36s} {len(sheet['pages']):5d} {sheet['sheet_area']:10d} {occupancy:9.1%}"
-              f" {value:7.4f} s   {ratio:28s} {sizes}")
+              f" {value:7.4f} s   {ratio:28s} {megabytes(peak, name):>7s}  {sizes}")
         if sheet["placed_frames"] != sheets["frames"] or sheet["placed_area"] != trimmed:
             print(f"  {'':36s} ! its data places {sheet['placed_frames']} frames of "
                   f"{sheet['placed_area']} px in all")
 
 
+print(f"\nratio = peer median / {OURS} median (above 1: {OURS} is faster); peak MB = peak resident "
+      "memory of one more run (GNU time %M, KB / 1024)")
+print(f"{OURS} syncs every file it writes to the disk before it exits; the peers do not. Every run "
+      "starts after a sync.")
+if any(group != "atlas" for group in groups):
+    print("pillow (level 6) is Pillow's default zlib level; neither Pillow entry can write row "
+          "filter None.")
 for group in groups:
-    if group == "startup":
-        startup()
-    elif group == "atlas":
+    if group == "atlas":
         atlas()
     else:
         timed(group)
