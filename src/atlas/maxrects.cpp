@@ -370,12 +370,8 @@ PackedPages packRectangles(const std::vector<PackSize>& sizes, const PackLimits&
 
   std::vector<int> remaining = sortedOrder(sizes);
   while (!remaining.empty()) {
-    std::int64_t area = 0;
-    for (const int i : remaining) {
-      area += std::int64_t{sizes[std::size_t(i)].w} * sizes[std::size_t(i)].h;
-    }
     // A set larger than a page cannot fit on one; skip the search then.
-    if (area <= std::int64_t{maxSize} * maxSize) {
+    if (totalsOf(sizes, remaining, 0).area <= std::int64_t{maxSize} * maxSize) {
       if (auto last = smallestPage(sizes, remaining, limits, maxSize)) {
         recordPage(packed, *last, limits.powerOfTwo);
         return packed;
@@ -385,7 +381,6 @@ PackedPages packRectangles(const std::vector<PackSize>& sizes, const PackLimits&
     if (!limits.multipage) {
       packed.fitOnOnePage = static_cast<int>(page.placed.size());
       packed.pageSide = maxSize;
-      packed.pages.clear();
       return packed;
     }
     recordPage(packed, page, limits.powerOfTwo);

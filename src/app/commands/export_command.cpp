@@ -45,26 +45,38 @@ int rememberedFormat(const Ui& ui) {
   return format ? static_cast<int>(*format) : 0;
 }
 
+// The PNG name chosen in the save requester of an export; empty when cancelled.
+std::string askSheetFile(Program& program, const std::string& title) {
+  return program.ui
+      .fileRequester(FileRequest::Save, title, proposedSheetFile(program),
+                     "PNG Files (*.png)|*.png")
+      .value_or("");
+}
+
+// The picture an export writes, composed with the busy cursor on (the caller lifts it). A failed
+// crop leaves the whole sheet to write and a failed resize nothing; both are reported.
+ExportPicture composeExport(Ui& ui, const Document& doc) {
+  ui.setBusy(true);
+  ExportPicture picture = exportPicture(doc);
+  if (picture.cropFailed) showError(ui, "unable to crop the image");
+  if (picture.resizeFailed) showError(ui, "Unable to resize image");
+  return picture;
+}
+
 }  // namespace
 
 void exportSheet(Program& program) {
   Ui& ui = program.ui;
-  const std::string chosen = ui.fileRequester(FileRequest::Save, "Export spritesheet",
-                                              proposedSheetFile(program), "PNG Files (*.png)|*.png")
-                                 .value_or("");
+  const std::string chosen = askSheetFile(program, "Export spritesheet");
   if (chosen.empty()) return;
   rememberFolder(ui, FileKind::ExportedSheet, chosen);
 
-  ui.setBusy(true);
-  const ExportPicture picture = exportPicture(program.doc);
+  const ExportPicture picture = composeExport(ui, program.doc);
   if (!picture.image) {
     ui.setBusy(false);
     return;
   }
   const std::string path = withExtension(chosen, "png");
-  // A failed crop writes the whole sheet; a failed resize leaves nothing to write.
-  if (picture.cropFailed) showError(ui, "unable to crop the image");
-  if (picture.resizeFailed) showError(ui, "Unable to resize image");
   bool written = false;
   {
     const FolderLock lock({folderOf(path)});
@@ -79,9 +91,7 @@ void exportSheet(Program& program) {
 
 void exportAtlas(Program& program) {
   Ui& ui = program.ui;
-  const std::string chosen = ui.fileRequester(FileRequest::Save, "Export atlas",
-                                              proposedSheetFile(program), "PNG Files (*.png)|*.png")
-                                 .value_or("");
+  const std::string chosen = askSheetFile(program, "Export atlas");
   if (chosen.empty()) return;
   const auto choice =
       ui.choiceRequester("Export atlas", "Atlas data format", kFormatChoices, rememberedFormat(ui));
@@ -90,10 +100,7 @@ void exportAtlas(Program& program) {
   rememberFolder(ui, FileKind::ExportedSheet, chosen);
   ui.setSetting("atlasFormat", std::string(atlasFormatName(format)));
 
-  ui.setBusy(true);
-  const ExportPicture picture = exportPicture(program.doc);
-  if (picture.cropFailed) showError(ui, "unable to crop the image");
-  if (picture.resizeFailed) showError(ui, "Unable to resize image");
+  const ExportPicture picture = composeExport(ui, program.doc);
   // Without a picture there is nothing to describe either; a failed scale was reported.
   if (!picture.image || !picture.image->hasPicture()) {
     ui.setBusy(false);
