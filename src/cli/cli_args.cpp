@@ -279,7 +279,8 @@ std::string commandUsage(Command command) {
          "                              cut a sprite sheet into one PNG file per frame\n"
          "  export DOC.anf -o SHEET.png export the sheet of a saved document\n"
          "\n"
-         "Run 'tessaly-cli COMMAND --help' for the options of a command.\n"
+         "Run 'tessaly-cli COMMAND --help' for the options of a command, and\n"
+         "'tessaly-cli --version' for the version.\n"
          "Exit status: 0 success, 1 the command failed, 2 wrong usage.\n";
 }
 
@@ -375,7 +376,7 @@ std::string usageText(Command command) {
 }
 
 std::string versionText() {
-  return "tessaly-cli 0.8.1\n";
+  return "Tessaly 0.8.1\n";
 }
 
 }  // namespace tessaly::cli

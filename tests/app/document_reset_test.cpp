@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/ids.h"
 #include "support/test_support.h"
 
@@ -74,10 +76,12 @@ TEST(Document, ResetKeepsViewStateAndReleasesFrames) {
 
 TEST(Document, MissingDefaultShadowIsReportedWithItsPath) {
   testing::TempDir dir;
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
-  TestProgram t;
-  std::filesystem::current_path(previous);
+  std::optional<TestProgram> started;
+  {
+    testing::WorkingDirectory inside(dir.path());
+    started.emplace();
+  }
+  TestProgram& t = *started;
   ASSERT_EQ(t.ui.messages.size(), 1u);
   EXPECT_EQ(t.ui.messages[0].title, "Error");
   EXPECT_EQ(t.ui.messages[0].text,

@@ -33,6 +33,8 @@ TEST(CliProcess, ExitStatusTellsSuccessFailureAndUsage) {
     const char* text;
   } cases[] = {
       {{"--help"}, 0, "stdout", "Usage: tessaly-cli COMMAND"},
+      {{"--help"}, 0, "stdout", "  pack DIR -o SHEET.png"},
+      {{"--version"}, 0, "stdout", "Tessaly 0.8.1\n"},
       {{"export", "--help"}, 0, "stdout", "--resize WxH"},
       {{"pack", dir.file("art"), "-o", dir.file("s.png")}, 0, "stderr", ""},
       {{"pack", dir.file("none"), "-o", dir.file("t.png")}, 1, "stderr", "no such folder"},

@@ -64,10 +64,10 @@ class FileSizeLimit {
   bool active_ = false;
 };
 
-// A fresh directory under the system's temporary directory, removed with its contents.
 // A process id that no process has now.
 long goneProcessId();
 
+// A fresh directory under the system's temporary directory, removed with its contents.
 class TempDir {
  public:
   TempDir();
@@ -79,6 +79,21 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// Changes the working directory for the life of the object.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::filesystem::path& directory)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(directory);
+  }
+  ~WorkingDirectory() { std::filesystem::current_path(previous_); }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  std::filesystem::path previous_;
 };
 
 }  // namespace tessaly::testing

@@ -32,7 +32,8 @@ bool isFolder(const std::string& path) {
 DroppedFiles refused(const std::string& path) {
   return {DroppedFiles::Kind::Refused,
           {},
-          "Drop one image, images of one folder, a folder of images or an .anf document: " +
+          "Tessaly opens one image, the images of one folder, a folder of images or an .anf "
+          "document: " +
               fileNamePart(path) + " is none of these."};
 }
 

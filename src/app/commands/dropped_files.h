@@ -1,5 +1,6 @@
-// What files dropped on the window open: one document file a document, one image a sprite sheet,
-// several images their folder as a series, a folder the series of its images.
+// What files dropped on the window or named when it starts open: one document file a document,
+// one image a sprite sheet, several images their folder as a series, a folder the series of its
+// images.
 #pragma once
 
 #include <string>

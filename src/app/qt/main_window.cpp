@@ -159,6 +159,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
   const std::vector<std::string> paths = droppedPaths(event->mimeData());
   if (paths.empty()) return;
   event->acceptProposedAction();
+  openFiles(paths);
+}
+
+void MainWindow::openFiles(const std::vector<std::string>& paths) {
   dispatch([this, &paths] { openDroppedFiles(*program_, paths); });
 }
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/qt/control_panel.h"
 #include "app/ui.h"
@@ -37,6 +39,8 @@ class MainWindow : public QMainWindow, public Ui {
   // appear over that window), builds every menu and control showing the Document's values,
   // draws both canvases once, and queues the first fitting of the layout to the window.
   void start(Program& program);
+  // Opens files as dropping them on the window does (the files named when the program starts).
+  void openFiles(const std::vector<std::string>& paths);
 
   // True while the preview animation is ticking.
   bool animationRunning() const { return animationTimer_.isActive(); }

@@ -24,6 +24,7 @@ using testing::namesIn;
 using testing::readBytes;
 using testing::TempDir;
 using testing::TestProgram;
+using testing::WorkingDirectory;
 using testing::writeBytes;
 namespace fs = std::filesystem;
 
@@ -304,20 +305,6 @@ TEST(OpenDocument, ASeriesDocumentScansItsDirectory) {
   EXPECT_EQ(t.ui.requests.size(), 1u);
   EXPECT_TRUE(t.ui.messages.empty());
 }
-
-// Changes the working directory for the life of the object.
-class WorkingDirectory {
- public:
-  explicit WorkingDirectory(const fs::path& directory) : previous_(fs::current_path()) {
-    fs::current_path(directory);
-  }
-  ~WorkingDirectory() { fs::current_path(previous_); }
-  WorkingDirectory(const WorkingDirectory&) = delete;
-  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
- private:
-  fs::path previous_;
-};
 
 TEST(OpenDocument, AnEmptyFileReadsEveryDefaultAndScansTheWorkingDirectory) {
   TempDir dir;

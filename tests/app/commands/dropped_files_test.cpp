@@ -58,8 +58,8 @@ TEST(DroppedFiles, EachKindOfDropOpensItsCommandAndTheRestIsRefused) {
     EXPECT_EQ(dropped.path, c.path);
   }
   EXPECT_EQ(whatDroppedFilesOpen({drop.dir.file("notes.txt")}).reason,
-            "Drop one image, images of one folder, a folder of images or an .anf document: "
-            "notes.txt is none of these.");
+            "Tessaly opens one image, the images of one folder, a folder of images or an .anf "
+            "document: notes.txt is none of these.");
 }
 
 TEST(DroppedFiles, AFolderOpensAsASeriesInNaturalOrderAndASheetAsksItsFrameSize) {
