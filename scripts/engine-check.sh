@@ -18,28 +18,9 @@ chromium=/usr/bin/chromium
 godot=/usr/bin/godot3-server
 npm_packages=(phaser@3.90.0 pixi.js@8.23.0 puppeteer-core@26.1.0)
 
-passed=0
-failed=0
-ok() { echo "ok   $*"; passed=$((passed + 1)); }
-fail() { echo "FAIL $*"; failed=$((failed + 1)); }
-indent() { sed 's/^/       /' "$@"; }
+source "$repo/scripts/check-helpers.sh"
 
 # --- What the check needs -----------------------------------------------------------------------
-
-as_root=()
-if [[ $(id -u) -ne 0 ]]; then as_root=(sudo); fi
-
-apt_install() {
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  ((${#missing[@]} == 0)) && return 0
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get install -y -q "${missing[@]}" ||
-    { "${as_root[@]}" apt-get update -q && "${as_root[@]}" apt-get install -y -q "${missing[@]}"; }
-}
 
 npm_ready() {
   local wanted version

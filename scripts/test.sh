@@ -2,7 +2,8 @@
 # Installs what is missing, checks that every include runs down the layers, builds with warnings
 # as errors and runs every test; then builds and runs the tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer (leaks included), and runs every fuzz target for a bounded time. The
-# atlas files are loaded in Phaser, PixiJS and Godot after the first build's tests.
+# atlas files are loaded in Phaser, PixiJS and Godot after the first build's tests, and its
+# installation and Debian package are checked.
 #   scripts/test.sh           all of it
 #   scripts/test.sh --quick   the plain build only
 set -euo pipefail
@@ -23,6 +24,8 @@ run_suite() {
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_BUILD_BENCH=ON
 # The atlas files, loaded by the engines they are written for.
 scripts/engine-check.sh build/test/tessaly-cli
+# The installed programs, the desktop files and the Debian package.
+scripts/install-check.sh build/test
 if [[ "${1:-}" != "--quick" ]]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
