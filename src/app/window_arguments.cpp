@@ -24,7 +24,9 @@ WindowArguments readWindowArguments(const std::vector<std::string>& args) {
   WindowArguments read;
   bool optionsEnd = false;
   for (const std::string& argument : args) {
-    if (optionsEnd || argument == "-" || !argument.starts_with('-')) {
+    if (argument.empty()) {
+      read.paths.push_back(argument);  // refused when opened, not taken for the working directory
+    } else if (optionsEnd || argument == "-" || !argument.starts_with('-')) {
       std::error_code error;
       const std::filesystem::path absolute = std::filesystem::absolute(argument, error);
       read.paths.push_back(error ? argument : absolute.lexically_normal().string());

@@ -24,6 +24,7 @@ TEST(WindowArguments, OptionsAndFilesAreToldApart) {
       {{"/art/walk/"}, false, false, "", {"/art/walk/"}},
       {{"frames/../sheet.png"}, false, false, "", {here + "sheet.png"}},
       {{"--frobnicate", "-x"}, false, false, "--frobnicate", {}},
+      {{""}, false, false, "", {""}},
       // "--" ends the options: what follows is a file, however it is named.
       {{"--", "--version", "-"}, false, false, "", {here + "--version", here + "-"}},
   };
