@@ -1,5 +1,5 @@
 # Shared by the check scripts (sourced, not run): Debian packages installed when missing, and one
-# "ok"/"FAIL" line per check with the counts kept for the summary.
+# "ok"/"FAIL"/"skip" line per check with the counts kept for the summary.
 
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then as_root=(sudo); fi
@@ -24,8 +24,10 @@ apt_install() {
 
 passed=0
 failed=0
+skipped=0
 ok() { echo "ok   $*"; passed=$((passed + 1)); }
 fail() { echo "FAIL $*"; failed=$((failed + 1)); }
+skip() { echo "skip $*"; skipped=$((skipped + 1)); }
 indent() { sed 's/^/       /' "$@"; }
 # check DESCRIPTION COMMAND...: ok when the command succeeds, else FAIL with its output.
 check() {

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Proves that the atlas files tessaly-cli writes load correctly in real game engines. Generates a
 # fixed set of frames, packs them in several ways (trimmed, extruded, deduplicated, multipack,
-# plain grid; every data format), then loads the sheets in Phaser 3 and PixiJS v8 (headless
-# Chromium) and in Godot 3 (headless server) and compares what each engine made of them with the
-# data and with the source frames, pixel by pixel where the browser can draw them.
+# plain grid), then loads the json-hash and json-array sheets in Phaser 3 and PixiJS v8 (headless
+# Chromium) and the godot3 ones in Godot 3 (headless server) and compares what each engine made
+# of them with the data and with the source frames, pixel by pixel where the browser can draw
+# them. libgdx and css files are only written and checked for naming their sheet here: Debian 12
+# has no engine for them nor for Godot 4, whose contents the unit tests check.
 #   scripts/engine-check.sh [CLI]   CLI: the command line to check, build/test/tessaly-cli by default
 # Installs what is missing: Chromium and the Godot 3 server from Debian, the engines from npm into
 # ENGINE_CHECK_WORK (build/engine-check by default, which also holds the frames and the sheets).

@@ -107,6 +107,11 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -fbdir "$work" -nolisten tcp >"$work/xv
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+if [[ ! -s $work/display ]]; then
+  fail "Xvfb did not start"
+  indent "$work/xvfb.log"
+  exit 1
+fi
 export DISPLAY=:$(cat "$work/display")
 export XDG_CONFIG_HOME=$work/config  # the recent-documents list of these runs stays here
 
@@ -122,7 +127,9 @@ run_window() {
     if has_window "Tessaly 0.8.1 - doc.anf" || has_window "Error"; then break; fi
     sleep 0.1
   done
-  sleep 1.5  # the first paint, and any message that follows it
+  # The first paint. A shadow that cannot be loaded is told in a modal box while the window
+  # starts, before the document opens, so the wait above ends on that box.
+  sleep 1.5
   xwininfo -root -tree >"$work/$name.windows"
   cp "$work/Xvfb_screen0" "$work/$name.xwd"
   kill "$window_pid"
@@ -159,10 +166,16 @@ deb=$(ls "$build"/tessaly_*_*.deb 2>/dev/null | head -n 1)
 if [[ -n $deb ]]; then
   ok "cpack -G DEB made $(basename "$deb")"
   dpkg-deb -c "$deb" | awk '{print $6}' | indent
-  check "the package depends on the Qt, PNG and JPEG libraries it links" \
-    grep -q "libqt6widgets6.*libjpeg62-turbo\|libjpeg62-turbo.*libqt6widgets6" <(dpkg-deb -f "$deb" Depends)
+  depends_on_libraries() {
+    local depends library
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for library in libqt6widgets6 libpng16-16 libjpeg62-turbo zlib1g; do
+      grep -qw "$library" <<<"$depends" || { echo "no $library in: $depends"; return 1; }
+    done
+  }
+  check "the package depends on the Qt, PNG, JPEG and zlib libraries it links" depends_on_libraries
   if dpkg-query -W -f='${Status}' tessaly 2>/dev/null | grep -q "install ok installed"; then
-    echo "skip installing the package: a tessaly package is installed on this machine already"
+    skip "installing the package: a tessaly package is installed on this machine already"
   else
     if "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/apt-install.log" 2>&1; then
       package_installed=true
@@ -195,5 +208,5 @@ if [[ -n $deb ]]; then
   fi
 fi
 
-echo "install-check: $passed passed, $failed failed"
+echo "install-check: $passed passed, $failed failed, $skipped skipped"
 ((failed == 0))

@@ -5,7 +5,7 @@
 # atlas files are loaded in Phaser, PixiJS and Godot after the first build's tests, and its
 # installation and Debian package are checked.
 #   scripts/test.sh           all of it
-#   scripts/test.sh --quick   the plain build only
+#   scripts/test.sh --quick   the plain build, its tests, the engine and install checks only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -10,12 +10,14 @@
 #            some with a translucent band or a translucent body; every edge of the box keeps
 #            visible pixels, so trimming finds exactly the content box; RGB 0 where alpha is 0
 #
-# Only zlib and struct: the same bytes wherever it runs (the generator is a plain linear
+# Only the standard library: the same bytes wherever it runs (the generator is a plain linear
 # congruential one, not the random module).
 import os
-import struct
 import sys
-import zlib
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"))
+from make_resources import write_png  # noqa: E402
 
 COUNT = 1024
 
@@ -38,19 +40,6 @@ class Noise:
 def side(noise):
     # u^2.2 puts the median near 27 pixels and the mean near 35, with a long tail to 96.
     return 8 + int(88 * noise.uniform() ** 2.2 + 0.5)
-
-
-def chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-
-def write_png(path, width, height, rows):
-    raw = b"".join(b"\0" + bytes(row) for row in rows)  # filter None on every row
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def frame(noise, n):

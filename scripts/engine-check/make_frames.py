@@ -10,9 +10,12 @@ size, opaque bounds, and the frame it duplicates.
 """
 import json
 import os
-import struct
+import shutil
 import sys
-import zlib
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"))
+from make_resources import write_png  # noqa: E402
 
 # name, width, height, border (left, top, right, bottom), base colour
 FRAMES = [
@@ -62,40 +65,26 @@ def pixels(width, height, border, colour, index):
     return rows
 
 
-def png(width, height, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    raw = b"".join(b"\x00" + row for row in rows)
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
-
-
 def main():
     out, manifest_path = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
-    written, manifest = {}, []
+    manifest = []
     for index, (name, width, height, border, colour) in enumerate(FRAMES):
+        path = os.path.join(out, name + ".png")
         if name in DUPLICATES:
             original = DUPLICATES[name]
-            data = written[original]
+            shutil.copyfile(os.path.join(out, original + ".png"), path)
             entry = dict(next(e for e in manifest if e["file"] == original + ".png"))
             entry["duplicateOf"] = original + ".png"
         else:
-            data = png(width, height, pixels(width, height, border, colour, index))
+            write_png(path, width, height, pixels(width, height, border, colour, index))
             bounds = None
             if border is not None:
                 left, top, right, bottom = border
                 bounds = [left, top, width - left - right, height - top - bottom]
             entry = {"w": width, "h": height, "opaque": bounds}
         entry["file"] = name + ".png"
-        written[name] = data
         manifest.append(entry)
-        with open(os.path.join(out, name + ".png"), "wb") as f:
-            f.write(data)
     with open(manifest_path, "w") as f:
         json.dump(manifest, f, indent=1)
 

@@ -81,6 +81,24 @@ std::optional<AtlasFormat> atlasFormatNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::string_view atlasFormatLabel(AtlasFormat format) {
+  switch (format) {
+    case AtlasFormat::JsonHash:
+      return "JSON hash (Phaser, PixiJS)";
+    case AtlasFormat::JsonArray:
+      return "JSON array (Phaser)";
+    case AtlasFormat::Godot:
+      return "Godot 4 SpriteFrames";
+    case AtlasFormat::Godot3:
+      return "Godot 3 SpriteFrames";
+    case AtlasFormat::Libgdx:
+      return "libGDX atlas";
+    case AtlasFormat::Css:
+      return "CSS";
+  }
+  return {};
+}
+
 std::string_view dataExtension(AtlasFormat format) {
   switch (format) {
     case AtlasFormat::JsonHash:

@@ -26,6 +26,8 @@ inline constexpr AtlasFormat kAtlasFormats[] = {AtlasFormat::JsonHash, AtlasForm
 // "json-hash", "json-array", "godot", "godot3", "libgdx", "css".
 std::string_view atlasFormatName(AtlasFormat format);
 std::optional<AtlasFormat> atlasFormatNamed(std::string_view name);
+// What a person chooses the format by: "JSON hash (Phaser, PixiJS)", "Godot 4 SpriteFrames", ...
+std::string_view atlasFormatLabel(AtlasFormat format);
 // ".json", ".tres", ".atlas" or ".css".
 std::string_view dataExtension(AtlasFormat format);
 // False for a format that cannot say where a trimmed frame sits in its whole frame.

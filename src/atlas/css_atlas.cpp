@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "atlas/atlas_format.h"
-#include "atlas/quoted_text.h"
+#include "atlas/data_text.h"
 
 namespace tessaly {
 

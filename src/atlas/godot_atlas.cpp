@@ -2,26 +2,19 @@
 // page, and one looping animation named after the sheet. Godot 4 reads format 3, Godot 3
 // format 2; both resolve a relative image path against the resource's folder.
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <map>
 
 #include "atlas/atlas_format.h"
-#include "atlas/quoted_text.h"
+#include "atlas/data_text.h"
 
 namespace tessaly {
 
 namespace {
 
-std::string godotString(const std::string& text) {
-  return quotedText(text, "\\u%04x");
-}
-
 // A float as Godot writes one: always with a decimal point.
 std::string godotFloat(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  std::string out(text, result.ptr);
+  std::string out = numberText(value);
   if (out.find_first_of(".e") == std::string::npos) out += ".0";
   return out;
 }
@@ -45,9 +38,9 @@ std::string godotAtlasText(const Atlas& atlas, int godotVersion) {
                     " format=" + (v4 ? "3" : "2") + "]\n\n";
   for (std::size_t p = 0; p < atlas.pages.size(); ++p) {
     const std::string id = std::to_string(p + 1);
-    out += v4 ? "[ext_resource type=\"Texture2D\" path=" + godotString(atlas.pages[p].image) +
+    out += v4 ? "[ext_resource type=\"Texture2D\" path=" + quotedText(atlas.pages[p].image) +
                     " id=\"" + id + "\"]\n"
-              : "[ext_resource path=" + godotString(atlas.pages[p].image) +
+              : "[ext_resource path=" + quotedText(atlas.pages[p].image) +
                     " type=\"Texture\" id=" + id + "]\n";
   }
 
@@ -82,7 +75,7 @@ std::string godotAtlasText(const Atlas& atlas, int godotVersion) {
              "{\n\"duration\": 1.0,\n\"texture\": " + "SubResource(\"AtlasTexture_" +
              std::to_string(subresourceOf.at(atlas.animation[i])) + "\")\n}";
     }
-    out += "],\n\"loop\": true,\n\"name\": &" + godotString(atlas.animationName) +
+    out += "],\n\"loop\": true,\n\"name\": &" + quotedText(atlas.animationName) +
            ",\n\"speed\": " + speed + "\n}]\n";
   } else {
     out += "animations = [ {\n\"frames\": [ ";
@@ -90,7 +83,7 @@ std::string godotAtlasText(const Atlas& atlas, int godotVersion) {
       out += std::string(i == 0 ? "" : ", ") + "SubResource( " +
              std::to_string(subresourceOf.at(atlas.animation[i])) + " )";
     }
-    out += " ],\n\"loop\": true,\n\"name\": " + godotString(atlas.animationName) +
+    out += " ],\n\"loop\": true,\n\"name\": " + quotedText(atlas.animationName) +
            ",\n\"speed\": " + speed + "\n} ]\n";
   }
   return out;

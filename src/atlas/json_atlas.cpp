@@ -1,26 +1,14 @@
 // Atlas data as JSON in the layout Phaser and PixiJS load: frames by name (hash) or as a list
 // (array), with the PixiJS animation list and the frame tags and durations Phaser's Aseprite
 // animation reader takes; several pages as Phaser's multiatlas "textures" list.
-#include <charconv>
-#include <cstdio>
 #include <map>
 
 #include "atlas/atlas_format.h"
-#include "atlas/quoted_text.h"
+#include "atlas/data_text.h"
 
 namespace tessaly {
 
 namespace {
-
-std::string quoted(const std::string& text) {
-  return quotedText(text, "\\u%04x");
-}
-
-std::string number(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
 
 std::string rectJson(const AtlasRect& r) {
   return std::string("{\"x\":") + std::to_string(r.x) + ",\"y\":" + std::to_string(r.y) +
@@ -37,7 +25,7 @@ std::string frameFields(const AtlasFrame& f, int durationMs) {
          ",\"trimmed\":" + (f.trimmed ? "true" : "false") +
          ",\"spriteSourceSize\":" + rectJson(f.spriteSourceSize) +
          ",\"sourceSize\":" + sizeJson(f.sourceW, f.sourceH) +
-         ",\"pivot\":{\"x\":" + number(f.pivotX) + ",\"y\":" + number(f.pivotY) +
+         ",\"pivot\":{\"x\":" + numberText(f.pivotX) + ",\"y\":" + numberText(f.pivotY) +
          "},\"hitbox\":" + rectJson(f.hitbox) + ",\"duration\":" + std::to_string(durationMs);
 }
 
@@ -72,16 +60,16 @@ IndexAliases indexAliases(const Atlas& atlas) {
 }
 
 std::string animationsJson(const Atlas& atlas) {
-  std::string out = std::string("\"animations\": {") + quoted(atlas.animationName) + ": [";
+  std::string out = std::string("\"animations\": {") + quotedText(atlas.animationName) + ": [";
   for (std::size_t i = 0; i < atlas.animation.size(); ++i) {
     if (i > 0) out += ',';
-    out += quoted(atlas.animation[i]);
+    out += quotedText(atlas.animation[i]);
   }
   return out + "]}";
 }
 
 std::string metaStart(const Atlas& atlas) {
-  return std::string("\"meta\": {\"app\":") + quoted(atlas.app) + ",\"version\":\"0.8.1\"";
+  return std::string("\"meta\": {\"app\":") + quotedText(atlas.app) + ",\"version\":\"0.8.1\"";
 }
 
 std::string singlePage(const Atlas& atlas, bool asArray) {
@@ -98,15 +86,15 @@ std::string singlePage(const Atlas& atlas, bool asArray) {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     out += i == 0 ? "\n  " : ",\n  ";
     const std::string fields = frameFields(*entries[i].second, atlas.frameDurationMs);
-    out += asArray ? "{\"filename\":" + quoted(entries[i].first) + "," + fields + "}"
-                   : quoted(entries[i].first) + ": {" + fields + "}";
+    out += asArray ? "{\"filename\":" + quotedText(entries[i].first) + "," + fields + "}"
+                   : quotedText(entries[i].first) + ": {" + fields + "}";
   }
   out += asArray ? "\n],\n" : "\n},\n";
-  out += animationsJson(atlas) + ",\n" + metaStart(atlas) + ",\"image\":" + quoted(page.image) +
+  out += animationsJson(atlas) + ",\n" + metaStart(atlas) + ",\"image\":" + quotedText(page.image) +
          ",\"format\":\"RGBA8888\",\"size\":" + sizeJson(page.width, page.height) +
          ",\"scale\":\"1\",\"frameTags\":[";
   if (aliases.tagged) {
-    out += "{\"name\":" + quoted(atlas.animationName) +
+    out += "{\"name\":" + quotedText(atlas.animationName) +
            ",\"from\":0,\"to\":" + std::to_string(atlas.animation.size() - 1) +
            ",\"direction\":\"forward\"}";
   }
@@ -119,12 +107,12 @@ std::string multiPage(const Atlas& atlas) {
   for (std::size_t p = 0; p < atlas.pages.size(); ++p) {
     const AtlasPage& page = atlas.pages[p];
     out += p == 0 ? "\n  " : ",\n  ";
-    out += "{\"image\":" + quoted(page.image) +
+    out += "{\"image\":" + quotedText(page.image) +
            ",\"format\":\"RGBA8888\",\"size\":" + sizeJson(page.width, page.height) +
            ",\"scale\":1,\"frames\":[";
     for (std::size_t i = 0; i < page.frames.size(); ++i) {
       out += i == 0 ? "\n    " : ",\n    ";
-      out += "{\"filename\":" + quoted(page.frames[i].name) + "," +
+      out += "{\"filename\":" + quotedText(page.frames[i].name) + "," +
              frameFields(page.frames[i], atlas.frameDurationMs) + "}";
     }
     out += "\n  ]}";

@@ -6,8 +6,9 @@
 #include <limits>
 #include <numeric>
 #include <optional>
-#include <system_error>
-#include <thread>
+
+#include "atlas/atlas.h"
+#include "raster/parallel_for.h"
 
 namespace tessaly {
 
@@ -15,13 +16,7 @@ namespace {
 
 enum class Heuristic { ShortSide, Area };
 
-struct Rect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  bool operator==(const Rect&) const = default;
-};
+using Rect = AtlasRect;
 
 bool contains(const Rect& outer, const Rect& inner) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
@@ -284,8 +279,7 @@ void searchHeights(const std::vector<PackSize>& sizes, const std::vector<int>& o
 }
 
 // The smallest single page holding every rectangle of order, or nothing when none does. The
-// tries are shared by two threads in a fixed way, each keeping its own best, so the result does
-// not depend on their timing; without a second thread the caller's does every try.
+// tries are shared by two threads in a fixed way.
 std::optional<PageAttempt> smallestPage(const std::vector<PackSize>& sizes,
                                         const std::vector<int>& order, const PackLimits& limits,
                                         int maxSize) {
@@ -296,21 +290,12 @@ std::optional<PageAttempt> smallestPage(const std::vector<PackSize>& sizes,
       jobs.push_back({width, heuristic});
     }
   }
+  // Two fixed sequences of tries, each keeping its own best, so the result does not depend on
+  // the threads' timing, nor on whether a second thread runs at all.
   PageSearch searches[2];
-  std::thread helper;
-  try {
-    helper = std::thread(
-        [&] { searchHeights(sizes, order, limits, maxSize, totals, jobs, 1, 2, searches[1]); });
-  } catch (const std::system_error&) {
-  }
-  if (helper.joinable()) {
-    searchHeights(sizes, order, limits, maxSize, totals, jobs, 0, 2, searches[0]);
-    helper.join();
-  } else {
-    // The same tries as two threads make, in the same two sequences.
-    searchHeights(sizes, order, limits, maxSize, totals, jobs, 0, 2, searches[0]);
-    searchHeights(sizes, order, limits, maxSize, totals, jobs, 1, 2, searches[1]);
-  }
+  parallelFor(2, workerCount(), [&](std::size_t k) {
+    searchHeights(sizes, order, limits, maxSize, totals, jobs, k, 2, searches[k]);
+  });
   if (searches[1].best)
     searches[0].offer(std::move(*searches[1].best), searches[1].job, limits.powerOfTwo);
   return std::move(searches[0].best);

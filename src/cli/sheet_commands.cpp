@@ -109,15 +109,11 @@ std::string scaledSheetTooLarge(const Document& doc, const CliOptions& options) 
 // --scale K exports the laid-out sheet K times larger, each pixel a K x K block; gives an empty
 // text, or why the sheet cannot be scaled so.
 std::string applyScale(Document& doc, const CliOptions& options) {
-  if (const std::string tooLarge = scaledSheetTooLarge(doc, options); !tooLarge.empty()) {
-    return tooLarge;
-  }
-  if (!options.scale) return {};
-  const std::int64_t width = std::int64_t{doc.sheetWidth} * *options.scale;
-  const std::int64_t height = std::int64_t{doc.sheetHeight} * *options.scale;
+  std::string tooLarge = scaledSheetTooLarge(doc, options);
+  if (!tooLarge.empty() || !options.scale) return tooLarge;
   doc.exportMode = ExportMode::Resize;
-  doc.exportW = narrow<std::int16_t>(width);
-  doc.exportH = narrow<std::int16_t>(height);
+  doc.exportW = narrow<std::int16_t>(doc.sheetWidth * *options.scale);
+  doc.exportH = narrow<std::int16_t>(doc.sheetHeight * *options.scale);
   return {};
 }
 

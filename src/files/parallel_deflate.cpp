@@ -67,14 +67,16 @@ bool deflateInBlocks(std::uint64_t size, const DeflateSource& source, const Defl
                      int workers) {
   static const std::uint8_t kHeader[2] = {0x78, 0xDA};
   if (!sink(kHeader, sizeof kHeader)) return false;
-  const std::size_t blocks = static_cast<std::size_t>((size + kDeflateBlock - 1) / kDeflateBlock);
+  // Empty data is one empty final block.
+  const std::size_t blocks = std::max<std::size_t>(
+      1, static_cast<std::size_t>((size + kDeflateBlock - 1) / kDeflateBlock));
   uLong adler = 1;
   // A few blocks per thread at a time, so the compressed data waiting to be written stays small.
   const std::size_t batch = std::size_t(std::max(1, workers)) * 2;
   try {
     std::vector<CompressedBlock> done(batch);
-    for (std::size_t first = 0; first < std::max<std::size_t>(blocks, 1); first += batch) {
-      const std::size_t count = std::min(batch, std::max<std::size_t>(blocks, 1) - first);
+    for (std::size_t first = 0; first < blocks; first += batch) {
+      const std::size_t count = std::min(batch, blocks - first);
       parallelFor(count, workers,
                   [&](std::size_t k) { done[k] = compressBlock(size, source, first + k); });
       for (std::size_t k = 0; k < count; ++k) {

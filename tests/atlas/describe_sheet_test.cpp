@@ -148,7 +148,6 @@ TEST(DescribeSheet, WritesTheJsonHashLayoutThatAStrictParserAccepts) {
   EXPECT_EQ(meta["size"]["h"].number(), 16);
 }
 
-// The checks above mean something only if the reader refuses what a lenient parser takes.
 // The preview range is 16-bit; a sheet of more frames whose range ends at its last frame still
 // animates over every one of them.
 TEST(DescribeSheet, TheAnimationOfMoreThan32768FramesListsEveryFrame) {
@@ -175,7 +174,8 @@ TEST(DescribeSheet, TheAnimationOfMoreThan32768FramesListsEveryFrame) {
   EXPECT_EQ(describeSheet(doc, "s").animation.size(), 10u);
 }
 
-TEST(DescribeSheet, StrictReaderRefusesNearJson) {
+// The JSON checks above mean something only if the reader refuses what a lenient parser takes.
+TEST(StrictJsonReader, RefusesNearJson) {
   for (const char* text : {"{\"a\":1,}", "{'a':1}", "{\"a\":01}", "[1 2]", "{\"a\":1}{",
                            "{\"a\":\"tab\there\"}", "{\"a\":1,\"a\":2}", "{\"a\":.5}"}) {
     EXPECT_FALSE(StrictJsonReader::read(text).has_value()) << text;

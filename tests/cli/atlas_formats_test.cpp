@@ -146,13 +146,14 @@ Records readLibgdx(const std::string& text) {
       EXPECT_TRUE(fields[k].starts_with(keys[k])) << fields[k];
       fields[k] = fields[k].substr(std::string(keys[k]).size());
     }
-    int x, y, w, h, ow, oh, ox, oy;
-    std::sscanf(fields[1].c_str(), "%d, %d", &x, &y);
-    std::sscanf(fields[2].c_str(), "%d, %d", &w, &h);
-    std::sscanf(fields[3].c_str(), "%d, %d", &ow, &oh);
-    std::sscanf(fields[4].c_str(), "%d, %d", &ox, &oy);
+    int x = 0, y = 0, w = 0, h = 0, ow = 0, oh = 0, ox = 0, oy = 0, index = 0;
+    EXPECT_EQ(std::sscanf(fields[1].c_str(), "%d, %d", &x, &y), 2) << fields[1];
+    EXPECT_EQ(std::sscanf(fields[2].c_str(), "%d, %d", &w, &h), 2) << fields[2];
+    EXPECT_EQ(std::sscanf(fields[3].c_str(), "%d, %d", &ow, &oh), 2) << fields[3];
+    EXPECT_EQ(std::sscanf(fields[4].c_str(), "%d, %d", &ox, &oy), 2) << fields[4];
+    EXPECT_EQ(std::sscanf(fields[5].c_str(), "%d", &index), 1) << fields[5];
     char name[32];
-    std::snprintf(name, sizeof name, "%s_%04d", line.c_str(), std::stoi(fields[5]));
+    std::snprintf(name, sizeof name, "%s_%04d", line.c_str(), index);
     // libGDX counts the offset from the bottom of the whole frame.
     records[name] = {page, x, y, w, h, ox, oh - oy - h, ow, oh};
   }

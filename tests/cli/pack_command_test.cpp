@@ -159,12 +159,6 @@ TEST(PackCommand, UsageErrorsExitWithTwoAndShowTheCommandsUsage) {
   EXPECT_NE(run.err.find("Usage: tessaly-cli pack"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace tessaly::testing
-
-namespace tessaly::testing {
-namespace {
-
 TEST(PackCommand, AtlasesThatCannotBeMadeAreRefusedWithNothingWritten) {
   TempDir art;
   writePng(art.file("a.png"), 40, 8, packRGBA(1, 2, 3, 255));

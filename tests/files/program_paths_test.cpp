@@ -52,7 +52,7 @@ TEST(ProgramPaths, ResourcesComeFromTheWorkingDirectoryThenFromTheInstalledDataF
     const std::string installed = prefix.path().string() + "/share/tessaly/";
     EXPECT_EQ(installedDataFolder(), installed);
     EXPECT_EQ(defaultShadowPath(), c.shadowFromHere
-                                       ? workingDirectoryWithSeparator() + "data/shado1.png"
+                                       ? fs::current_path().string() + "/data/shado1.png"
                                        : installed + "shado1.png");
     EXPECT_EQ(centreMarkerPath(), c.crossFromHere ? "data/cross1.png" : installed + "cross1.png");
   }

@@ -621,12 +621,6 @@ TEST(ScaleTest, FailedScaleLeavesTheImageWithoutAPicture) {
   }
 }
 
-}  // namespace
-}  // namespace tessaly
-
-namespace tessaly {
-namespace {
-
 // The same drawing on a whole canvas and on bands of it, each band its own context.
 TEST(BandContextTest, BandsMakeTheSamePictureAsTheWholeCanvas) {
   std::mt19937 random(17);
@@ -672,7 +666,8 @@ TEST(BandContextTest, BandsMakeTheSamePictureAsTheWholeCanvas) {
       ASSERT_TRUE(band.beginDrawing(&banded, first, std::min(bandRows, banded.height - first)));
       draw(band);
       // Reads see the band's own rows, in canvas coordinates, and nothing outside it.
-      const std::uint8_t* p = banded.rgb.data() + (std::size_t(first) * std::size_t(banded.width) + 5) * 3;
+      const std::uint8_t* p =
+          banded.rgb.data() + (std::size_t(first) * std::size_t(banded.width) + 5) * 3;
       EXPECT_EQ(band.readPixel(5, first), packRGB(p[0], p[1], p[2]));
       if (first > 0) {
         EXPECT_EQ(band.readPixel(5, first - 1), 0u);

@@ -6,9 +6,10 @@ namespace tessaly::testing {
 
 namespace {
 
-std::optional<std::string> take(std::deque<std::string>& answers) {
+template <typename Answer>
+std::optional<Answer> take(std::deque<Answer>& answers) {
   if (answers.empty()) return std::nullopt;
-  std::string answer = answers.front();
+  Answer answer = answers.front();
   answers.pop_front();
   return answer;
 }
@@ -112,10 +113,7 @@ std::optional<int> ScriptedUi::choiceRequester(const std::string& title, const s
   for (const std::string& item : items)
     listed += (listed.empty() ? "" : "|") + item;
   requests.push_back({"choice", title, prompt + " [" + std::to_string(current) + "]", listed});
-  if (choiceAnswers.empty()) return std::nullopt;
-  const int answer = choiceAnswers.front();
-  choiceAnswers.pop_front();
-  return answer;
+  return take(choiceAnswers);
 }
 
 void ScriptedUi::messageBox(const std::string& title, const std::string& text) {

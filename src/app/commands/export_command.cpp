@@ -35,9 +35,12 @@ std::string proposedSheetFile(const Program& program) {
 }
 
 // The data formats as the format question lists them, in kAtlasFormats order.
-const std::vector<std::string> kFormatChoices = {
-    "JSON hash (Phaser, PixiJS)", "JSON array (Phaser)", "Godot 4 SpriteFrames",
-    "Godot 3 SpriteFrames",       "libGDX atlas",        "CSS"};
+std::vector<std::string> formatChoices() {
+  std::vector<std::string> choices;
+  for (const AtlasFormat format : kAtlasFormats)
+    choices.emplace_back(atlasFormatLabel(format));
+  return choices;
+}
 
 // The format last chosen, remembered between runs; JSON hash at first.
 int rememberedFormat(const Ui& ui) {
@@ -93,8 +96,8 @@ void exportAtlas(Program& program) {
   Ui& ui = program.ui;
   const std::string chosen = askSheetFile(program, "Export atlas");
   if (chosen.empty()) return;
-  const auto choice =
-      ui.choiceRequester("Export atlas", "Atlas data format", kFormatChoices, rememberedFormat(ui));
+  const auto choice = ui.choiceRequester("Export atlas", "Atlas data format", formatChoices(),
+                                         rememberedFormat(ui));
   if (!choice || *choice < 0 || *choice >= static_cast<int>(std::size(kAtlasFormats))) return;
   const AtlasFormat format = kAtlasFormats[*choice];
   rememberFolder(ui, FileKind::ExportedSheet, chosen);

@@ -47,6 +47,7 @@ TEST_F(ExportAtlasTest, WritesTheSheetAndItsDataInTheChosenFormat) {
   t.ui.saveAnswers.push_back(dir.file("hero.png"));
   t.ui.choiceAnswers.push_back(0);
   exportAtlas(t.program);
+  ASSERT_EQ(t.ui.requests.size(), 4u);
   EXPECT_EQ(t.ui.requests[3].patternOrPrompt, "Atlas data format [3]");
   const auto json = StrictJsonReader::read(readBytes(dir.file("hero.json")));
   ASSERT_TRUE(json.has_value());
@@ -58,11 +59,15 @@ TEST_F(ExportAtlasTest, CancellingEitherQuestionWritesNothing) {
   exportAtlas(t.program);  // the file requester is cancelled
   t.ui.saveAnswers.push_back(dir.file("hero.png"));
   exportAtlas(t.program);  // the format question is cancelled
+  std::vector<std::string> asked;
+  for (const auto& request : t.ui.requests)
+    asked.push_back(request.kind);
+  EXPECT_EQ(asked, (std::vector<std::string>{"save", "save", "choice"}));
   EXPECT_TRUE(namesIn(dir.path()).empty());
   EXPECT_TRUE(t.ui.busyCalls.empty());
 }
 
-TEST_F(ExportAtlasTest, AFailedWriteLeavesTheEarlierFilesAndIsReported) {
+TEST_F(ExportAtlasTest, AFailedWriteWritesNeitherFileAndIsReported) {
   // The data file's place is taken by a folder: neither file is written.
   std::filesystem::create_directory(dir.file("hero.atlas"));
   t.ui.saveAnswers.push_back(dir.file("hero.png"));

@@ -1,5 +1,6 @@
-#include "atlas/quoted_text.h"
+#include "atlas/data_text.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace tessaly {
@@ -19,6 +20,12 @@ std::string quotedText(const std::string& text, const char* controlEscape) {
     }
   }
   return out + '"';
+}
+
+std::string numberText(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
 }
 
 }  // namespace tessaly
