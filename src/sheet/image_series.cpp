@@ -89,4 +89,14 @@ ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory,
   return load;
 }
 
+void takeImageSeries(Document& doc, Document&& loaded) {
+  doc.frameCount = loaded.frameCount;
+  doc.previewCountdown = loaded.previewCountdown;
+  doc.frames = std::move(loaded.frames);
+  doc.openedSources = std::move(loaded.openedSources);
+  doc.seriesFiles = std::move(loaded.seriesFiles);
+  doc.frameW = loaded.frameW;
+  doc.frameH = loaded.frameH;
+}
+
 }  // namespace tessaly

@@ -31,5 +31,8 @@ ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory);
 // The same for the names a listing of directory already gave.
 ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory,
                                 const std::vector<std::string>& names);
+// Moves into doc what loadImageSeries put into loaded (the frames, their count, sources and size,
+// the preview countdown), so a folder can be loaded before the document it replaces is dropped.
+void takeImageSeries(Document& doc, Document&& loaded);
 
 }  // namespace tessaly

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "app/document_reset.h"
 #include "app/ids.h"
@@ -34,16 +34,10 @@ void showUnreadable(Ui& ui, const ImageSeriesLoad& load) {
                              "): " + loadProblemReason(load.firstProblem));
 }
 
-void loadSeries(Program& program, const std::string& dir, const std::vector<std::string>& names) {
-  Document& doc = program.doc;
-  const ImageSeriesLoad load = loadImageSeries(doc, dir, names);
-  if (load.files == 0) {
-    showNoImage(program.ui);
-    return;
-  }
+void showLoaded(Program& program, const ImageSeriesLoad& load) {
   if (load.unreadable > 0) showUnreadable(program.ui, load);
-  setControlIfPresent(program.ui, control::kFrameW, doc.frameW);
-  setControlIfPresent(program.ui, control::kFrameH, doc.frameH);
+  setControlIfPresent(program.ui, control::kFrameW, program.doc.frameW);
+  setControlIfPresent(program.ui, control::kFrameH, program.doc.frameH);
 }
 
 }  // namespace
@@ -53,10 +47,16 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
   if (mode == OpenMode::Reopen) {
     doc.docType = DocType::ImageSeries;
     const std::string dir = directoryPart(directory);
-    if (!directory.empty()) loadSeries(program, dir, listImageFiles(dir));
+    if (!directory.empty()) {
+      const ImageSeriesLoad load = loadImageSeries(doc, dir, listImageFiles(dir));
+      if (load.files == 0)
+        showNoImage(program.ui);
+      else
+        showLoaded(program, load);
+    }
   } else {
-    // The folder is asked for and looked at before the document is dropped, so a cancel or a
-    // folder without images leaves it as it was.
+    // The folder is asked for and its images loaded before the document is dropped, so a
+    // cancel or a folder without a single image that loads leaves it as it was.
     const std::string path =
         mode == OpenMode::Given
             ? directory
@@ -67,15 +67,17 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
     if (path.empty()) return false;
     rememberFolder(program.ui, FileKind::SeriesImage, path);
     const std::string dir = directoryPart(path);
-    const std::vector<std::string> names = listImageFiles(dir);
-    if (names.empty()) {
+    Document series;
+    const ImageSeriesLoad load = loadImageSeries(series, dir, listImageFiles(dir));
+    if (load.unreadable == load.files) {
       showNoImage(program.ui);
       return false;
     }
     resetDocument(program);
     doc.docType = DocType::ImageSeries;
     doc.sourceDirectory = dir;
-    loadSeries(program, dir, names);
+    takeImageSeries(doc, std::move(series));
+    showLoaded(program, load);
   }
 
   fitFramesPerLineToLines(doc);

@@ -119,15 +119,6 @@ TEST(OpenImageSeries, UndecodableFilesCountButLeaveTheLastEntriesEmpty) {
   EXPECT_EQ(doc.frames.length(), 4u);
 }
 
-TEST(OpenImageSeries, SeriesThatDoesNotLoadAtAllGivesAZeroFrameSize) {
-  TempDir dir;
-  writeText(dir, "1.png");
-  SeriesRun run(dir);
-  EXPECT_EQ(run.t.doc.frameCount, 1);
-  EXPECT_EQ(run.t.doc.frameW, 0);
-  EXPECT_EQ(run.t.doc.frameH, 0);
-}
-
 TEST(OpenImageSeries, FramesPerLineIsTheRoundedQuotientByTheLineCount) {
   struct Case {
     int images;
@@ -152,9 +143,12 @@ TEST(OpenImageSeries, FramesPerLineIsTheRoundedQuotientByTheLineCount) {
   }
 }
 
-TEST(OpenImageSeries, CancelAndFoldersWithoutImagesKeepTheDocument) {
+TEST(OpenImageSeries, CancelAndFoldersWithoutAnImageThatLoadsKeepTheDocument) {
   TempDir empty;
   writeText(empty, "notes.txt");
+  TempDir fakes;
+  writeText(fakes, "1.png");
+  writeText(fakes, "2.jpg");
   struct Case {
     const char* what;
     std::string answer;
@@ -163,6 +157,7 @@ TEST(OpenImageSeries, CancelAndFoldersWithoutImagesKeepTheDocument) {
   const Case cases[] = {
       {"cancel", "", false},
       {"no image", empty.file("notes.txt"), true},
+      {"no image that loads", fakes.file("1.png"), true},
       {"missing directory", empty.file("gone/a.png"), true},
   };
   for (const Case& c : cases) {
