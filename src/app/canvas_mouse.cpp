@@ -18,17 +18,21 @@ bool leftPressOrDrag(const ControlEvent& event) {
          (event.mouse == MouseAction::Move && event.leftHeld);
 }
 
+void writeSelectionStatus(Ui& ui, std::int32_t frame, std::int64_t column, std::int64_t line) {
+  ui.setStatusText(status::kCell, "cell " + std::to_string(column) + ", " + std::to_string(line));
+  ui.setStatusText(status::kCurrentFrame, "frame " + std::to_string(frame));
+}
+
 // Makes frame the current one and the cell at column, line the selected cell, as a click on it
 // does: the status bar, the Current Frame spin and both views follow.
 void showSelection(Program& program, std::int32_t frame, std::int64_t column, std::int64_t line) {
   Document& doc = program.doc;
   Ui& ui = program.ui;
   doc.currentFrame = frame;
-  ui.setStatusText(status::kCell, "cell " + std::to_string(column) + ", " + std::to_string(line));
-  ui.setStatusText(status::kCurrentFrame, "frame " + std::to_string(doc.currentFrame));
   setControlIfPresent(ui, control::kCurrentFrame, doc.currentFrame);
   doc.selectedCellX = narrow<std::int16_t>(column * doc.frameW);
   doc.selectedCellY = narrow<std::int16_t>(line * doc.frameH);
+  writeSelectionStatus(ui, frame, column, line);
   drawSheetView(program, Layout::Keep);
 }
 
@@ -100,6 +104,16 @@ void stepCurrentFrame(Program& program, FrameStep step) {
   }
   const std::int64_t perLine = std::max<int>(1, doc.framesPerLine);
   showSelection(program, narrow<std::int32_t>(frame), frame % perLine, frame / perLine);
+}
+
+void showSelectionStatus(Program& program) {
+  const Document& doc = program.doc;
+  // The selected cell is kept in sheet pixels; a frame side of 0 has only the cell 0.
+  const auto cellOf = [](std::int16_t pixels, std::int16_t side) {
+    return side > 0 ? std::int64_t{pixels} / side : std::int64_t{0};
+  };
+  writeSelectionStatus(program.ui, doc.currentFrame, cellOf(doc.selectedCellX, doc.frameW),
+                       cellOf(doc.selectedCellY, doc.frameH));
 }
 
 }  // namespace tessaly

@@ -15,4 +15,7 @@ void onSheetViewMouse(Program& program, const ControlEvent& event);      // canv
 enum class FrameStep { Previous, Next, First, Last };
 void stepCurrentFrame(Program& program, FrameStep step);
 
+// The status fields of the current frame and the selected cell, from the document's values.
+void showSelectionStatus(Program& program);
+
 }  // namespace tessaly

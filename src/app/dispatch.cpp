@@ -44,10 +44,11 @@ void showOpened(Program& program, std::optional<std::string> path) {
   markUnmodified(program, *path);
 }
 
-// A recent document that is gone leaves the list, and the user is told.
-void openRecentDocument(Program& program, int index) {
+// The path of a recent document, or nothing when the list has no such entry or the file is gone;
+// a file that is gone leaves the list, and the user is told.
+std::optional<std::string> recentDocumentThere(Program& program, int index) {
   const std::vector<std::string> recent = recentDocuments(program.ui);
-  if (index >= int(recent.size())) return;
+  if (index >= int(recent.size())) return std::nullopt;
   const std::string& path = recent[std::size_t(index)];
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
@@ -55,9 +56,20 @@ void openRecentDocument(Program& program, int index) {
                                        " is no longer there; it leaves the "
                                        "list of recent files.");
     forgetDocument(program.ui, path);
-    return;
+    return std::nullopt;
   }
-  if (confirmDiscardChanges(program)) showOpened(program, openDocumentAt(program, path));
+  return path;
+}
+
+// The commands that replace the document ask about unsaved changes before they start (a recent
+// document that is gone is told first); false when the command is not to run.
+bool readyToReplace(Program& program, int item) {
+  if (menu::isRecentItem(item) && !recentDocumentThere(program, item - menu::kRecentFirst))
+    return false;
+  const bool replaces = item == menu::kNew || item == menu::kOpenDocument ||
+                        item == menu::kOpenSeries || item == menu::kOpenSpriteSheet ||
+                        menu::isRecentItem(item);
+  return !replaces || confirmDiscardChanges(program);
 }
 
 std::optional<std::string> untitledWhen(bool opened) {
@@ -67,22 +79,19 @@ std::optional<std::string> untitledWhen(bool opened) {
 void runCommand(Program& program, int item) {
   switch (item) {
     case menu::kNew:
-      if (!confirmDiscardChanges(program)) break;
       resetDocument(program);
       relayoutWindow(program);
       drawSheetView(program, Layout::Keep);
       markUnmodified(program, "");
       break;
     case menu::kOpenDocument:
-      if (confirmDiscardChanges(program)) showOpened(program, openDocument(program));
+      showOpened(program, openDocument(program));
       break;
     case menu::kOpenSeries:
-      showOpened(program, untitledWhen(confirmDiscardChanges(program) &&
-                                       openImageSeries(program, OpenMode::Ask, "")));
+      showOpened(program, untitledWhen(openImageSeries(program, OpenMode::Ask, "")));
       break;
     case menu::kOpenSpriteSheet:
-      showOpened(program, untitledWhen(confirmDiscardChanges(program) &&
-                                       openSpriteSheet(program, OpenMode::Ask)));
+      showOpened(program, untitledWhen(openSpriteSheet(program, OpenMode::Ask)));
       break;
     case menu::kSaveDocument:
       saveDocument(program);
@@ -136,7 +145,10 @@ void runCommand(Program& program, int item) {
       redoEdit(program);
       break;
     default:
-      if (menu::isRecentItem(item)) openRecentDocument(program, item - menu::kRecentFirst);
+      if (menu::isRecentItem(item)) {
+        if (const auto path = recentDocumentThere(program, item - menu::kRecentFirst))
+          showOpened(program, openDocumentAt(program, *path));
+      }
       break;
   }
 }
@@ -230,8 +242,12 @@ void openDroppedFiles(Program& program, const std::vector<std::string>& paths) {
   const int item = dropped.kind == Kind::Document      ? menu::kOpenDocument
                    : dropped.kind == Kind::SpriteSheet ? menu::kOpenSpriteSheet
                                                        : menu::kOpenSeries;
+  // The question comes before the step, so a save it makes is not taken back by an undo.
+  if (!confirmDiscardChanges(program)) {
+    showDocumentStatus(program);
+    return;
+  }
   recordEdit(program, menuEditLabel(item), 0, [&program, &dropped] {
-    if (!confirmDiscardChanges(program)) return;
     switch (dropped.kind) {
       case Kind::Document:
         showOpened(program, openDocumentAt(program, dropped.path));
@@ -252,7 +268,8 @@ void openDroppedFiles(Program& program, const std::vector<std::string>& paths) {
 void runMenuCommand(Program& program, int item) {
   if (item == menu::kUndo || item == menu::kRedo) {
     runCommand(program, item);
-  } else {
+  } else if (readyToReplace(program, item)) {
+    // The question comes before the step, so a save it makes is not taken back by an undo.
     recordEdit(program, menuEditLabel(item), 0, [&] { runCommand(program, item); });
   }
   showDocumentStatus(program);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "app/canvas_mouse.h"
 #include "app/commands/views.h"
 #include "app/ids.h"
 #include "app/program.h"
@@ -63,6 +64,7 @@ void showWholeDocument(Program& program) {
       ui.addListItem(control::kSheetList, doc.sheets[i].name);
   }
   showControls(program, controls.data(), controls.size());
+  showSelectionStatus(program);
   // The relayout sizes both canvases to the document and redraws the sheet view; the preview,
   // resized after that, is drawn again.
   relayoutWindow(program);

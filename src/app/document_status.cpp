@@ -25,6 +25,7 @@ bool isModified(const Program& program) {
 
 void markUnmodified(Program& program, const std::string& path) {
   program.shell.savedAs = SavedAs{path, documentFileText(program.doc)};
+  program.history.endMerge();
 }
 
 std::string documentName(const Program& program) {

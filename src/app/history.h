@@ -42,6 +42,9 @@ class History {
   // edit that opened a document also gives back what the document was saved as.
   bool undo(Document& live, SavedAs& savedAs);
   bool redo(Document& live, SavedAs& savedAs);
+  // Ends the merging of steps: the next edit starts a step of its own even with the last one's
+  // merge key, so undoing stops at the state the document was saved or opened in.
+  void endMerge() { lastMergeKey_ = 0; }
   bool canUndo() const { return !undo_.empty(); }
   bool canRedo() const { return !redo_.empty(); }
   // What the next undo or redo takes back or does again ("Delete frame").

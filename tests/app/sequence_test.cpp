@@ -338,7 +338,8 @@ struct Fixtures {
         under({"out/sheet", "out/sheet.png", "out/dir.png", "out/nodir/sheet", "out/full.png", ""});
     textAnswers = {"",      "16",   "8",  "32",   "64", "abc",  "0",   "-8",         "$10",
                    "%1000", "2049", " 4", "48px", "1",  "2048", "+12", "99999999999"};
-    outNames = {"doc.anf", "dir.anf", "full.anf", "sheet.png", "dir.png", "full.png"};
+    outNames = {"doc.anf",  "dir.anf",    "full.anf",   "sheet.png",   "dir.png",
+                "full.png", "sheet.json", "sheet.tres", "sheet.atlas", "sheet.css"};
     inputs = snapshotFiles(root / "sheets");
     inputs.merge(snapshotFiles(root / "mixed"));
     inputs.merge(snapshotFiles(root / "docs"));
@@ -411,6 +412,12 @@ class RandomUi : public ScriptedUi {
                                            const std::string&) override {
     return pick(rng_, fixtures_.textAnswers);
   }
+  // The atlas data format, or a cancel.
+  std::optional<int> choiceRequester(const std::string&, const std::string&,
+                                     const std::vector<std::string>& choices, int) override {
+    if (choices.empty() || chance(rng_, 0.1)) return std::nullopt;
+    return std::uniform_int_distribution<int>(0, int(choices.size()) - 1)(rng_);
+  }
   void messageBox(const std::string&, const std::string&) override { ++messageCount; }
   SaveChoice askToSave(const std::string&, const std::string&) override {
     return pick(rng_, kSaveChoices);
@@ -446,10 +453,11 @@ struct ProgramRun {
 
 // The open commands twice, so that most runs hold frames.
 const std::vector<int> kMenuItems{0, 1, 1, 3, 3, 4, 4, 6, 8, 10, 11, 12, 13, 14, 15, 16, 18, 20,
-                                  // Save document as, and the recent documents
-                                  23, 100, 101, 102,
+                                  // Undo, Redo, Save document as, the zoom, Export Atlas,
+                                  // and the recent documents
+                                  21, 21, 22, 23, 24, 25, 26, 27, 28, 100, 101, 102,
                                   // no such item
-                                  -1, 2, 5, 7, 9, 17, 19, 21, 99, 108};
+                                  -1, 2, 5, 7, 9, 17, 19, 29, 99, 108};
 const std::vector<int> kControlIds{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,  13, 14,
                                    15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28,  29, 30,
                                    31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 42, -1, 1000};

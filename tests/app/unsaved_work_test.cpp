@@ -213,6 +213,44 @@ TEST(UnsavedWork, UndoOfAnOpenGivesBackThePreviousDocumentAndItsName) {
   EXPECT_EQ(t.ui.controls[control::kSheetList].items, std::vector<std::string>{"walk.bmp"});
 }
 
+TEST(UnsavedWork, ASaveIsAStepBoundaryThatUndoReachesUnmarked) {
+  OpenedSheet t;
+  userChanges(t, control::kSheetX, 1);
+  t.ui.saveAnswers = {t.dir.file("hero.anf")};
+  runMenuCommand(t.program, menu::kSaveDocument);
+  userChanges(t, control::kSheetX, 2);  // the same control after a save: a step of its own
+  runMenuCommand(t.program, menu::kUndo);
+  EXPECT_EQ(t.doc.sheetX, 1);
+  EXPECT_EQ(t.ui.title, "Tessaly 0.8.1 - hero.anf");
+
+  // A save made at the question of an open is not taken back by undoing the open.
+  userChanges(t, control::kSheetX, 3);
+  t.ui.saveChoices = {SaveChoice::Save};
+  runMenuCommand(t.program, menu::kNew);
+  runMenuCommand(t.program, menu::kUndo);
+  EXPECT_EQ(t.doc.sheetX, 3);
+  EXPECT_EQ(t.ui.title, "Tessaly 0.8.1 - hero.anf");
+}
+
+TEST(UnsavedWork, UndoShowsTheSelectionItPutsBackInTheStatusBar) {
+  OpenedSheet t;
+  const auto click = [&t](int x, int y) {
+    handleControlEvent(t.program, ControlEvent{.id = control::kSheetCanvas,
+                                               .mouse = MouseAction::LeftPress,
+                                               .mx = x,
+                                               .my = y,
+                                               .leftHeld = true});
+  };
+  click(40, 20);  // cell 1, 1: frame 5
+  runMenuCommand(t.program, menu::kMirrorFrame);
+  click(100, 0);  // cell 3, 0: frame 3
+  EXPECT_EQ(t.ui.statusTexts[status::kCurrentFrame], "frame 3");
+  runMenuCommand(t.program, menu::kUndo);
+  EXPECT_EQ(t.doc.currentFrame, 5);
+  EXPECT_EQ(t.ui.statusTexts[status::kCurrentFrame], "frame 5");
+  EXPECT_EQ(t.ui.statusTexts[status::kCell], "cell 1, 1");
+}
+
 TEST(UnsavedWork, EditedFramesComeBackWhenTheDocumentIsOpenedAgain) {
   OpenedSheet t;
   t.ui.saveAnswers = {t.dir.file("plain.anf")};
