@@ -150,10 +150,23 @@ std::string loadFailureText(const std::string& path, const LoadProblem& problem)
   }
 }
 
-bool savePng(const Image* image, const std::string& path) {
+bool savePng(const Image* image, const std::string& path, std::string* failure) {
   if (!isWritable(image)) return false;
   ReplacementFile file;
-  return file.begin(path) && writePng(*image, file.stream()) && file.commit();
+  if (!file.begin(path)) {
+    if (failure != nullptr) *failure = file.failure();
+    return false;
+  }
+  errno = 0;
+  if (!writePng(*image, file.stream())) {
+    if (failure != nullptr && errno != 0) *failure = std::strerror(errno);
+    return false;
+  }
+  if (!file.commit()) {
+    if (failure != nullptr) *failure = file.failure();
+    return false;
+  }
+  return true;
 }
 
 bool writeNewPng(const Image* image, const std::string& path, std::string& failure,

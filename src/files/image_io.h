@@ -24,8 +24,9 @@ std::string loadProblemReason(const LoadProblem& problem);
 // enough memory to load PATH (W x H)".
 std::string loadFailureText(const std::string& path, const LoadProblem& problem);
 // Writes an 8-bit RGBA PNG (filter None, zlib level 9, IHDR/IDAT/IEND only) through a temporary
-// file renamed over the target only on success, so a failed write keeps any existing file.
-bool savePng(const Image* image, const std::string& path);
+// file renamed over the target only on success, so a failed write keeps any existing file. On
+// failure, failure (when given) says why as the system does; it may be empty.
+bool savePng(const Image* image, const std::string& path, std::string* failure = nullptr);
 // When a new file reaches the disk: before writeNewPng returns, or later, when whoever writes a
 // set of files syncs them together (StagedFolder::commit does); its writing-back starts at once.
 enum class Durability { SyncNow, SyncLater };

@@ -140,7 +140,11 @@ bool KeyValueFile::create(const std::string& path) {
 }
 
 bool KeyValueFile::startSave(const std::string& path) {
-  if (!replacement_.begin(path)) return false;
+  failure_.clear();
+  if (!replacement_.begin(path)) {
+    failure_ = replacement_.failure();
+    return false;
+  }
   path_ = path;
   return true;
 }
@@ -214,9 +218,11 @@ bool KeyValueFile::close() {
   }
   // A created file that was never written to stays empty, as create() promised.
   const std::string text = modified_ ? compose(entries_) : std::string();
-  const bool saved =
-      std::fwrite(text.data(), 1, text.size(), replacement_.stream()) == text.size() &&
-      replacement_.commit();
+  errno = 0;
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), replacement_.stream()) == text.size();
+  const bool saved = written && replacement_.commit();
+  if (!saved) failure_ = written || errno == 0 ? replacement_.failure() : std::strerror(errno);
   forget();
   return saved;
 }

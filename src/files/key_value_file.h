@@ -42,6 +42,7 @@ class KeyValueFile {
   // Closes a file still open, then reads and parses the whole file at path. False for a file
   // that cannot be read or is larger than any document (16 MiB), failure() then saying why.
   bool open(const std::string& path);
+  // Why the last open, create or save failed, as the system says it; may be empty.
   const std::string& failure() const { return failure_; }
   // The entries of the file read by open(), in file order.
   const std::vector<Entry>& entries() const { return entries_; }

@@ -151,11 +151,15 @@ std::string documentFileText(const Document& doc) {
   return KeyValueFile::compose(documentEntries(doc));
 }
 
-bool writeDocumentFile(const Document& doc, const std::string& path) {
+bool writeDocumentFile(const Document& doc, const std::string& path, std::string* failure) {
   KeyValueFile file;
-  if (!file.create(path)) return false;
-  file.writeEntries(documentEntries(doc));
-  return file.close();
+  bool written = file.create(path);
+  if (written) {
+    file.writeEntries(documentEntries(doc));
+    written = file.close();
+  }
+  if (!written && failure != nullptr) *failure = file.failure();
+  return written;
 }
 
 }  // namespace tessaly

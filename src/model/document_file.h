@@ -26,8 +26,10 @@ void copyStoredFields(const Document& from, Document& to);
 // True when both documents hold the same values in the fields a document file stores.
 bool sameStoredFields(const Document& a, const Document& b);
 // Writes what documentFileText gives to path. The file is replaced only once the new one is
-// complete, so on failure (false) the file at path is as it was.
-bool writeDocumentFile(const Document& doc, const std::string& path);
+// complete, so on failure (false) the file at path is as it was; failure, when given, then says
+// why as the system does (it may be empty).
+bool writeDocumentFile(const Document& doc, const std::string& path,
+                       std::string* failure = nullptr);
 // The bytes a document file of doc holds: the stored keys, then the frames section when the
 // frames were edited.
 std::string documentFileText(const Document& doc);

@@ -38,12 +38,14 @@ namespace {
 bool saveTo(Program& program, std::string path) {
   path = withExtension(path, "anf");
   bool written = false;
+  std::string cause;
   {
     const FolderLock lock({folderOf(path)});
-    written = writeDocumentFile(program.doc, path);
+    written = writeDocumentFile(program.doc, path, &cause);
   }
   if (!written) {
-    program.ui.messageBox("Error", "Unable to save the document (" + path + ")");
+    program.ui.messageBox("Error", "Unable to save the document (" + path + ")" +
+                                       (cause.empty() ? "" : ": " + cause));
     return false;
   }
   markUnmodified(program, path);

@@ -25,6 +25,11 @@ void showError(Ui& ui, const std::string& text) {
   ui.setBusy(true);
 }
 
+// The message of a write that failed, with the system's reason when there is one.
+std::string writeFailureText(const std::string& path, const std::string& cause) {
+  return "Unable to write the file (" + path + ")" + (cause.empty() ? "" : ": " + cause);
+}
+
 // In the folder of the last export, the document's name with "_sheet.png": never the name of a
 // sheet image it may have been opened from.
 std::string proposedSheetFile(const Program& program) {
@@ -81,15 +86,14 @@ void exportSheet(Program& program) {
   }
   const std::string path = withExtension(chosen, "png");
   bool written = false;
+  std::string cause;
   {
     const FolderLock lock({folderOf(path)});
-    written = savePng(picture.image.get(), path);
+    written = savePng(picture.image.get(), path, &cause);
   }
   ui.setBusy(false);
   // An image left without a picture by a failed scale is not written, and that was reported.
-  if (!written && imageExists(picture.image)) {
-    ui.messageBox("Error", "Unable to write the file (" + path + ")");
-  }
+  if (!written && imageExists(picture.image)) ui.messageBox("Error", writeFailureText(path, cause));
 }
 
 void exportAtlas(Program& program) {
@@ -112,12 +116,15 @@ void exportAtlas(Program& program) {
   const std::string path = withExtension(chosen, "png");
   const std::string dataPath =
       std::filesystem::path(path).replace_extension(dataExtension(format)).string();
-  Atlas atlas = describeSheet(program.doc, std::filesystem::path(path).stem().string());
+  // After a failed crop the whole sheet is written, so the data describes the whole sheet.
+  Document described = program.doc;
+  if (picture.cropFailed) described.exportMode = ExportMode::Whole;
+  Atlas atlas = describeSheet(described, std::filesystem::path(path).stem().string());
   atlas.app = "Tessaly";
   const auto failure = writeAtlasFiles({picture.image.get()}, {path},
                                        atlasDataFiles(atlas, format, dataPath, {path}));
   ui.setBusy(false);
-  if (failure) ui.messageBox("Error", "Unable to write the file (" + failure->path + ")");
+  if (failure) ui.messageBox("Error", writeFailureText(failure->path, failure->cause));
 }
 
 }  // namespace tessaly

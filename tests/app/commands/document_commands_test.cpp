@@ -143,12 +143,17 @@ TEST(SaveDocument, CancelWritesNothingAndReplacingAsksNothing) {
 TEST(SaveDocument, FailureShowsTheErrorAndLeavesTheOldFile) {
   TempDir dir;
   fs::create_directory(dir.path() / "folder.anf");
-  for (const std::string& path : {dir.file("missing/level.anf"), dir.file("folder.anf")}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.file("missing/level.anf"), "No such file or directory"},
+      {dir.file("folder.anf"), "Is a directory"},
+  };
+  for (const auto& [path, cause] : cases) {
     TestProgram t;
     t.ui.saveAnswers.push_back(path);
     saveDocument(t.program);
-    EXPECT_EQ(t.ui.messages,
-              (std::vector<Message>{{"Error", "Unable to save the document (" + path + ")"}}));
+    EXPECT_EQ(
+        t.ui.messages,
+        (std::vector<Message>{{"Error", "Unable to save the document (" + path + "): " + cause}}));
   }
   EXPECT_TRUE(fs::is_empty(dir.path() / "folder.anf"));
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"folder.anf"});
@@ -169,8 +174,8 @@ TEST(SaveDocument, AWriteThatFailsKeepsThePreviousDocument) {
     saveDocument(t.program);
   }
 
-  EXPECT_EQ(t.ui.messages,
-            (std::vector<Message>{{"Error", "Unable to save the document (" + path + ")"}}));
+  EXPECT_EQ(t.ui.messages, (std::vector<Message>{{"Error", "Unable to save the document (" + path +
+                                                               "): File too large"}}));
   EXPECT_EQ(readBytes(path), "previous document");
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"level.anf"});
 }

@@ -55,6 +55,23 @@ TEST_F(ExportAtlasTest, WritesTheSheetAndItsDataInTheChosenFormat) {
   EXPECT_EQ((*json)["animations"]["hero"].array().size(), 2u);
 }
 
+TEST_F(ExportAtlasTest, AFailedCropWritesAndDescribesTheWholeSheet) {
+  doc.exportMode = ExportMode::Crop;
+  doc.exportW = 0;  // no crop rectangle: the whole sheet is written, and said to be
+  doc.exportH = 8;
+  t.ui.saveAnswers.push_back(dir.file("hero.png"));
+  t.ui.choiceAnswers.push_back(0);  // JSON hash
+  exportAtlas(t.program);
+  EXPECT_EQ(t.ui.messages, (std::vector<Message>{{"Error", "unable to crop the image"}}));
+  const ImageHandle sheet = loadImage(dir.file("hero.png"));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->width, 16);
+  const auto json = StrictJsonReader::read(readBytes(dir.file("hero.json")));
+  ASSERT_TRUE(json.has_value());
+  EXPECT_EQ((*json)["meta"]["size"]["w"].number(), 16);
+  EXPECT_EQ((*json)["frames"]["frame_0001.png"]["frame"]["x"].number(), 8);
+}
+
 TEST_F(ExportAtlasTest, CancellingEitherQuestionWritesNothing) {
   exportAtlas(t.program);  // the file requester is cancelled
   t.ui.saveAnswers.push_back(dir.file("hero.png"));
@@ -74,8 +91,9 @@ TEST_F(ExportAtlasTest, AFailedWriteWritesNeitherFileAndIsReported) {
   t.ui.choiceAnswers.push_back(4);  // libGDX
   exportAtlas(t.program);
   EXPECT_FALSE(std::filesystem::exists(dir.file("hero.png")));
-  EXPECT_EQ(t.ui.messages, (std::vector<Message>{{"Error", "Unable to write the file (" +
-                                                               dir.file("hero.atlas") + ")"}}));
+  EXPECT_EQ(t.ui.messages,
+            (std::vector<Message>{{"Error", "Unable to write the file (" + dir.file("hero.atlas") +
+                                                "): Is a directory"}}));
   EXPECT_EQ(t.ui.busyCalls, (std::vector<bool>{true, false}));
 }
 

@@ -334,8 +334,8 @@ TEST_F(ExportTest, AFailedWriteIsReported) {
   const std::string path = dir.file("missing/sheet.png");
   exportAs(path);
   EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(t.ui.messages,
-            (std::vector<Message>{{"Error", "Unable to write the file (" + path + ")"}}));
+  EXPECT_EQ(t.ui.messages, (std::vector<Message>{{"Error", "Unable to write the file (" + path +
+                                                               "): No such file or directory"}}));
   EXPECT_EQ(t.ui.busyCalls, (std::vector<bool>{true, false}));
 }
 
