@@ -1,30 +1,38 @@
 #include "app/window_layout.h"
 
+#include <algorithm>
+
 #include "app/commands/views.h"
 #include "app/ids.h"
 #include "app/program.h"
 
 namespace tessaly {
 
+std::optional<ScrollPlace> scrollAreaPlace(const Program& program, int zoom) {
+  const Ui& ui = program.ui;
+  const int w = ui.windowWidth() - kPanelWidth - 10;
+  const int h = ui.windowHeight() - ui.statusBarHeight() - 30;
+  // A client area smaller than the minimum window leaves the controls where they are.
+  if (w <= 28 || h <= 43) return std::nullopt;
+  // The preview canvas, 2 pixels down, shows its frame zoom times larger inside a border of 2;
+  // the sheet view starts 5 pixels below it: frameH + 12 at zoom 1.
+  const int y = (program.doc.frameH + 1) * zoom + 11;
+  return ScrollPlace{y, w, std::max(h - y, 0)};  // a frame taller than the window leaves no room
+}
+
 bool placePanelAndScrollArea(Program& program) {
   Ui& ui = program.ui;
-  const Document& doc = program.doc;
-  const int w = ui.windowWidth() - kPanelWidth - 10;
-  int h = ui.windowHeight() - ui.statusBarHeight() - 30;
-  // A client area smaller than the minimum window leaves the controls where they are.
-  if (w <= 28 || h <= 43) return false;
+  const std::optional<ScrollPlace> place = scrollAreaPlace(program, program.shell.zoom);
+  if (!place) return false;
   Rect panel = ui.controlGeometry(control::kPanel);
-  panel.height = h;
+  panel.height = ui.windowHeight() - ui.statusBarHeight() - 30;
   ui.setControlGeometry(control::kPanel, panel);
 
-  // A zoomed preview is shown larger, and the sheet view moves down below it.
-  const int previewShown = doc.frameH * program.shell.zoom;
-  h -= previewShown + 12;
   sizeScrollArea(program);
   Rect scroll = ui.controlGeometry(control::kScrollArea);
-  scroll.y = previewShown + 12;
-  scroll.width = w;
-  scroll.height = h < 0 ? 0 : h;  // a frame taller than the window leaves no room
+  scroll.y = place->y;
+  scroll.width = place->width;
+  scroll.height = place->height;
   ui.setControlGeometry(control::kScrollArea, scroll);
   return true;
 }

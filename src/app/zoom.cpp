@@ -1,6 +1,8 @@
 #include "app/zoom.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "app/commands/views.h"
 #include "app/ids.h"
@@ -28,10 +30,15 @@ void setZoom(Program& program, int zoom) {
 int fittingZoom(const Program& program) {
   const Document& doc = program.doc;
   if (doc.sheetWidth < 1 || doc.sheetHeight < 1) return 1;
-  const Rect view = program.ui.controlGeometry(control::kScrollArea);
-  const int across = (view.width - kViewMargin) / doc.sheetWidth;
-  const int down = (view.height - kViewMargin) / doc.sheetHeight;
-  return std::clamp(std::min(across, down), 1, kMostZoom);
+  // A larger zoom also shows the preview larger, which leaves the sheet view less height: each
+  // zoom is tried with the room it leaves.
+  for (int zoom = kMostZoom; zoom > 1; --zoom) {
+    const std::optional<ScrollPlace> place = scrollAreaPlace(program, zoom);
+    if (place && std::int64_t{doc.sheetWidth} * zoom <= place->width - kViewMargin &&
+        std::int64_t{doc.sheetHeight} * zoom <= place->height - kViewMargin)
+      return zoom;
+  }
+  return 1;
 }
 
 bool marksApart(const Program& program) {

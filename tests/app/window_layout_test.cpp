@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "app/ids.h"
+#include "app/zoom.h"
 #include "support/test_support.h"
 
 namespace tessaly {
@@ -42,6 +44,35 @@ TEST(RelayoutWindow, FollowsTheFrameAndSheetSizes) {
   EXPECT_EQ(t.ui.scrollInner[control::kScrollArea], (Rect{0, 0, 228, 196}));
   EXPECT_EQ(t.ui.controlGeometry(control::kSheetCanvas), (Rect{10, 10, 128, 96}));
   EXPECT_EQ(t.ui.controlGeometry(control::kPreviewCanvas), (Rect{200, 2, 37, 105}));
+}
+
+TEST(RelayoutWindow, ZoomShowsThePreviewLargerAndTheViewStartsFivePixelsBelowIt) {
+  TestProgram t;  // 64 x 64 frames in a 640 x 480 window
+  t.doc.sheetWidth = 64;
+  t.doc.sheetHeight = 64;
+  for (const int zoom : {1, 2, 7, 16}) {
+    t.program.shell.zoom = zoom;
+    relayoutWindow(t.program);
+    const int previewBottom = 2 + 4 + (64 + 1) * zoom;  // border of 2 around the frame and 1
+    const Rect scroll = t.ui.controlGeometry(control::kScrollArea);
+    EXPECT_EQ(scroll.y, previewBottom + 5) << "zoom " << zoom;
+    EXPECT_EQ(scroll.height, std::max(430 - scroll.y, 0)) << "zoom " << zoom;
+  }
+}
+
+TEST(RelayoutWindow, ZoomToFitCountsTheRoomTheLargerPreviewTakes) {
+  // 430 pixels of client height: at zoom 4 the sheet view would start at 271 and keep 159 pixels,
+  // too few for 256 + 40; at zoom 2 it starts at 141 and keeps 289, enough for 128 + 40.
+  TestProgram t;
+  t.doc.sheetWidth = 64;
+  t.doc.sheetHeight = 64;
+  relayoutWindow(t.program);
+  const int fit = fittingZoom(t.program);
+  EXPECT_EQ(fit, 2);
+  setZoom(t.program, fit);
+  EXPECT_EQ(fittingZoom(t.program), fit) << "fitting again keeps the zoom";
+  const Rect scroll = t.ui.controlGeometry(control::kScrollArea);
+  EXPECT_LE(64 * fit + 40, scroll.height);
 }
 
 TEST(RelayoutWindow, TooSmallAWindowOnlyRefreshesTheSpins) {

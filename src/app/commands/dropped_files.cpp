@@ -29,18 +29,23 @@ bool isFolder(const std::string& path) {
   return std::filesystem::is_directory(path, error);
 }
 
+// A local file is named by its file name; anything else (a web address) as it was given.
 DroppedFiles refused(const std::string& path) {
+  const bool local = std::filesystem::path(path).is_absolute();
   return {DroppedFiles::Kind::Refused,
           {},
           "Tessaly opens one image, the images of one folder, a folder of images or an .anf "
           "document: " +
-              fileNamePart(path) + " is none of these."};
+              (local ? fileNamePart(path) : path) + " is none of these."};
 }
 
 }  // namespace
 
 DroppedFiles whatDroppedFilesOpen(const std::vector<std::string>& paths) {
   if (paths.empty()) return refused("");
+  for (const std::string& path : paths) {
+    if (!std::filesystem::path(path).is_absolute()) return refused(path);
+  }
   if (paths.size() == 1) {
     const std::string& path = paths.front();
     if (isFolder(path)) {
@@ -50,10 +55,12 @@ DroppedFiles whatDroppedFilesOpen(const std::vector<std::string>& paths) {
     if (isImageName(path)) return {DroppedFiles::Kind::SpriteSheet, path, {}};
     return refused(path);
   }
+  // Several images open their folder as a series: they must all lie in that one folder.
+  const std::string folder = directoryPart(paths.front());
   for (const std::string& path : paths) {
-    if (isFolder(path) || !isImageName(path)) return refused(path);
+    if (isFolder(path) || !isImageName(path) || directoryPart(path) != folder) return refused(path);
   }
-  return {DroppedFiles::Kind::Series, directoryPart(paths.front()), {}};
+  return {DroppedFiles::Kind::Series, folder, {}};
 }
 
 }  // namespace tessaly

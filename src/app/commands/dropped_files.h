@@ -16,7 +16,8 @@ struct DroppedFiles {
 };
 
 // Chooses by the paths alone: a folder, else the extension (".anf"; ".png", ".jpg", ".jpeg" or
-// ".bmp" for an image, in any case).
+// ".bmp" for an image, in any case). Local files come as absolute paths: anything else (the
+// address of a file elsewhere) is refused.
 DroppedFiles whatDroppedFilesOpen(const std::vector<std::string>& paths);
 
 }  // namespace tessaly

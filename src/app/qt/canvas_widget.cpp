@@ -102,13 +102,18 @@ void CanvasWidget::wheelEvent(QWheelEvent* event) {
     QFrame::wheelEvent(event);
     return;
   }
-  const int steps = event->angleDelta().y() / 120;
+  // A fine-grained wheel or a touchpad sends fractions of a notch: they add up to whole steps.
+  wheelAngle_ += event->angleDelta().y();
+  const int steps = wheelAngle_ / 120;
+  wheelAngle_ -= steps * 120;
   if (steps != 0) onZoom_(steps, event->position().toPoint());
   event->accept();
 }
 
 void CanvasWidget::keyPressEvent(QKeyEvent* event) {
-  if (event->modifiers() == Qt::NoModifier && onKey_ && onKey_(event->key())) return;
+  // The arrows, Home and End of the keypad count as the same keys.
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (plain && onKey_ && onKey_(event->key())) return;
   QFrame::keyPressEvent(event);
 }
 

@@ -57,6 +57,7 @@ class CanvasWidget : public QFrame {
   ZoomHandler onZoom_;
   MarksPainter paintMarks_;
   int zoom_ = 1;
+  int wheelAngle_ = 0;  // eighths of a degree of wheel turn not yet a whole zoom step
 };
 
 }  // namespace tessaly

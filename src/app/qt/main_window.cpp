@@ -44,6 +44,13 @@
 
 namespace tessaly {
 
+namespace {
+
+// How long a layout note stays across the status bar.
+constexpr int kNoteShownMs = 20000;
+
+}  // namespace
+
 MainWindow::MainWindow() {
   setWindowTitle("Tessaly 0.8.1");
   animationTimer_.setInterval(1);
@@ -138,14 +145,13 @@ void MainWindow::build() {
 
 namespace {
 
-// The local paths of a drag, or none when any of it is not a local file or folder.
+// The paths of a drag's local files and folders; an address of anything else is kept as it is,
+// so the drop is refused with a message naming it.
 std::vector<std::string> droppedPaths(const QMimeData* data) {
   std::vector<std::string> paths;
   if (data == nullptr || !data->hasUrls()) return paths;
-  for (const QUrl& url : data->urls()) {
-    if (!url.isLocalFile()) return {};
-    paths.push_back(url.toLocalFile().toStdString());
-  }
+  for (const QUrl& url : data->urls())
+    paths.push_back((url.isLocalFile() ? url.toLocalFile() : url.toString()).toStdString());
   return paths;
 }
 
@@ -374,7 +380,16 @@ void MainWindow::setTitle(const std::string& title) {
 }
 
 void MainWindow::setStatusText(int field, const std::string& text) {
-  if (statusFields_ != nullptr) statusFields_->setText(field, QString::fromStdString(text));
+  if (statusFields_ == nullptr) return;
+  const QString shown = QString::fromStdString(text);
+  statusFields_->setText(field, shown);
+  // The note's field has no width in a window narrower than the fixed fields: the note is also
+  // shown across the whole bar until the selection changes or a while has passed.
+  if (field == status::kNote && !shown.isEmpty()) {
+    statusBar()->showMessage(shown, kNoteShownMs);
+  } else {
+    statusBar()->clearMessage();
+  }
 }
 
 int MainWindow::windowWidth() const {

@@ -50,7 +50,9 @@ TEST(DroppedFiles, EachKindOfDropOpensItsCommandAndTheRestIsRefused) {
       {{drop.dir.file("notes.txt")}, Kind::Refused, ""},
       {{art + "/walk2.png", drop.dir.file("notes.txt")}, Kind::Refused, ""},
       {{art + "/walk2.png", art}, Kind::Refused, ""},
+      {{art + "/walk2.png", drop.dir.file("other.png")}, Kind::Refused, ""},  // two folders
       {{}, Kind::Refused, ""},
+      {{"https://example.com/walk.png"}, Kind::Refused, ""},
   };
   for (const auto& c : cases) {
     const DroppedFiles dropped = whatDroppedFilesOpen(c.paths);
@@ -60,6 +62,9 @@ TEST(DroppedFiles, EachKindOfDropOpensItsCommandAndTheRestIsRefused) {
   EXPECT_EQ(whatDroppedFilesOpen({drop.dir.file("notes.txt")}).reason,
             "Tessaly opens one image, the images of one folder, a folder of images or an .anf "
             "document: notes.txt is none of these.");
+  EXPECT_EQ(whatDroppedFilesOpen({"https://example.com/walk.png"}).reason,
+            "Tessaly opens one image, the images of one folder, a folder of images or an .anf "
+            "document: https://example.com/walk.png is none of these.");
 }
 
 TEST(DroppedFiles, AFolderOpensAsASeriesInNaturalOrderAndASheetAsksItsFrameSize) {

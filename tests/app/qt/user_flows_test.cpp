@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
@@ -126,6 +127,8 @@ class UserFlowsTest : public QObject {
     menuItem(window, 0, "Open SpriteSheet")->trigger();
 
     QCOMPARE(started_->doc.frameCount, 4096);
+    // The note on the layout chosen is seen across the status bar of the 640-pixel window.
+    QVERIFY(window.statusBar()->currentMessage().endsWith("laid out as its source, 64 per line"));
     QCOMPARE(started_->doc.sheetWidth, 2048);
     QCOMPARE(started_->doc.sheetHeight, 2048);
     for (const int id : {control::kSheetWidth, control::kSheetHeight}) {

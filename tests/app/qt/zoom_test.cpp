@@ -95,8 +95,9 @@ class ZoomTest : public QObject {
     QCOMPARE(scrollTop, 16 + 12);
     menuItem(window, 2, "Zoom In")->trigger();
     QCOMPARE(started_->program.shell.zoom, 2);
-    QCOMPARE(scroll->y(), 16 * 2 + 12);
-    QCOMPARE(window.control(control::kPreviewCanvas)->height(), 4 + (16 + 5 - 4) * 2);
+    QWidget* preview = window.control(control::kPreviewCanvas);
+    QCOMPARE(preview->height(), 4 + (16 + 5 - 4) * 2);
+    QCOMPARE(scroll->y(), preview->y() + preview->height() + 5);
     QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(started_->program.shell.zoom, 1);
     QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
@@ -105,6 +106,8 @@ class ZoomTest : public QObject {
     const int fit = started_->program.shell.zoom;
     QVERIFY(fit > 1);
     QVERIFY(128 * fit <= scroll->width() && 32 * fit <= scroll->height());
+    menuItem(window, 2, "Zoom to Fit")->trigger();
+    QCOMPARE(started_->program.shell.zoom, fit);
     QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(started_->program.shell.zoom, 1);
     QCOMPARE(scroll->y(), scrollTop);
