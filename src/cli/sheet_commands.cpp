@@ -77,9 +77,14 @@ std::string layOut(Document& doc, const CliOptions& options) {
   const SheetExtent extent = sheetExtentAt(doc, doc.framesPerLine);
   if (!extent.fits() && doc.frames.length() >= 2) {
     if (options.perLine || options.lines) {
-      return "the sheet would be " + sideText(extent) + " pixels, more than 32767 a side: " +
-             (extent.width > kMaxImageSide ? "give fewer frames per line (--per-line)"
-                                           : "give more frames per line (--per-line)");
+      // The advice names the option that was given: fewer frames per line are more lines.
+      const bool tooWide = extent.width > kMaxImageSide;
+      const std::string advice =
+          options.lines ? (tooWide ? "give more lines (--lines)" : "give fewer lines (--lines)")
+                        : (tooWide ? "give fewer frames per line (--per-line)"
+                                   : "give more frames per line (--per-line)");
+      return "the sheet would be " + sideText(extent) +
+             " pixels, more than 32767 a side: " + advice;
     }
     if (fitLayoutToSheetSize(doc).kind == LayoutChoice::Kind::NothingFits) {
       return std::to_string(doc.frameCount) + " frames of " +

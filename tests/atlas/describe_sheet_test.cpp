@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "model/document.h"
 #include "support/strict_json.h"
 #include "support/test_support.h"
@@ -58,6 +60,19 @@ TEST(DescribeSheet, PivotAndHitboxAreRelativeToTheFrameAsThePreviewDrawsIt) {
   EXPECT_EQ(second.hitbox, (AtlasRect{4, 1, 6, 4}));
   EXPECT_EQ(atlas.pages[0].width, 40);
   EXPECT_EQ(atlas.pages[0].height, 20);
+}
+
+TEST(DescribeSheet, EachFrameLastsThePreviewDelayPlusOneTickOfAMillisecond) {
+  for (const auto& [delay, ms] : {std::pair{0, 1}, std::pair{41, 42}, std::pair{-5, 1}}) {
+    Document doc = documentWithFrames(2);
+    doc.previewDelay = std::int16_t(delay);
+    const Atlas atlas = describeSheet(doc, "walk");
+    EXPECT_EQ(atlas.frameDurationMs, ms) << "delay " << delay;
+    const auto json = StrictJsonReader::read(
+        atlasDataFiles(atlas, AtlasFormat::JsonHash, "walk.json", {"walk.png"})[0].text);
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ((*json)["frames"]["frame_0001.png"]["duration"].number(), ms);
+  }
 }
 
 TEST(DescribeSheet, FramesCutByTheImageEdgeAreTrimmedAndFramesOutsideAreLeftOut) {

@@ -133,6 +133,7 @@ TEST(PackCommand, ASheetPastTheLargestSideIsLaidOutToFitOrRefusedByName) {
   const auto json = StrictJsonReader::read(readText(out.file("s.json")));
   ASSERT_TRUE(json.has_value());
   EXPECT_EQ((*json)["frames"]["frame_1023.png"]["frame"]["y"].number(), 16352);
+  EXPECT_EQ((*json)["frames"]["frame_1023.png"]["duration"].number(), 100);  // no document: 100 ms
 
   const struct {
     std::vector<std::string> options;
@@ -150,6 +151,19 @@ TEST(PackCommand, ASheetPastTheLargestSideIsLaidOutToFitOrRefusedByName) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out.file("r.png")));
   }
+
+  // The advice names the option given: 200 frames 200 pixels wide on one line are 40000 wide.
+  TempDir wide;
+  for (int i = 0; i < 200; ++i) {
+    writeBmp(wide.file("w" + std::to_string(i) + ".bmp"), *makeImage(200, 1, 24, packRGB(1, 2, 3)));
+  }
+  const CliRun oneLine =
+      runCommandLine({"pack", wide.path().string(), "-o", out.file("w.png"), "--lines", "1"});
+  EXPECT_EQ(oneLine.status, 1);
+  EXPECT_NE(oneLine.err.find("the sheet would be 40000x1 pixels, more than 32767 a side: give "
+                             "more lines (--lines)"),
+            std::string::npos)
+      << oneLine.err;
 }
 
 TEST(PackCommand, UsageErrorsExitWithTwoAndShowTheCommandsUsage) {

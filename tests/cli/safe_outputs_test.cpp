@@ -110,6 +110,18 @@ TEST(SafeOutputs, AFailedSliceKeepsTheEarlierFramesAndAShorterOneDropsTheStaleOn
             0);
   EXPECT_EQ(namesUnder(dir.path() / "frames"),
             (std::set<std::string>{"frame_0000.png", "frame_0001.png", "notes.txt"}));
+
+  // A folder where a frame goes is found before any frame is moved: all stay as they were.
+  fs::create_directory(dir.path() / "frames/frame_0002.png");
+  const std::string kept = readText(dir.file("frames/frame_0000.png"));
+  const CliRun blocked =
+      runCommandLine({"slice", dir.file("wide.png"), "--frame", "8x8", "-o", out});
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_NE(blocked.err.find("frame_0002.png: Is a directory"), std::string::npos) << blocked.err;
+  EXPECT_EQ(readText(dir.file("frames/frame_0000.png")), kept);
+  EXPECT_EQ(
+      namesUnder(dir.path() / "frames"),
+      (std::set<std::string>{"frame_0000.png", "frame_0001.png", "frame_0002.png", "notes.txt"}));
 }
 
 TEST(SafeOutputs, WhatKilledRunsLeftIsRemovedByTheNextRunThere) {
