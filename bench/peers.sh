@@ -82,7 +82,8 @@ build_tools() {
   # The data maker needs the image files and raster layers only (listed highest layer first).
   c++ -O2 -std=c++20 -I "$ROOT/src" "$PEERS/make_data.cpp" "$WORK/build/libtessaly_files.a" \
     "$WORK/build/libtessaly_raster.a" -lpng -ljpeg -lz -o "$WORK/make_data"
-  c++ -O2 -std=c++20 "$PEERS/floors.cpp" -lpng -lz -o "$WORK/floors"
+  c++ -O2 -std=c++20 -I "$ROOT/src" "$PEERS/floors.cpp" "$WORK/build/libtessaly_files.a" \
+    "$WORK/build/libtessaly_raster.a" -lpng -lz -pthread -o "$WORK/floors"
 }
 
 make_data() {

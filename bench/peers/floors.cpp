@@ -1,10 +1,10 @@
 // The floors of the peer comparison, each run as its own process like the tools it is set
 // beside:
 //   floors decode FILE...        libpng decode of every file (the simplified API, to RGBA)
-//   floors deflate RAW W H       zlib level 9 of the image's filter-None scanlines (a 0 byte
-//                                before each row of W x 4 bytes), as a PNG writer would feed zlib
+//   floors deflate RAW W H       the image's filter-None scanlines (a 0 byte before each row of
+//                                W x 4 bytes) compressed as our PNG writer compresses them: the
+//                                same parallel deflate on every core, without the PNG around it
 #include <png.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,9 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "files/parallel_deflate.h"
+#include "raster/parallel_for.h"
 
 namespace {
 
@@ -33,17 +36,26 @@ int deflateRows(const char* path, std::size_t width, std::size_t height) {
   const std::vector<char> raw((std::istreambuf_iterator<char>(in)), {});
   const std::size_t rowBytes = width * 4;
   if (raw.size() != rowBytes * height) return 1;
-  std::vector<Bytef> rows;
+  std::vector<std::uint8_t> rows;
   rows.reserve((rowBytes + 1) * height);
   for (std::size_t y = 0; y < height; ++y) {
     rows.push_back(0);
     rows.insert(rows.end(), raw.begin() + std::ptrdiff_t(y * rowBytes),
                 raw.begin() + std::ptrdiff_t((y + 1) * rowBytes));
   }
-  uLongf size = compressBound(uLong(rows.size()));
-  std::vector<Bytef> packed(size);
-  if (compress2(packed.data(), &size, rows.data(), uLong(rows.size()), 9) != Z_OK) return 1;
-  std::printf("%lu\n", static_cast<unsigned long>(size));
+  std::size_t size = 0;
+  const bool packed = tessaly::deflateInBlocks(
+      rows.size(),
+      [&rows](std::uint64_t offset, std::size_t length, std::uint8_t* out) {
+        std::memcpy(out, rows.data() + offset, length);
+      },
+      [&size](const std::uint8_t*, std::size_t length) {
+        size += length;
+        return true;
+      },
+      tessaly::workerCount());
+  if (!packed) return 1;
+  std::printf("%zu\n", size);
   return 0;
 }
 

@@ -110,7 +110,8 @@ def atlas():
                   f"{sheet['placed_area']} px in all")
 
 
-print(f"\nratio = peer median / {OURS} median (above 1: {OURS} is faster); peak MB = peak resident "
+print(f"\nmachine: {os.cpu_count()} cores")
+print(f"ratio = peer median / {OURS} median (above 1: {OURS} is faster); peak MB = peak resident "
       "memory of one more run (GNU time %M, KB / 1024)")
 print(f"{OURS} syncs every file it writes to the disk before it exits; the peers do not. Every run "
       "starts after a sync.")

@@ -339,9 +339,9 @@ TEST(SavePng, WritesRgbaWithFilterNoneLevel9AndOnlyCriticalChunks) {
   const PngChunks chunks = chunksOf(file);
   EXPECT_EQ(chunks.types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
   ASSERT_GE(chunks.imageData.size(), 2u);
-  // For so little data libpng shrinks the zlib window, which changes the header bytes; the level
-  // shows in the top two bits of the second byte (3: maximum compression).
-  EXPECT_EQ(chunks.imageData[1] >> 6, 3);
+  // The zlib header of a 32 KiB window at maximum compression, however little data there is.
+  EXPECT_EQ(chunks.imageData[0], 0x78);
+  EXPECT_EQ(chunks.imageData[1], 0xDA);
   EXPECT_EQ(inflateAll(chunks.imageData, 5), (Bytes{0, 10, 20, 30, 40}));
 }
 
