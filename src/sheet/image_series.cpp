@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "files/image_io.h"
 #include "files/path_text.h"
+#include "raster/parallel_for.h"
 #include "sheet/natural_order.h"
 
 namespace tessaly {
@@ -24,11 +26,17 @@ constexpr std::size_t kNamedUnreadable = 3;
 // does not decode leaves its entry to the next image. The files that did not decode are counted.
 void loadFrames(Document& doc, const std::string& dir, const std::vector<std::string>& names,
                 ImageSeriesLoad& load) {
+  // The files decode on all cores; they take their places in order afterwards.
+  std::vector<ImageHandle> images(names.size());
+  std::vector<LoadProblem> problems(names.size());
+  parallelFor(names.size(), workerCount(), [&](std::size_t file) {
+    images[file] = loadImage(dir + names[file], &problems[file]);
+  });
   std::size_t slot = 0;
   for (std::size_t file = 0; file < names.size(); ++file) {
     FrameEntry& entry = doc.frames[slot];
-    LoadProblem problem;
-    entry.image = loadImage(dir + names[file], &problem);
+    const LoadProblem& problem = problems[file];
+    entry.image = std::move(images[file]);
     if (imageExists(entry.image)) {
       entry.source = FrameSource{FrameSource::Kind::File, static_cast<std::int32_t>(file)};
       entry.mirrored = false;
