@@ -5,9 +5,10 @@
 # Chromium) and the godot3 ones in Godot 3 (headless server) and compares what each engine made
 # of them with the data and with the source frames, pixel by pixel where the browser can draw
 # them. libgdx and css files are only written and checked for naming their sheet here: Debian 12
-# has no engine for them nor for Godot 4, whose contents the unit tests check.
+# has no engine for them nor for Godot 4, whose contents the unit tests check. Last, Pillow (Debian's,
+# for Debian's python3) decodes a sheet whose image data spans several deflate blocks.
 #   scripts/engine-check.sh [CLI]   CLI: the command line to check, build/test/tessaly-cli by default
-# Installs what is missing: Chromium and the Godot 3 server from Debian, the engines from npm into
+# Installs what is missing: Chromium, the Godot 3 server and Pillow from Debian, the engines from npm into
 # ENGINE_CHECK_WORK (build/engine-check by default, which also holds the frames and the sheets).
 # Prints one line per check; exits 1 when a check fails or a tool breaks.
 set -euo pipefail
@@ -32,7 +33,7 @@ npm_ready() {
   done
 }
 
-apt_install chromium godot3-server python3
+apt_install chromium godot3-server python3 python3-pil
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then apt_install nodejs npm; fi
 mkdir -p "$work"
 if ! npm_ready; then
@@ -167,6 +168,9 @@ cp "$here/check.gd" "$out/trim-godot/trim.tres" "$out/trim-godot/trim.png" "$out
 cp "$out"/multi-godot/multi-*.png "$project/" 2>/dev/null || true
 engine godot timeout 30 "$godot" --path "$project" --script check.gd
 grep -q '^godot done: ' "$run/godot.out" || fail "godot: the check script did not finish"
+
+# The PNG writer's output read by another decoder than libpng.
+engine pillow /usr/bin/python3 "$here/pillow_check.py" "$cli" "$run"
 
 echo "engine-check: $passed passed, $failed failed"
 ((failed == 0))
