@@ -61,15 +61,10 @@ std::optional<std::string> recentDocumentThere(Program& program, int index) {
   return path;
 }
 
-// The commands that replace the document ask about unsaved changes before they start (a recent
-// document that is gone is told first); false when the command is not to run.
-bool readyToReplace(Program& program, int item) {
-  if (menu::isRecentItem(item) && !recentDocumentThere(program, item - menu::kRecentFirst))
-    return false;
-  const bool replaces = item == menu::kNew || item == menu::kOpenDocument ||
-                        item == menu::kOpenSeries || item == menu::kOpenSpriteSheet ||
-                        menu::isRecentItem(item);
-  return !replaces || confirmDiscardChanges(program);
+// The commands that replace the document, which ask about unsaved changes before their step.
+bool replacesDocument(int item) {
+  return item == menu::kNew || item == menu::kOpenDocument || item == menu::kOpenSeries ||
+         item == menu::kOpenSpriteSheet;
 }
 
 std::optional<std::string> untitledWhen(bool opened) {
@@ -143,12 +138,6 @@ void runCommand(Program& program, int item) {
       break;
     case menu::kRedo:
       redoEdit(program);
-      break;
-    default:
-      if (menu::isRecentItem(item)) {
-        if (const auto path = recentDocumentThere(program, item - menu::kRecentFirst))
-          showOpened(program, openDocumentAt(program, *path));
-      }
       break;
   }
 }
@@ -266,10 +255,17 @@ void openDroppedFiles(Program& program, const std::vector<std::string>& paths) {
 }
 
 void runMenuCommand(Program& program, int item) {
+  // The unsaved-changes question comes before the step, so a save it makes is not taken back by
+  // an undo; a recent document that is gone is told of before it.
   if (item == menu::kUndo || item == menu::kRedo) {
     runCommand(program, item);
-  } else if (readyToReplace(program, item)) {
-    // The question comes before the step, so a save it makes is not taken back by an undo.
+  } else if (menu::isRecentItem(item)) {
+    const auto path = recentDocumentThere(program, item - menu::kRecentFirst);
+    if (path && confirmDiscardChanges(program)) {
+      recordEdit(program, menuEditLabel(item), 0,
+                 [&] { showOpened(program, openDocumentAt(program, *path)); });
+    }
+  } else if (!replacesDocument(item) || confirmDiscardChanges(program)) {
     recordEdit(program, menuEditLabel(item), 0, [&] { runCommand(program, item); });
   }
   showDocumentStatus(program);

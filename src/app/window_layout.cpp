@@ -8,10 +8,19 @@
 
 namespace tessaly {
 
+namespace {
+
+// The height the panel and the scroll area share: the window less the status bar and the menu.
+int clientHeight(const Ui& ui) {
+  return ui.windowHeight() - ui.statusBarHeight() - 30;
+}
+
+}  // namespace
+
 std::optional<ScrollPlace> scrollAreaPlace(const Program& program, int zoom) {
   const Ui& ui = program.ui;
   const int w = ui.windowWidth() - kPanelWidth - 10;
-  const int h = ui.windowHeight() - ui.statusBarHeight() - 30;
+  const int h = clientHeight(ui);
   // A client area smaller than the minimum window leaves the controls where they are.
   if (w <= 28 || h <= 43) return std::nullopt;
   // The preview canvas, 2 pixels down, shows its frame zoom times larger inside a border of 2;
@@ -25,7 +34,7 @@ bool placePanelAndScrollArea(Program& program) {
   const std::optional<ScrollPlace> place = scrollAreaPlace(program, program.shell.zoom);
   if (!place) return false;
   Rect panel = ui.controlGeometry(control::kPanel);
-  panel.height = ui.windowHeight() - ui.statusBarHeight() - 30;
+  panel.height = clientHeight(ui);
   ui.setControlGeometry(control::kPanel, panel);
 
   sizeScrollArea(program);

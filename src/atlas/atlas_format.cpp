@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -56,22 +57,40 @@ std::string textOf(const Atlas& atlas, AtlasFormat format) {
 
 }  // namespace
 
-std::string_view atlasFormatName(AtlasFormat format) {
-  switch (format) {
-    case AtlasFormat::JsonHash:
-      return "json-hash";
-    case AtlasFormat::JsonArray:
-      return "json-array";
-    case AtlasFormat::Godot:
-      return "godot";
-    case AtlasFormat::Godot3:
-      return "godot3";
-    case AtlasFormat::Libgdx:
-      return "libgdx";
-    case AtlasFormat::Css:
-      return "css";
+namespace {
+
+// What each format is called on the command line and in the window, and its data file's
+// extension, in kAtlasFormats order.
+struct FormatTexts {
+  std::string_view name;
+  std::string_view label;
+  std::string_view extension;
+};
+constexpr FormatTexts kFormatTexts[] = {
+    {"json-hash", "JSON hash (Phaser, PixiJS)", ".json"},
+    {"json-array", "JSON array (Phaser)", ".json"},
+    {"godot", "Godot 4 SpriteFrames", ".tres"},
+    {"godot3", "Godot 3 SpriteFrames", ".tres"},
+    {"libgdx", "libGDX atlas", ".atlas"},
+    {"css", "CSS", ".css"},
+};
+// Looked up by the format's value, which is its place in kAtlasFormats.
+static_assert(std::size(kFormatTexts) == std::size(kAtlasFormats));
+static_assert([] {
+  for (std::size_t i = 0; i < std::size(kAtlasFormats); ++i) {
+    if (static_cast<std::size_t>(kAtlasFormats[i]) != i) return false;
   }
-  return {};
+  return true;
+}());
+
+const FormatTexts& textsOf(AtlasFormat format) {
+  return kFormatTexts[static_cast<std::size_t>(format)];
+}
+
+}  // namespace
+
+std::string_view atlasFormatName(AtlasFormat format) {
+  return textsOf(format).name;
 }
 
 std::optional<AtlasFormat> atlasFormatNamed(std::string_view name) {
@@ -82,37 +101,11 @@ std::optional<AtlasFormat> atlasFormatNamed(std::string_view name) {
 }
 
 std::string_view atlasFormatLabel(AtlasFormat format) {
-  switch (format) {
-    case AtlasFormat::JsonHash:
-      return "JSON hash (Phaser, PixiJS)";
-    case AtlasFormat::JsonArray:
-      return "JSON array (Phaser)";
-    case AtlasFormat::Godot:
-      return "Godot 4 SpriteFrames";
-    case AtlasFormat::Godot3:
-      return "Godot 3 SpriteFrames";
-    case AtlasFormat::Libgdx:
-      return "libGDX atlas";
-    case AtlasFormat::Css:
-      return "CSS";
-  }
-  return {};
+  return textsOf(format).label;
 }
 
 std::string_view dataExtension(AtlasFormat format) {
-  switch (format) {
-    case AtlasFormat::JsonHash:
-    case AtlasFormat::JsonArray:
-      return ".json";
-    case AtlasFormat::Godot:
-    case AtlasFormat::Godot3:
-      return ".tres";
-    case AtlasFormat::Libgdx:
-      return ".atlas";
-    case AtlasFormat::Css:
-      return ".css";
-  }
-  return {};
+  return textsOf(format).extension;
 }
 
 bool recordsTrim(AtlasFormat format) {

@@ -79,6 +79,10 @@ void previewMarks(const Document& doc, int w, int h, AtlasFrame& frame) {
 }
 
 Atlas describeSheet(const Document& doc, const std::string& animationName) {
+  return describeSheet(doc, animationName, doc.exportMode);
+}
+
+Atlas describeSheet(const Document& doc, const std::string& animationName, ExportMode written) {
   Atlas atlas;
   atlas.animationName = animationName;
   atlas.frameDurationMs = previewFrameMs(doc);
@@ -87,21 +91,20 @@ Atlas describeSheet(const Document& doc, const std::string& animationName) {
   AxisMap my;
   page.width = doc.sheetWidth;
   page.height = doc.sheetHeight;
-  if (doc.exportMode == ExportMode::Crop) {
+  if (written == ExportMode::Crop) {
     mx.shift = doc.exportX;
     my.shift = doc.exportY;
   }
-  if (doc.exportMode == ExportMode::Crop || doc.exportMode == ExportMode::Resize) {
+  if (written == ExportMode::Crop || written == ExportMode::Resize) {
     page.width = doc.exportW;
     page.height = doc.exportH;
   }
-  const int factor = pixelArtFactor(doc.exportMode);
+  const int factor = pixelArtFactor(written);
   if (factor > 0) {
     page.width = doc.sheetWidth * factor;
     page.height = doc.sheetHeight * factor;
   }
-  if ((doc.exportMode == ExportMode::Resize || factor > 0) && doc.sheetWidth > 0 &&
-      doc.sheetHeight > 0) {
+  if ((written == ExportMode::Resize || factor > 0) && doc.sheetWidth > 0 && doc.sheetHeight > 0) {
     mx.scaledTo = page.width;
     mx.scaledFrom = doc.sheetWidth;
     my.scaledTo = page.height;

@@ -5,15 +5,16 @@
 #include <string>
 
 #include "atlas/atlas.h"
+#include "model/document.h"
 
 namespace tessaly {
-
-struct Document;
 
 // Describes the sheet as the export writes it for the document's export mode (whole, cropped to
 // the export rectangle, or scaled to the export size). Frames outside the written image, and
 // frames without an image, are left out; the animation is the preview range.
 Atlas describeSheet(const Document& doc, const std::string& animationName);
+// The same for the sheet as written in mode, which is the whole sheet after a crop that failed.
+Atlas describeSheet(const Document& doc, const std::string& animationName, ExportMode written);
 
 // The last frame of the preview range (the range is 16-bit; see the definition).
 int lastPreviewFrame(const Document& doc);

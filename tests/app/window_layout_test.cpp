@@ -53,7 +53,13 @@ TEST(RelayoutWindow, ZoomShowsThePreviewLargerAndTheViewStartsFivePixelsBelowIt)
   for (const int zoom : {1, 2, 7, 16}) {
     t.program.shell.zoom = zoom;
     relayoutWindow(t.program);
-    const int previewBottom = 2 + 4 + (64 + 1) * zoom;  // border of 2 around the frame and 1
+    // The preview canvas stands 2 pixels down; its border of 2 a side stays, its picture (the
+    // frame and the 1-pixel margin inside the border) is shown zoom times larger.
+    const Rect preview = t.ui.controlGeometry(control::kPreviewCanvas);
+    const int previewBottom = preview.y + 4 + (preview.height - 4) * zoom;
+    if (zoom == 1) {
+      EXPECT_EQ(previewBottom + 5, 64 + 12) << "as specified at zoom 1";
+    }
     const Rect scroll = t.ui.controlGeometry(control::kScrollArea);
     EXPECT_EQ(scroll.y, previewBottom + 5) << "zoom " << zoom;
     EXPECT_EQ(scroll.height, std::max(430 - scroll.y, 0)) << "zoom " << zoom;

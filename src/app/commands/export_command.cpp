@@ -117,9 +117,8 @@ void exportAtlas(Program& program) {
   const std::string dataPath =
       std::filesystem::path(path).replace_extension(dataExtension(format)).string();
   // After a failed crop the whole sheet is written, so the data describes the whole sheet.
-  Document described = program.doc;
-  if (picture.cropFailed) described.exportMode = ExportMode::Whole;
-  Atlas atlas = describeSheet(described, std::filesystem::path(path).stem().string());
+  Atlas atlas = describeSheet(program.doc, std::filesystem::path(path).stem().string(),
+                              picture.cropFailed ? ExportMode::Whole : program.doc.exportMode);
   atlas.app = "Tessaly";
   const auto failure = writeAtlasFiles({picture.image.get()}, {path},
                                        atlasDataFiles(atlas, format, dataPath, {path}));
