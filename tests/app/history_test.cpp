@@ -69,6 +69,40 @@ TEST(History, EditsOfOneMergeKeyJoinOneStepUntilAnUndo) {
   EXPECT_EQ(history.steps(), 2u);
 }
 
+TEST(History, AnEditAfterAnUndoIsAStepOfItsOwnEvenWithTheUndoneKey) {
+  History history;
+  SavedAs savedAs;
+  Document doc;
+  const auto change = [&](std::int16_t Document::*field, int value, int key) {
+    const Document before = doc;
+    doc.*field = std::int16_t(value);
+    history.record("Change", before, std::nullopt, key, doc);
+  };
+  change(&Document::sheetX, 5, 1);
+  change(&Document::sheetY, 6, 2);
+  history.undo(doc, savedAs);
+  change(&Document::sheetY, 7, 2);
+  EXPECT_EQ(history.steps(), 2u);  // the first change and the new one; the undone one is gone
+  history.undo(doc, savedAs);
+  EXPECT_EQ(doc.sheetY, 0);
+  EXPECT_EQ(doc.sheetX, 5) << "the undo took back only the change made after the undo";
+}
+
+TEST(History, KeepsTheNewestThousandSteps) {
+  History history;
+  SavedAs savedAs;
+  Document doc;
+  for (int value = 1; value <= 1005; ++value) {
+    const Document before = doc;
+    doc.sheetX = std::int16_t(value);
+    history.record("Sheet position", before, std::nullopt, 0, doc);
+  }
+  EXPECT_EQ(history.steps(), 1000u);
+  while (history.undo(doc, savedAs)) {
+  }
+  EXPECT_EQ(doc.sheetX, 5);
+}
+
 TEST(History, AnOpenAlsoGivesBackWhatTheDocumentWasSavedAs) {
   History history;
   SavedAs savedAs{"hero.anf", "text"};
@@ -113,6 +147,24 @@ TEST(History, TheOldestStepsGoWhenTheirPixelsPassTheBudget) {
   }
   EXPECT_EQ(history.steps(), 3u);
   EXPECT_LE(history.keptPixelBytes(doc), std::size_t(3 * 64 * 64 * 4));
+}
+
+TEST(History, AStepUndoneAndRedoneIsChargedForThePicturesItKeeps) {
+  const std::size_t large = 64 * 64 * 4;
+  History history(large + 100);  // the large document fits, not with a small frame beside it
+  SavedAs savedAs;
+  Document doc = framesOf(1, 64);
+  const Document before = doc;
+  doc = framesOf(1, 8);
+  history.record("Open SpriteSheet", before, std::nullopt, 0, doc);
+  ASSERT_EQ(history.steps(), 1u);
+  history.undo(doc, savedAs);
+  history.redo(doc, savedAs);
+  const Document beforeMirror = doc;
+  mirrorFrameImage(doc, 0);
+  history.record("Mirror frame", beforeMirror, std::nullopt, 0, doc);
+  EXPECT_LE(history.keptPixelBytes(doc), large + 100);
+  EXPECT_TRUE(history.canUndo());
 }
 
 }  // namespace

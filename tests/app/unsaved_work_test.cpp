@@ -282,6 +282,22 @@ TEST(UnsavedWork, EditedFramesComeBackWhenTheDocumentIsOpenedAgain) {
   EXPECT_EQ(reopened.ui.title, "Tessaly 0.8.1 - edited.anf");
 }
 
+TEST(UnsavedWork, AMirroredFrameAloneIsSavedAndComesBackMirrored) {
+  OpenedSheet t;
+  t.doc.currentFrame = 2;
+  runMenuCommand(t.program, menu::kMirrorFrame);
+  const std::vector<Colour> mirrored = testing::pixelsOf(*t.doc.frameImage(2));
+  t.ui.saveAnswers = {t.dir.file("mirrored.anf")};
+  runMenuCommand(t.program, menu::kSaveDocument);
+  EXPECT_NE(readBytes(t.dir.file("mirrored.anf")).find("mirroredCell = 2\r\n"), std::string::npos);
+
+  TestProgram reopened;
+  reopened.ui.openAnswers = {t.dir.file("mirrored.anf")};
+  runMenuCommand(reopened.program, menu::kOpenDocument);
+  ASSERT_EQ(reopened.doc.frameCount, 8);
+  EXPECT_EQ(testing::pixelsOf(*reopened.doc.frameImage(2)), mirrored);
+}
+
 TEST(UnsavedWork, SavingFramesFromOtherImagesSaysTheyWillNotComeBack) {
   OpenedSheet t;
   runMenuCommand(t.program, menu::kCopy);

@@ -28,6 +28,15 @@ TEST(ParallelFor, AJobsExceptionReachesTheCaller) {
                            }),
                std::runtime_error);
   EXPECT_GE(ran.load(), 11);
+  // One thread takes the jobs in order and stops handing them out at the failure.
+  ran = 0;
+  EXPECT_THROW(parallelFor(100, 1,
+                           [&](std::size_t i) {
+                             ++ran;
+                             if (i == 10) throw std::runtime_error("job 10");
+                           }),
+               std::runtime_error);
+  EXPECT_EQ(ran.load(), 11);
 }
 
 }  // namespace
