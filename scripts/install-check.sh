@@ -16,7 +16,7 @@ here=$repo/scripts/install-check
 source "$repo/scripts/check-helpers.sh"
 
 apt_install --no-install-recommends desktop-file-utils libxml2-utils shared-mime-info xvfb \
-  x11-utils dpkg-dev python3
+  x11-utils dpkg-dev python3 python3-debian
 
 rm -rf "$work"
 mkdir -p "$work"/{elsewhere,shadow-only/data,doc,config}
@@ -42,6 +42,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 expected="bin/tessaly
 bin/tessaly-cli
 share/applications/tessaly.desktop
+share/doc/tessaly/copyright
 share/icons/hicolor/128x128/apps/tessaly.png
 share/icons/hicolor/256x256/apps/tessaly.png
 share/icons/hicolor/48x48/apps/tessaly.png
@@ -63,6 +64,8 @@ check "tessaly-cli --help lists the commands" \
 
 check "desktop-file-validate accepts the desktop entry" \
   desktop-file-validate "$prefix/share/applications/tessaly.desktop"
+check "the copyright file is machine-readable, MIT for our files, naming the linked libraries" \
+  /usr/bin/python3 "$here/copyright_check.py" "$prefix/share/doc/tessaly/copyright"
 check "xmllint reads the MIME type" xmllint --noout "$prefix/share/mime/packages/tessaly.xml"
 mime_type_known() {
   update-mime-database "$1" &&
@@ -174,6 +177,8 @@ if [[ -n $deb ]]; then
     done
   }
   check "the package depends on the Qt, PNG, JPEG and zlib libraries it links" depends_on_libraries
+  check "the package holds the copyright file" \
+    grep -qxF ./usr/share/doc/tessaly/copyright <(dpkg-deb -c "$deb" | awk '{print $6}')
   if dpkg-query -W -f='${Status}' tessaly 2>/dev/null | grep -q "install ok installed"; then
     skip "installing the package: a tessaly package is installed on this machine already"
   else
