@@ -13,6 +13,7 @@
 #include "files/folder_lock.h"
 #include "files/interrupt_cleanup.h"
 #include "files/leftovers.h"
+#include "files/placement_calls.h"
 
 namespace tessaly {
 
@@ -97,6 +98,7 @@ bool ReplacementFile::fail() {
 bool ReplacementFile::begin(const std::string& path, LinkRule links) {
   abandon();
   failure_.clear();
+  earlierKeptAs_.clear();
   const std::optional<SaveTarget> target = saveTargetOf(path, links);
   if (!target) return fail();
   targetPath_ = target->path;
@@ -150,7 +152,7 @@ bool ReplacementFile::nameTemporary() {
 }
 
 bool ReplacementFile::placeNamed() {
-  if (std::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) return false;
+  if (placementCalls().rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) return false;
   keepOnInterrupt(temporaryPath_);
   temporaryPath_.clear();
   return true;
@@ -165,7 +167,8 @@ bool ReplacementFile::commit() {
   return true;
 }
 
-bool ReplacementFile::commitTogether(const std::vector<ReplacementFile*>& files) {
+bool ReplacementFile::commitTogether(const std::vector<ReplacementFile*>& files,
+                                     const std::vector<std::string>& stale) {
   for (ReplacementFile* file : files) {
     if (!file->finish() || !file->nameTemporary()) {
       if (file->failure_.empty()) file->fail();
@@ -175,43 +178,72 @@ bool ReplacementFile::commitTogether(const std::vector<ReplacementFile*>& files)
     }
   }
   const auto hold = holdInterrupts();
-  // Each target that exists keeps a second name until every new file is in place, so a failure
-  // part-way can give every target its earlier content back.
-  struct Placement {
-    ReplacementFile* file;
-    std::string kept;  // the earlier content's second name; empty when there was none
-    bool placed = false;
-  };
   std::vector<Placement> placements;
-  for (ReplacementFile* file : files) {
-    Placement placement{file, {}};
-    const std::string kept =
-        (std::filesystem::path(file->directory_) / temporaryName(".old")).string();
-    if (::link(file->targetPath_.c_str(), kept.c_str()) == 0) placement.kept = kept;
-    placements.push_back(placement);
-  }
+  for (ReplacementFile* file : files)
+    placements.push_back(keepEarlier(*file));
   bool placedAll = true;
   for (Placement& placement : placements) {
-    placement.placed = placement.file->placeNamed();
-    if (!placement.placed) {
-      placement.file->fail();
+    if (!placeKeepingEarlier(placement)) {
+      // Said now, while errno holds the cause; the file is abandoned once its target is back.
+      placement.file->failure_ = std::strerror(errno);
       placedAll = false;
       break;
     }
   }
+  if (placedAll) {
+    for (const std::string& path : stale)
+      ::unlink(path.c_str());
+  }
   for (Placement& placement : placements) {
-    if (!placedAll && placement.placed) {
-      if (placement.kept.empty()) {
-        ::unlink(placement.file->targetPath_.c_str());
-      } else {
-        std::rename(placement.kept.c_str(), placement.file->targetPath_.c_str());
-      }
+    if (!placedAll && placement.moved) {
+      giveBackEarlier(placement);
+    } else if (placement.earlier != Earlier::None) {
+      ::unlink(placement.kept.c_str());
     }
-    if (!placement.kept.empty()) ::unlink(placement.kept.c_str());
     syncFolder(placement.file->directory_);
     placement.file->abandon();
   }
   return placedAll;
+}
+
+ReplacementFile::Placement ReplacementFile::keepEarlier(ReplacementFile& file) {
+  Placement placement;
+  placement.file = &file;
+  placement.kept = (std::filesystem::path(file.directory_) / temporaryName(".old")).string();
+  if (placementCalls().link(file.targetPath_.c_str(), placement.kept.c_str()) == 0) {
+    placement.earlier = Earlier::Linked;
+  } else if (struct stat status {}; ::lstat(file.targetPath_.c_str(), &status) == 0 &&
+                                     !S_ISDIR(status.st_mode)) {
+    // No hard links here: the earlier file is renamed aside instead, just before the new one
+    // takes its place. (A folder that took the target's place is left where it is: putting the
+    // new file there fails.)
+    placement.earlier = Earlier::Aside;
+  }
+  return placement;
+}
+
+bool ReplacementFile::placeKeepingEarlier(Placement& placement) {
+  ReplacementFile& file = *placement.file;
+  if (placement.earlier == Earlier::Aside) {
+    if (placementCalls().rename(file.targetPath_.c_str(), placement.kept.c_str()) != 0) {
+      placement.earlier = Earlier::None;  // the target stays as it was
+      return false;
+    }
+    placement.moved = true;
+  }
+  if (!file.placeNamed()) return false;
+  placement.moved = true;
+  return true;
+}
+
+void ReplacementFile::giveBackEarlier(Placement& placement) {
+  ReplacementFile& file = *placement.file;
+  if (placement.earlier == Earlier::None) {
+    ::unlink(file.targetPath_.c_str());  // a new file where there was none
+  } else if (placementCalls().rename(placement.kept.c_str(), file.targetPath_.c_str()) != 0) {
+    // Kept where it is, and said where: removing it would lose the earlier file.
+    file.earlierKeptAs_ = placement.kept;
+  }
 }
 
 void ReplacementFile::abandon() {

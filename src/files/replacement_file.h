@@ -43,12 +43,33 @@ class ReplacementFile {
   // Why the last step failed, as the system says it ("No space left on device"); empty when
   // nothing failed.
   const std::string& failure() const { return failure_; }
+  // After commitTogether failed: where this target's earlier content is kept when it could not
+  // be put back (the target then holds the new content, or is missing when the new content was
+  // never placed); empty when the target is as it was.
+  const std::string& earlierKeptAs() const { return earlierKeptAs_; }
 
   // Puts several finished saves in place together: all of them, or (false) none, each target
-  // then keeping its earlier content.
-  static bool commitTogether(const std::vector<ReplacementFile*>& files);
+  // then keeping its earlier content. Until every new file is in place, each target that exists
+  // keeps its earlier content under a second name: a hard link, or where the file system has
+  // none, the file itself renamed aside. Should giving it back fail too, earlierKeptAs() names
+  // where it is. Once all are in place, the files named in stale (an earlier run's files that
+  // the new ones make obsolete) are removed.
+  static bool commitTogether(const std::vector<ReplacementFile*>& files,
+                             const std::vector<std::string>& stale = {});
 
  private:
+  // How a target's earlier content is kept during commitTogether.
+  enum class Earlier { None, Linked, Aside };
+  struct Placement {
+    ReplacementFile* file = nullptr;
+    Earlier earlier = Earlier::None;
+    std::string kept;    // the earlier content's second name
+    bool moved = false;  // the target no longer holds its earlier content
+  };
+  static Placement keepEarlier(ReplacementFile& file);
+  static bool placeKeepingEarlier(Placement& placement);
+  static void giveBackEarlier(Placement& placement);
+
   bool fail();
   // Gives the new content a name of its own beside the target (the unnamed file is linked).
   bool nameTemporary();
@@ -61,6 +82,7 @@ class ReplacementFile {
   std::string targetPath_;
   std::string directory_;
   std::string failure_;
+  std::string earlierKeptAs_;
 };
 
 }  // namespace tessaly

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/broken_placement.h"
 #include "support/test_support.h"
 
 namespace tessaly {
 namespace {
 
+using testing::BrokenPlacement;
 using testing::namesIn;
 using testing::readBytes;
 using testing::TempDir;
@@ -72,6 +75,78 @@ TEST(ReplacementFile, FilesCommittedTogetherAreAllReplacedOrNone) {
   EXPECT_EQ(readBytes(dir.file("sheet.png")), "new sheet");
   EXPECT_EQ(readBytes(dir.file("sheet.json")), "new data");
   EXPECT_EQ(namesIn(dir.path()).size(), 2u);
+}
+
+// Two targets that exist and one that does not, committed together while renames fail.
+struct ThreeTargets {
+  ThreeTargets() {
+    writeBytes(dir.file("sheet.png"), "old sheet");
+    writeBytes(dir.file("sheet.json"), "old data");
+  }
+  bool commit(int firstFailing, int failing) {
+    ReplacementFile sheet;
+    ReplacementFile data;
+    ReplacementFile css;
+    if (!save(sheet, dir.file("sheet.png"), "new sheet") ||
+        !save(data, dir.file("sheet.json"), "new data") ||
+        !save(css, dir.file("sheet.css"), "new css")) {
+      ADD_FAILURE() << "the saves did not begin";
+      return false;
+    }
+    const BrokenPlacement broken(firstFailing, failing);
+    const bool committed = ReplacementFile::commitTogether({&sheet, &data, &css});
+    for (const ReplacementFile* file : {&sheet, &data, &css}) {
+      if (!file->earlierKeptAs().empty()) keptAs.push_back(file->earlierKeptAs());
+    }
+    return committed;
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> names = namesIn(dir.path());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  TempDir dir;
+  std::vector<std::string> keptAs;
+};
+
+// Where no hard link keeps the earlier files, a commit that fails at any of its renames gives every
+// target its earlier content back and leaves nothing else.
+TEST(ReplacementFile, WithoutHardLinksAFailedCommitGivesEveryTargetItsEarlierContentBack) {
+  for (int failing = 1; failing <= 8; ++failing) {
+    SCOPED_TRACE("rename " + std::to_string(failing) + " fails");
+    ThreeTargets targets;
+    if (targets.commit(failing, 1)) {
+      EXPECT_EQ(readBytes(targets.dir.file("sheet.png")), "new sheet");
+      EXPECT_EQ(readBytes(targets.dir.file("sheet.json")), "new data");
+      EXPECT_EQ(readBytes(targets.dir.file("sheet.css")), "new css");
+      EXPECT_EQ(targets.names(),
+                (std::vector<std::string>{"sheet.css", "sheet.json", "sheet.png"}));
+      continue;
+    }
+    EXPECT_EQ(readBytes(targets.dir.file("sheet.png")), "old sheet");
+    EXPECT_EQ(readBytes(targets.dir.file("sheet.json")), "old data");
+    EXPECT_EQ(targets.names(), (std::vector<std::string>{"sheet.json", "sheet.png"}));
+    EXPECT_TRUE(targets.keptAs.empty());
+  }
+}
+
+// When the renames that would give the earlier content back fail too, that content is still
+// there, and the file says where: nothing that existed before is lost.
+TEST(ReplacementFile, AnEarlierFileThatCannotBePutBackIsKeptAndNamed) {
+  for (int failing = 1; failing <= 8; ++failing) {
+    SCOPED_TRACE("renames from " + std::to_string(failing) + " on fail");
+    ThreeTargets targets;
+    if (targets.commit(failing, 100)) continue;
+    std::vector<std::string> earlier;
+    for (const char* name : {"sheet.png", "sheet.json"}) {
+      const std::string path = targets.dir.file(name);
+      if (fs::exists(path) && readBytes(path).starts_with("old")) earlier.push_back(readBytes(path));
+    }
+    for (const std::string& kept : targets.keptAs)
+      earlier.push_back(readBytes(kept));
+    std::sort(earlier.begin(), earlier.end());
+    EXPECT_EQ(earlier, (std::vector<std::string>{"old data", "old sheet"}));
+  }
 }
 
 }  // namespace
