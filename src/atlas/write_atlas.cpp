@@ -1,9 +1,12 @@
 #include "atlas/write_atlas.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "atlas/atlas_format.h"
@@ -20,7 +23,73 @@ std::string systemCause() {
   return errno != 0 ? std::strerror(errno) : std::string();
 }
 
+// The existing files of the stale series, less those about to be written.
+std::vector<std::string> staleFiles(const std::vector<NumberedFiles>& stale,
+                                    const std::vector<std::string>& written) {
+  std::vector<std::string> found;
+  for (const NumberedFiles& series : stale) {
+    for (const std::string& path : existingNumberedFiles(series)) {
+      if (std::none_of(written.begin(), written.end(),
+                       [&](const std::string& other) { return sameFile(path, other); })) {
+        found.push_back(path);
+      }
+    }
+  }
+  return found;
+}
+
+// The cause of a failed commit, followed by what became of the targets that could not be given
+// their earlier content back (all the others have it).
+std::string commitFailureCause(const std::vector<std::unique_ptr<ReplacementFile>>& files,
+                               const std::vector<std::string>& paths, std::string cause) {
+  std::string unrestored;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& kept = files[i]->earlierKeptAs();
+    if (kept.empty()) continue;
+    std::error_code error;
+    unrestored += "; " + paths[i] +
+                  (std::filesystem::exists(paths[i], error) ? " holds the new file" : " is missing") +
+                  " and its earlier content is kept as " + kept;
+  }
+  if (unrestored.empty()) return cause;
+  return cause + unrestored + "; every other file keeps its earlier content";
+}
+
 }  // namespace
+
+std::vector<std::string> existingNumberedFiles(const NumberedFiles& files) {
+  namespace fs = std::filesystem;
+  // numberedPath puts the number in one place: where the names of 0 and 1 differ.
+  const std::string zero = fs::path(numberedPath(files.path, 0)).filename().string();
+  const std::string one = fs::path(numberedPath(files.path, 1)).filename().string();
+  const std::size_t at = std::size_t(std::mismatch(zero.begin(), zero.end(), one.begin()).first -
+                                     zero.begin());
+  const std::string before = zero.substr(0, at);
+  const std::string after = zero.substr(at + 1);
+  const fs::path folder = fs::path(numberedPath(files.path, 0)).parent_path();
+
+  std::vector<std::string> found;
+  std::error_code error;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error);
+       !error && it != fs::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= before.size() + after.size() || !name.starts_with(before) ||
+        !name.ends_with(after)) {
+      continue;
+    }
+    const std::string_view digits(name.data() + before.size(),
+                                  name.size() - before.size() - after.size());
+    std::size_t number = 0;
+    const auto [end, problem] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (problem == std::errc() && end == digits.data() + digits.size() && number >= files.from &&
+        std::to_string(number) == digits) {
+      found.push_back((folder / name).string());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
 
 std::vector<std::string> atlasPagePaths(const std::string& pngPath, std::size_t pages,
                                         bool multipage) {
@@ -33,7 +102,8 @@ std::vector<std::string> atlasPagePaths(const std::string& pngPath, std::size_t 
 
 std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>& pages,
                                                  const std::vector<std::string>& pagePaths,
-                                                 const std::vector<AtlasDataFile>& data) {
+                                                 const std::vector<AtlasDataFile>& data,
+                                                 const std::vector<NumberedFiles>& stale) {
   std::vector<std::string> paths = pagePaths;
   for (const AtlasDataFile& file : data)
     paths.push_back(file.path);
@@ -65,11 +135,13 @@ std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>
                           file.stream()) == data[i - pages.size()].text.size();
     if (!written) return AtlasWriteFailure{paths[i], systemCause()};
   }
-  if (!ReplacementFile::commitTogether(all)) {
+  if (!ReplacementFile::commitTogether(all, staleFiles(stale, paths))) {
     for (std::size_t i = 0; i < paths.size(); ++i) {
-      if (!files[i]->failure().empty()) return AtlasWriteFailure{paths[i], files[i]->failure()};
+      if (!files[i]->failure().empty()) {
+        return AtlasWriteFailure{paths[i], commitFailureCause(files, paths, files[i]->failure())};
+      }
     }
-    return AtlasWriteFailure{paths.front(), {}};
+    return AtlasWriteFailure{paths.front(), commitFailureCause(files, paths, {})};
   }
   return std::nullopt;
 }

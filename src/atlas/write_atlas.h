@@ -17,16 +17,30 @@ namespace tessaly {
 std::vector<std::string> atlasPagePaths(const std::string& pngPath, std::size_t pages,
                                         bool multipage);
 
+// The files numberedPath(path, N) names for every N from `from` on: the pages or per-page data
+// files of an earlier, larger atlas of the same names, which a new atlas of fewer makes stale.
+struct NumberedFiles {
+  std::string path;
+  std::size_t from = 0;
+};
+// Those that exist, spelled as numberedPath writes them: "NAME-7.png", never "NAME-07.png" or
+// "NAME-old.png".
+std::vector<std::string> existingNumberedFiles(const NumberedFiles& files);
+
 struct AtlasWriteFailure {
   std::string path;
   std::string cause;  // what the system said, or why the files cannot be written; may be empty
 };
 
 // Writes each page picture to its path and each data file, in place of the earlier files, all
-// or none. Commands writing into the same folders wait for each other, so the files always
-// come from one run. Two outputs that are one file are refused before anything is written.
+// or none; once all are in place, the existing files of `stale` that are not among them are
+// removed. Commands writing into the same folders wait for each other, so the files always
+// come from one run. Two outputs that are one file are refused before anything is written. When
+// a failed write could not give a file its earlier content back, the cause says which files
+// are new and where the earlier content is kept.
 std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>& pages,
                                                  const std::vector<std::string>& pagePaths,
-                                                 const std::vector<AtlasDataFile>& data);
+                                                 const std::vector<AtlasDataFile>& data,
+                                                 const std::vector<NumberedFiles>& stale = {});
 
 }  // namespace tessaly

@@ -6,6 +6,7 @@
 
 #include "cli/cli_args.h"
 #include "cli/cli_report.h"
+#include "cli/output_guard.h"
 #include "cli/sheet_commands.h"
 #include "cli/slice_command.h"
 #include "files/decode_budget.h"
@@ -54,6 +55,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     error = std::string(options.json.empty() ? "--data" : "--json") +
             " must name another file than the sheet";
   }
+  if (error.empty()) error = outputOverInput(options);
   if (!error.empty()) {
     err << "tessaly-cli: " << error << "\n\n" << usageText(options.command);
     return kExitUsage;

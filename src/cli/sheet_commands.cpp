@@ -1,5 +1,6 @@
 #include "cli/sheet_commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -139,6 +140,23 @@ std::string cannotWrite(const std::string& path, const std::string& cause) {
   return "cannot write " + path + (cause.empty() ? std::string() : ": " + cause);
 }
 
+// The numbered files of an earlier, larger multi-page atlas of the same names that the new one
+// leaves behind: pages past the new count, and per-page data files past the new ones (all of
+// them when the new data is one file).
+std::vector<NumberedFiles> stalePages(const Atlas& atlas, const std::string& pngPath,
+                                      std::size_t pages, const std::vector<AtlasDataFile>& data,
+                                      const std::string& dataFile) {
+  if (!atlas.multipage) return {};
+  std::vector<NumberedFiles> stale{{pngPath, pages}};
+  if (!dataFile.empty()) {
+    const auto perPage = std::count_if(data.begin(), data.end(), [&](const AtlasDataFile& file) {
+      return file.path != dataFile;
+    });
+    stale.push_back({dataFile, std::size_t(perPage)});
+  }
+  return stale;
+}
+
 // Writes the pages, and the atlas data when asked for, in place of the earlier files: all are
 // replaced, or (on any failure) none.
 int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliOptions& options,
@@ -149,7 +167,9 @@ int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliO
   if (!dataPath(options).empty()) {
     data = atlasDataFiles(atlas, dataFormat(options), dataPath(options), pagePaths);
   }
-  if (const auto failure = writeAtlasFiles(pages, pagePaths, data)) {
+  const std::vector<NumberedFiles> stale =
+      stalePages(atlas, pngPath, pages.size(), data, dataPath(options));
+  if (const auto failure = writeAtlasFiles(pages, pagePaths, data, stale)) {
     return reportFailure(err, cannotWrite(failure->path, failure->cause));
   }
   return kExitSuccess;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -18,6 +18,7 @@
 
 #include "atlas/atlas.h"
 #include "cli/cli_report.h"
+#include "cli/frame_files.h"
 #include "cli/progress.h"
 #include "files/folder_lock.h"
 #include "files/image_io.h"
@@ -47,28 +48,6 @@ std::vector<fs::path> missingFolders(fs::path dir) {
 void removeMadeFolders(const std::vector<fs::path>& made) {
   for (auto folder = made.rbegin(); folder != made.rend(); ++folder)
     ::rmdir(folder->c_str());
-}
-
-// The frame index of a name frameFileName gives, or -1.
-int frameIndexOf(const std::string& name) {
-  if (!name.starts_with("frame_") || !name.ends_with(".png")) return -1;
-  const std::string digits = name.substr(6, name.size() - 10);
-  int index = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-  if (error != std::errc() || end != digits.data() + digits.size() || index < 0) return -1;
-  return frameFileName(index) == name ? index : -1;
-}
-
-// The frames of dir past the new count, which the new frames make stale.
-std::vector<std::string> staleFrames(const fs::path& dir, int count) {
-  std::vector<std::string> stale;
-  std::error_code error;
-  for (fs::directory_iterator it(dir, error); !error && it != fs::directory_iterator();
-       it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (frameIndexOf(name) >= count) stale.push_back(name);
-  }
-  return stale;
 }
 
 // A folder where a frame goes would stop the move half-way: the first such path, or nothing.
@@ -161,9 +140,27 @@ FrameWriting placeNewFrames(const SheetCells& cells, const fs::path& dir, int th
     return writing;
   }
   std::optional<std::string> failed = folderInTheWay(dir, cells.grid.cells);
-  if (!failed) failed = staged.commit(staleFrames(dir, cells.grid.cells));
+  if (!failed) failed = staged.commit(frameFilesIn(dir, cells.grid.cells));
   if (failed) return {*failed, std::strerror(errno)};
   return {};
+}
+
+std::string pixelsText(int count) {
+  return std::to_string(count) + (count == 1 ? " pixel" : " pixels");
+}
+
+// What whole cells leave of the sheet on the right and at the bottom, as a warning's text; empty
+// when the frame size divides the sheet.
+std::string leftOverText(const SheetCells& cells) {
+  const int right = cells.sheet->width % cells.frameW;
+  const int bottom = cells.sheet->height % cells.frameH;
+  if (right == 0 && bottom == 0) return {};
+  std::string text = "frames of " + std::to_string(cells.frameW) + "x" +
+                     std::to_string(cells.frameH) + " leave out ";
+  if (right > 0) text += pixelsText(right) + " on the right";
+  if (right > 0 && bottom > 0) text += " and " + std::to_string(bottom) + " at the bottom";
+  if (right == 0) text += pixelsText(bottom) + " at the bottom";
+  return text;
 }
 
 }  // namespace
@@ -179,6 +176,16 @@ int runSlice(const CliOptions& options, std::ostream& err, bool showProgress) {
                                   "x" + std::to_string(sheet->height) +
                                   ") is smaller than one frame of " + std::to_string(cells.frameW) +
                                   "x" + std::to_string(cells.frameH));
+  }
+  const std::int64_t wholeCells = std::int64_t{sheet->width / cells.frameW} *
+                                  (sheet->height / cells.frameH);
+  if (wholeCells > cells.grid.cells) {
+    return reportFailure(err, "the sheet " + options.input + " holds " +
+                                  std::to_string(wholeCells) + " frames of " +
+                                  std::to_string(cells.frameW) + "x" +
+                                  std::to_string(cells.frameH) + ", more than the " +
+                                  std::to_string(kMaxSliceCells) +
+                                  " a slice writes: give a larger frame");
   }
 
   std::error_code error;
@@ -205,6 +212,9 @@ int runSlice(const CliOptions& options, std::ostream& err, bool showProgress) {
       !placing.failedPath.empty()) {
     removeMadeFolders(made);
     return reportFailure(err, "cannot write " + placing.failedPath + ": " + placing.failure);
+  }
+  if (const std::string leftOver = leftOverText(cells); !leftOver.empty()) {
+    err << "tessaly-cli: warning: " << leftOver << " of " << options.input << '\n';
   }
   return kExitSuccess;
 }

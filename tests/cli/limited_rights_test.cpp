@@ -49,6 +49,9 @@ TEST(LimitedRights, WhatMayNotBeWrittenOrReadIsNamedWithTheReasonOnOneLine) {
   ::chmod(folder.dir.file("locked").c_str(), 0555);
   writePng(folder.dir.file("secret.png"), 8, 8, packRGBA(1, 1, 1, 255));
   ::chmod(folder.dir.file("secret.png").c_str(), 0600);
+  // In a folder the user may write, a file it may not: replacing it would be possible, and wrong.
+  writeText(folder.dir.file("readonly.png"), "kept");
+  ::chmod(folder.dir.file("readonly.png").c_str(), 0444);
 
   const struct {
     std::vector<std::string> args;
@@ -60,6 +63,9 @@ TEST(LimitedRights, WhatMayNotBeWrittenOrReadIsNamedWithTheReasonOnOneLine) {
       {{"slice", folder.dir.file("secret.png"), "--frame", "4x4", "-o", folder.dir.file("out")},
        "tessaly-cli: error: cannot open " + folder.dir.file("secret.png") +
            ": Permission denied\n"},
+      {{"pack", folder.dir.file("art"), "-o", folder.dir.file("readonly.png")},
+       "tessaly-cli: error: cannot write " + folder.dir.file("readonly.png") +
+           ": Permission denied\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -68,6 +74,7 @@ TEST(LimitedRights, WhatMayNotBeWrittenOrReadIsNamedWithTheReasonOnOneLine) {
     EXPECT_EQ(folder.errors(), c.line);
   }
   EXPECT_TRUE(fs::is_empty(folder.dir.path() / "locked"));
+  EXPECT_EQ(readText(folder.dir.file("readonly.png")), "kept");
 }
 
 TEST(LimitedRights, AFileSizeLimitFailsTheWriteWithItsReasonAndKeepsTheOldSheet) {

@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <cstdlib>
 #include <thread>
 
 #include "cli_test_files.h"
+#include "support/test_support.h"
 
 namespace tessaly::testing {
 namespace {
@@ -48,6 +51,107 @@ TEST(SafeOutputs, AFailedAtlasKeepsTheEarlierSheet) {
   EXPECT_EQ(same.status, 2);
   EXPECT_EQ(readText(dir.file("good.png")), sheet);
   EXPECT_EQ(namesUnder(dir.path()).count("isdir.json"), 1u);
+}
+
+// Every name under dir with a hash of its bytes: two equal snapshots mean nothing was written or
+// removed.
+std::map<std::string, std::size_t> snapshot(const fs::path& dir) {
+  std::map<std::string, std::size_t> files;
+  for (const std::string& name : namesUnder(dir)) {
+    files[name] = fs::is_directory(dir / name)
+                      ? 0
+                      : std::hash<std::string>()(readText((dir / name).string()));
+  }
+  return files;
+}
+
+TEST(SafeOutputs, AnOutputThatIsOneOfTheInputsIsAWrongCommandLine) {
+  TempDir dir;
+  const std::string art = writeArt(dir);
+  ::link(dir.file("art/a2.png").c_str(), dir.file("hard.png").c_str());
+  fs::create_symlink(dir.file("art/a1.png"), dir.file("soft.png"));
+  fs::create_directory(dir.path() / "frames");
+  writePng(dir.file("frames/frame_0009.png"), 16, 8, packRGBA(1, 2, 3, 255));
+  writePng(dir.file("frames/frame_0000.png"), 8, 8, packRGBA(4, 5, 6, 255));
+  writePng(dir.file("sheet.png"), 16, 8, packRGBA(7, 8, 9, 255));
+  fs::create_symlink(dir.file("sheet.png"), dir.file("frames/frame_0001.png"));
+  writeText(dir.file("doc.anf"), "file$ = " + dir.file("sheet.png") +
+                                     "\ntype = 1\nFrameW = 8\nFrameH = 8\nshadow = 0\n");
+
+  const std::vector<std::string> cases[] = {
+      {"pack", art, "-o", dir.file("art/a0.png")},
+      {"pack", art, "-o", dir.file("out.png"), "--json", dir.file("art/a3.png")},
+      {"pack", art, "-o", dir.file("out.png"), "--format", "css", "--data", dir.file("soft.png")},
+      {"pack", art, "-o", dir.file("hard.png")},
+      {"pack", art, "--layout", "maxrects", "--multipack", "-o", dir.file("frames/frame.png"),
+       "--data", dir.file("art/a.png")},
+      {"slice", dir.file("frames/frame_0009.png"), "--frame", "8x8", "-o", dir.file("frames")},
+      {"slice", dir.file("sheet.png"), "--frame", "8x8", "-o", dir.file("frames")},
+      {"export", dir.file("doc.anf"), "-o", dir.file("sheet.png")},
+      {"export", dir.file("doc.anf"), "-o", dir.file("out.png"), "--json", dir.file("doc.anf")},
+  };
+  // The numbered pages and data files of a multi-page atlas are outputs too.
+  ::link(dir.file("art/a0.png").c_str(), dir.file("art/a-1.png").c_str());
+  const auto before = snapshot(dir.path());
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(args[0] + " -o " + args[args.size() > 4 ? 4 : 2]);
+    const CliRun run = runCommandLine(args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("is the input"), std::string::npos) << run.err;
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
+}
+
+TEST(SafeOutputs, OutputsThatDoNotExistYetAreOneFileHoweverTheyAreSpelled) {
+  TempDir dir;
+  const std::string art = writeArt(dir);
+  const WorkingDirectory inside(dir.path());
+  for (const std::string& data :
+       {std::string("./out.png"), dir.file("out.png"), std::string("art/../out.png")}) {
+    SCOPED_TRACE(data);
+    const CliRun run = runCommandLine({"pack", "art", "-o", "out.png", "--json", data});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_FALSE(fs::exists(dir.file("out.png")));
+  }
+}
+
+TEST(SafeOutputs, AMultipackWhoseDataNamesOneOfItsPagesWritesNothing) {
+  TempDir dir;
+  const std::string art = writeArt(dir);
+  const auto before = snapshot(dir.path());
+  for (const char* page : {"s-0.png", "s-2.png"}) {
+    SCOPED_TRACE(page);
+    const CliRun run = runCommandLine({"pack", art, "--layout", "maxrects", "--multipack",
+                                       "--max-size", "8", "-o", dir.file("s.png"), "--data",
+                                       dir.file(page)});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot write " + dir.file(page)), std::string::npos) << run.err;
+    EXPECT_EQ(snapshot(dir.path()), before);
+  }
+}
+
+TEST(SafeOutputs, AMultipackRemovesThePagesAnEarlierLargerOneLeftAndNothingElse) {
+  TempDir dir;
+  const std::string art = writeArt(dir);
+  fs::create_directory(dir.path() / "few");
+  for (int i = 0; i < 2; ++i)
+    writePng(dir.file("few/f" + std::to_string(i) + ".png"), 8, 8, packRGBA(9, 9, 9, 255));
+  const auto pack = [&](const std::string& folder) {
+    return runCommandLine({"pack", folder, "--layout", "maxrects", "--multipack", "--max-size",
+                           "8", "-o", dir.file("out/s.png"), "--format", "json-array", "--data",
+                           dir.file("out/s.json")});
+  };
+  fs::create_directory(dir.path() / "out");
+  ASSERT_EQ(pack(art).status, 0);
+  const std::set<std::string> mine{"s-00.png", "s-old.png", "s-9.txt", "s-+5.png", "s.png"};
+  for (const std::string& name : mine)
+    writeText(dir.file("out/" + name), "mine");
+  ASSERT_EQ(namesUnder(dir.path() / "out").size(), 8 + mine.size());
+
+  ASSERT_EQ(pack(dir.file("few")).status, 0);
+  std::set<std::string> expected{"s-0.png", "s-1.png", "s-0.json", "s-1.json"};
+  expected.insert(mine.begin(), mine.end());
+  EXPECT_EQ(namesUnder(dir.path() / "out"), expected);
 }
 
 TEST(SafeOutputs, AFolderAsTheOutputIsAWrongCommandLine) {

@@ -100,5 +100,60 @@ TEST(SliceCommand, AFailedWriteRemovesTheFramesAlreadyWritten) {
   }
 }
 
+TEST(SliceCommand, AFailedSliceRemovesTheFoldersItMade) {
+  TempDir work;
+  writeSheet(work.file("sheet.png"));
+  CliRun run;
+  {
+    FileSizeLimit limit(40);  // every frame file needs more
+    ASSERT_TRUE(limit.active());
+    run = runCommandLine(
+        {"slice", work.file("sheet.png"), "--frame", "4x4", "-o", work.file("made/deeper")});
+  }
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+  EXPECT_EQ(namesUnder(work.path()), std::set<std::string>{"sheet.png"});
+}
+
+// What a frame size leaves out of the sheet is said; the frames that fit are written.
+TEST(SliceCommand, SaysWhatTheFramesLeaveOut) {
+  const struct {
+    const char* frame;
+    int frames;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {"4x4", 6,
+       "tessaly-cli: warning: frames of 4x4 leave out 2 pixels on the right and 1 at the bottom "
+       "of "},
+      {"7x9", 2, ""},
+      {"7x4", 4, "tessaly-cli: warning: frames of 7x4 leave out 1 pixel at the bottom of "},
+      {"3x9", 4, "tessaly-cli: warning: frames of 3x9 leave out 2 pixels on the right of "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    TempDir work;
+    writeSheet(work.file("sheet.png"));
+    const CliRun run = runCommandLine(
+        {"slice", work.file("sheet.png"), "--frame", c.frame, "-o", work.file("out")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(namesUnder(work.path() / "out").size(), std::size_t(c.frames));
+    EXPECT_EQ(run.err, *c.warning == '\0' ? std::string()
+                                          : c.warning + work.file("sheet.png") + "\n");
+  }
+}
+
+TEST(SliceCommand, MoreFramesThanASliceWritesAreRefused) {
+  TempDir work;
+  const ImageHandle sheet = makeImage(257, 256, 32, packRGBA(1, 2, 3, 255));
+  ASSERT_TRUE(savePng(sheet.get(), work.file("sheet.png")));
+  const CliRun run =
+      runCommandLine({"slice", work.file("sheet.png"), "--frame", "1x1", "-o", work.file("out")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tessaly-cli: error: the sheet " + work.file("sheet.png") +
+                         " holds 65792 frames of 1x1, more than the 65536 a slice writes: "
+                         "give a larger frame\n");
+  EXPECT_EQ(namesUnder(work.path()), std::set<std::string>{"sheet.png"});
+}
+
 }  // namespace
 }  // namespace tessaly::testing

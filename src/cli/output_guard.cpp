@@ -1,0 +1,98 @@
+#include "cli/output_guard.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "atlas/write_atlas.h"
+#include "cli/frame_files.h"
+#include "files/path_text.h"
+#include "files/program_paths.h"
+#include "files/same_file.h"
+#include "model/document.h"
+#include "model/document_file.h"
+#include "sheet/image_series.h"
+
+namespace tessaly::cli {
+
+namespace {
+
+void addImageFolder(KnownFiles& inputs, std::string folder) {
+  if (folder.empty()) return;
+  if (folder.back() != '/') folder += '/';
+  for (const std::string& name : listImageFiles(folder))
+    inputs.add(folder + name);
+}
+
+// A document, and what it names: its sheet image or image folder, and the default shadow. The
+// document is read here only for those names; a document that cannot be read names none, and
+// the command says why it cannot be read.
+void addDocument(KnownFiles& inputs, const std::string& path) {
+  inputs.add(path);
+  inputs.add(defaultShadowPath());
+  Document doc;
+  if (!readDocumentFile(path, doc)) return;
+  if (doc.docType == DocType::ImageSeries) {
+    addImageFolder(inputs, directoryPart(doc.sourceDirectory));
+  } else if (!doc.sourceFile.empty()) {
+    inputs.add(doc.sourceFile);
+  }
+}
+
+KnownFiles inputsOf(const CliOptions& options) {
+  KnownFiles inputs;
+  switch (options.command) {
+    case Command::Pack:
+      addImageFolder(inputs, options.input);
+      break;
+    case Command::Slice:
+      inputs.add(options.input);
+      break;
+    case Command::Export:
+      addDocument(inputs, options.input);
+      break;
+    case Command::None:
+      break;
+  }
+  return inputs;
+}
+
+// The files the command would write, replace or remove, as far as they exist.
+std::vector<std::string> outputsOf(const CliOptions& options) {
+  std::vector<std::string> outputs;
+  if (options.command == Command::Slice) {
+    const std::filesystem::path dir(options.output);
+    for (const std::string& name : frameFilesIn(dir, 0))
+      outputs.push_back((dir / name).string());
+    return outputs;
+  }
+  // A multi-page atlas writes numbered pages and data files, and removes those past its count.
+  const auto addNumbered = [&](const std::string& path) {
+    for (const std::string& numbered : existingNumberedFiles({path, 0}))
+      outputs.push_back(numbered);
+  };
+  const std::string sheet = withExtension(options.output, "png");
+  if (options.multipack) {
+    addNumbered(sheet);
+  } else {
+    outputs.push_back(sheet);
+  }
+  if (const std::string data = dataPath(options); !data.empty()) {
+    outputs.push_back(data);
+    if (options.multipack) addNumbered(data);
+  }
+  return outputs;
+}
+
+}  // namespace
+
+std::string outputOverInput(const CliOptions& options) {
+  const KnownFiles inputs = inputsOf(options);
+  for (const std::string& output : outputsOf(options)) {
+    if (const auto input = inputs.find(output)) {
+      return "the output " + output + " is the input " + *input + ": write it elsewhere";
+    }
+  }
+  return {};
+}
+
+}  // namespace tessaly::cli
