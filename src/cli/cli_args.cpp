@@ -245,6 +245,8 @@ std::string commandUsage(Command command) {
              "\n"
              "Cuts SHEET into frames of W x H pixels, line by line, and writes them as\n"
              "DIR/frame_0000.png, DIR/frame_0001.png, ... (DIR is made when missing).\n"
+             "A sheet of more than 65536 whole frames is refused; pixels on the right or\n"
+             "at the bottom that no whole frame covers are named in a warning.\n"
              "\n"
              "  --frame WxH        frame size, each side 1 to 2048\n"
              "  -o, --output DIR   the folder to write\n"

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "cli_test_files.h"
+#include "support/broken_placement.h"
 #include "support/test_support.h"
 
 namespace tessaly::testing {
@@ -152,6 +153,35 @@ TEST(SafeOutputs, AMultipackRemovesThePagesAnEarlierLargerOneLeftAndNothingElse)
   std::set<std::string> expected{"s-0.png", "s-1.png", "s-0.json", "s-1.json"};
   expected.insert(mine.begin(), mine.end());
   EXPECT_EQ(namesUnder(dir.path() / "out"), expected);
+}
+
+// Without hard links, and with every rename failing once the sheet is in place, the sheet cannot
+// get its earlier content back: the message says which file is new and where the earlier one is.
+TEST(SafeOutputs, AFailedCommitSaysWhichFilesAreNewAndWhereTheEarlierOnesAre) {
+  TempDir dir;
+  const std::string art = writeArt(dir);
+  const std::vector<std::string> pack{"pack", art, "-o", dir.file("o.png"), "--json",
+                                      dir.file("o.json")};
+  ASSERT_EQ(runCommandLine(pack).status, 0);
+  const std::string sheet = readText(dir.file("o.png"));
+  const std::string data = readText(dir.file("o.json"));
+  writeText(dir.file("o.json"), data + " ");  // so the new data differs from the earlier
+
+  CliRun run;
+  {
+    const BrokenPlacement broken(3, 100);  // 1: the sheet aside, 2: the new sheet in place
+    run = runCommandLine(pack);
+  }
+  EXPECT_EQ(run.status, 1);
+  const std::string start = "tessaly-cli: error: cannot write " + dir.file("o.json") +
+                            ": Input/output error; " + dir.file("o.png") +
+                            " holds the new file and its earlier content is kept as ";
+  const std::string end = "; every other file keeps its earlier content\n";
+  ASSERT_TRUE(run.err.starts_with(start) && run.err.ends_with(end)) << run.err;
+  const std::string kept =
+      run.err.substr(start.size(), run.err.size() - start.size() - end.size());
+  EXPECT_EQ(readText(kept), sheet);
+  EXPECT_EQ(readText(dir.file("o.json")), data + " ");
 }
 
 TEST(SafeOutputs, AFolderAsTheOutputIsAWrongCommandLine) {
