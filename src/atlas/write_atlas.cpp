@@ -47,9 +47,10 @@ std::string commitFailureCause(const std::vector<std::unique_ptr<ReplacementFile
     const std::string& kept = files[i]->earlierKeptAs();
     if (kept.empty()) continue;
     std::error_code error;
-    unrestored += "; " + paths[i] +
-                  (std::filesystem::exists(paths[i], error) ? " holds the new file" : " is missing") +
-                  " and its earlier content is kept as " + kept;
+    unrestored +=
+        "; " + paths[i] +
+        (std::filesystem::exists(paths[i], error) ? " holds the new file" : " is missing") +
+        " and its earlier content is kept as " + kept;
   }
   if (unrestored.empty()) return cause;
   return cause + unrestored + "; every other file keeps its earlier content";
@@ -62,8 +63,8 @@ std::vector<std::string> existingNumberedFiles(const NumberedFiles& files) {
   // numberedPath puts the number in one place: where the names of 0 and 1 differ.
   const std::string zero = fs::path(numberedPath(files.path, 0)).filename().string();
   const std::string one = fs::path(numberedPath(files.path, 1)).filename().string();
-  const std::size_t at = std::size_t(std::mismatch(zero.begin(), zero.end(), one.begin()).first -
-                                     zero.begin());
+  const std::size_t at =
+      std::size_t(std::mismatch(zero.begin(), zero.end(), one.begin()).first - zero.begin());
   const std::string before = zero.substr(0, at);
   const std::string after = zero.substr(at + 1);
   const fs::path folder = fs::path(numberedPath(files.path, 0)).parent_path();

@@ -149,9 +149,8 @@ std::vector<NumberedFiles> stalePages(const Atlas& atlas, const std::string& png
   if (!atlas.multipage) return {};
   std::vector<NumberedFiles> stale{{pngPath, pages}};
   if (!dataFile.empty()) {
-    const auto perPage = std::count_if(data.begin(), data.end(), [&](const AtlasDataFile& file) {
-      return file.path != dataFile;
-    });
+    const auto perPage = std::count_if(
+        data.begin(), data.end(), [&](const AtlasDataFile& file) { return file.path != dataFile; });
     stale.push_back({dataFile, std::size_t(perPage)});
   }
   return stale;

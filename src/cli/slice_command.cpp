@@ -177,15 +177,14 @@ int runSlice(const CliOptions& options, std::ostream& err, bool showProgress) {
                                   ") is smaller than one frame of " + std::to_string(cells.frameW) +
                                   "x" + std::to_string(cells.frameH));
   }
-  const std::int64_t wholeCells = std::int64_t{sheet->width / cells.frameW} *
-                                  (sheet->height / cells.frameH);
+  const std::int64_t wholeCells =
+      std::int64_t{sheet->width / cells.frameW} * (sheet->height / cells.frameH);
   if (wholeCells > cells.grid.cells) {
-    return reportFailure(err, "the sheet " + options.input + " holds " +
-                                  std::to_string(wholeCells) + " frames of " +
-                                  std::to_string(cells.frameW) + "x" +
-                                  std::to_string(cells.frameH) + ", more than the " +
-                                  std::to_string(kMaxSliceCells) +
-                                  " a slice writes: give a larger frame");
+    return reportFailure(
+        err, "the sheet " + options.input + " holds " + std::to_string(wholeCells) + " frames of " +
+                 std::to_string(cells.frameW) + "x" + std::to_string(cells.frameH) +
+                 ", more than the " + std::to_string(kMaxSliceCells) +
+                 " a slice writes: give a larger frame");
   }
 
   std::error_code error;

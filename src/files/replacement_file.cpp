@@ -212,8 +212,8 @@ ReplacementFile::Placement ReplacementFile::keepEarlier(ReplacementFile& file) {
   placement.kept = (std::filesystem::path(file.directory_) / temporaryName(".old")).string();
   if (placementCalls().link(file.targetPath_.c_str(), placement.kept.c_str()) == 0) {
     placement.earlier = Earlier::Linked;
-  } else if (struct stat status {}; ::lstat(file.targetPath_.c_str(), &status) == 0 &&
-                                     !S_ISDIR(status.st_mode)) {
+  } else if (struct stat status{};
+             ::lstat(file.targetPath_.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) {
     // No hard links here: the earlier file is renamed aside instead, just before the new one
     // takes its place. (A folder that took the target's place is left where it is: putting the
     // new file there fails.)

@@ -21,7 +21,8 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 void KnownFiles::add(const std::string& path) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) files_.emplace(std::pair(status.st_dev, status.st_ino), path);
+  if (::stat(path.c_str(), &status) == 0)
+    files_.emplace(std::pair(status.st_dev, status.st_ino), path);
 }
 
 std::optional<std::string> KnownFiles::find(const std::string& path) const {

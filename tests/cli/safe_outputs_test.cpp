@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
-#include <cstdlib>
 #include <thread>
 
 #include "cli_test_files.h"
@@ -122,9 +122,9 @@ TEST(SafeOutputs, AMultipackWhoseDataNamesOneOfItsPagesWritesNothing) {
   const auto before = snapshot(dir.path());
   for (const char* page : {"s-0.png", "s-2.png"}) {
     SCOPED_TRACE(page);
-    const CliRun run = runCommandLine({"pack", art, "--layout", "maxrects", "--multipack",
-                                       "--max-size", "8", "-o", dir.file("s.png"), "--data",
-                                       dir.file(page)});
+    const CliRun run =
+        runCommandLine({"pack", art, "--layout", "maxrects", "--multipack", "--max-size", "8", "-o",
+                        dir.file("s.png"), "--data", dir.file(page)});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("cannot write " + dir.file(page)), std::string::npos) << run.err;
     EXPECT_EQ(snapshot(dir.path()), before);
@@ -138,8 +138,8 @@ TEST(SafeOutputs, AMultipackRemovesThePagesAnEarlierLargerOneLeftAndNothingElse)
   for (int i = 0; i < 2; ++i)
     writePng(dir.file("few/f" + std::to_string(i) + ".png"), 8, 8, packRGBA(9, 9, 9, 255));
   const auto pack = [&](const std::string& folder) {
-    return runCommandLine({"pack", folder, "--layout", "maxrects", "--multipack", "--max-size",
-                           "8", "-o", dir.file("out/s.png"), "--format", "json-array", "--data",
+    return runCommandLine({"pack", folder, "--layout", "maxrects", "--multipack", "--max-size", "8",
+                           "-o", dir.file("out/s.png"), "--format", "json-array", "--data",
                            dir.file("out/s.json")});
   };
   fs::create_directory(dir.path() / "out");
@@ -160,8 +160,8 @@ TEST(SafeOutputs, AMultipackRemovesThePagesAnEarlierLargerOneLeftAndNothingElse)
 TEST(SafeOutputs, AFailedCommitSaysWhichFilesAreNewAndWhereTheEarlierOnesAre) {
   TempDir dir;
   const std::string art = writeArt(dir);
-  const std::vector<std::string> pack{"pack", art, "-o", dir.file("o.png"), "--json",
-                                      dir.file("o.json")};
+  const std::vector<std::string> pack{
+      "pack", art, "-o", dir.file("o.png"), "--json", dir.file("o.json")};
   ASSERT_EQ(runCommandLine(pack).status, 0);
   const std::string sheet = readText(dir.file("o.png"));
   const std::string data = readText(dir.file("o.json"));
@@ -178,8 +178,7 @@ TEST(SafeOutputs, AFailedCommitSaysWhichFilesAreNewAndWhereTheEarlierOnesAre) {
                             " holds the new file and its earlier content is kept as ";
   const std::string end = "; every other file keeps its earlier content\n";
   ASSERT_TRUE(run.err.starts_with(start) && run.err.ends_with(end)) << run.err;
-  const std::string kept =
-      run.err.substr(start.size(), run.err.size() - start.size() - end.size());
+  const std::string kept = run.err.substr(start.size(), run.err.size() - start.size() - end.size());
   EXPECT_EQ(readText(kept), sheet);
   EXPECT_EQ(readText(dir.file("o.json")), data + " ");
 }

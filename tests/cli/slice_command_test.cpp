@@ -137,8 +137,8 @@ TEST(SliceCommand, SaysWhatTheFramesLeaveOut) {
         {"slice", work.file("sheet.png"), "--frame", c.frame, "-o", work.file("out")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(namesUnder(work.path() / "out").size(), std::size_t(c.frames));
-    EXPECT_EQ(run.err, *c.warning == '\0' ? std::string()
-                                          : c.warning + work.file("sheet.png") + "\n");
+    EXPECT_EQ(run.err,
+              *c.warning == '\0' ? std::string() : c.warning + work.file("sheet.png") + "\n");
   }
 }
 

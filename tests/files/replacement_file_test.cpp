@@ -140,7 +140,8 @@ TEST(ReplacementFile, AnEarlierFileThatCannotBePutBackIsKeptAndNamed) {
     std::vector<std::string> earlier;
     for (const char* name : {"sheet.png", "sheet.json"}) {
       const std::string path = targets.dir.file(name);
-      if (fs::exists(path) && readBytes(path).starts_with("old")) earlier.push_back(readBytes(path));
+      if (fs::exists(path) && readBytes(path).starts_with("old"))
+        earlier.push_back(readBytes(path));
     }
     for (const std::string& kept : targets.keptAs)
       earlier.push_back(readBytes(kept));
