@@ -17,12 +17,12 @@
 #include "app/commands/undo_commands.h"
 #include "app/commands/views.h"
 #include "app/control_handlers.h"
+#include "app/document_controls.h"
 #include "app/document_reset.h"
 #include "app/document_status.h"
 #include "app/ids.h"
 #include "app/program.h"
 #include "app/remembered_places.h"
-#include "app/window_layout.h"
 #include "app/zoom.h"
 
 namespace tessaly {
@@ -36,12 +36,20 @@ void toggleGrid(Program& program) {
   drawSheetView(program, Layout::Keep);
 }
 
-// A newly opened document is laid out and drawn, and is what was last opened, from path ("" for
-// an image or a folder of images).
+// New and every open end here: the document that took the place of the one before is laid out
+// and shown whole, every control with its value, and is what was last opened, from path ("" for
+// New, an image or a folder of images).
+void showReplacingDocument(Program& program, const std::string& path) {
+  showWholeDocument(program, Layout::Redo);
+  markUnmodified(program, path);
+}
+
+// A document that opened (nothing when the open was cancelled or failed before replacing it)
+// previews every frame it has: no document stores a range.
 void showOpened(Program& program, std::optional<std::string> path) {
   if (!path) return;
-  drawSheetView(program, Layout::Redo);
-  markUnmodified(program, *path);
+  previewEveryFrame(program.doc);
+  showReplacingDocument(program, *path);
 }
 
 // The path of a recent document, or nothing when the list has no such entry or the file is gone;
@@ -75,9 +83,7 @@ void runCommand(Program& program, int item) {
   switch (item) {
     case menu::kNew:
       resetDocument(program);
-      relayoutWindow(program);
-      drawSheetView(program, Layout::Keep);
-      markUnmodified(program, "");
+      showReplacingDocument(program, "");
       break;
     case menu::kOpenDocument:
       showOpened(program, openDocument(program));

@@ -5,66 +5,58 @@
 #include <utility>
 
 #include "app/canvas_mouse.h"
-#include "app/commands/views.h"
 #include "app/ids.h"
 #include "app/program.h"
 #include "app/window_layout.h"
 
 namespace tessaly {
 
-namespace {
-
-void showControls(Program& program, const std::pair<int, int>* controls, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i)
-    setControlIfPresent(program.ui, controls[i].first, controls[i].second);
-}
-
-}  // namespace
-
-void showStoredValues(Program& program) {
+void showDocumentValues(Program& program) {
   const Document& doc = program.doc;
-  const std::array<std::pair<int, int>, 18> controls{{
-      {control::kShowShadow, doc.shadowOn},
-      {control::kShadowAlpha, doc.shadowAlpha},
-      {control::kShadowX, doc.shadowX},
-      {control::kShadowY, doc.shadowY},
-      {control::kShadowSize, doc.shadowSize},
+  Ui& ui = program.ui;
+  const std::array<std::pair<int, int>, 28> controls{{
       {control::kSheetX, doc.sheetX},
       {control::kSheetY, doc.sheetY},
       {control::kSheetAlpha, doc.sheetAlpha},
-      {control::kExportW, doc.exportW},
-      {control::kExportH, doc.exportH},
+      {control::kSheetWidth, doc.sheetWidth},
+      {control::kSheetHeight, doc.sheetHeight},
+      {control::kFramesPerLine, doc.framesPerLine},
+      {control::kLineCount, doc.lineCount},
+      {control::kFrameW, doc.frameW},
+      {control::kFrameH, doc.frameH},
+      {control::kShowShadow, doc.shadowOn},
+      {control::kShadowX, doc.shadowX},
+      {control::kShadowY, doc.shadowY},
+      {control::kShadowAlpha, doc.shadowAlpha},
+      {control::kShadowSize, doc.shadowSize},
       {control::kCentreX, doc.centreX},
       {control::kCentreY, doc.centreY},
       {control::kBoxX0, doc.bboxX0},
       {control::kBoxY0, doc.bboxY0},
       {control::kBoxX1, doc.bboxX1},
       {control::kBoxY1, doc.bboxY1},
-      {control::kLineCount, doc.lineCount},
-      {control::kFramesPerLine, doc.framesPerLine},
-  }};
-  showControls(program, controls.data(), controls.size());
-}
-
-void showWholeDocument(Program& program) {
-  showStoredValues(program);
-  const Document& doc = program.doc;
-  const std::array<std::pair<int, int>, 6> controls{{
-      {control::kFrameW, doc.frameW},
-      {control::kFrameH, doc.frameH},
+      {control::kPlay, doc.playing},
       {control::kPreviewStart, doc.previewStart},
       {control::kPreviewEnd, doc.previewEnd},
       {control::kCurrentFrame, doc.currentFrame},
+      {control::kPreviewDelay, doc.previewDelay},
+      {control::kExportW, doc.exportW},
+      {control::kExportH, doc.exportH},
       {control::kExportMode, static_cast<int>(doc.exportMode)},
   }};
-  Ui& ui = program.ui;
+  for (const auto& [id, value] : controls)
+    setControlIfPresent(ui, id, value);
   if (ui.hasControl(control::kSheetList)) {
     ui.clearList(control::kSheetList);
     for (std::size_t i = 0; i < doc.sheets.size(); ++i)
       ui.addListItem(control::kSheetList, doc.sheets[i].name);
   }
-  showControls(program, controls.data(), controls.size());
+}
+
+void showWholeDocument(Program& program, Layout layout) {
   showSelectionStatus(program);
+  if (layout == Layout::Redo) layOutSheet(program);
+  showDocumentValues(program);
   // The relayout sizes both canvases to the document and redraws the sheet view; the preview,
   // resized after that, is drawn again.
   relayoutWindow(program);

@@ -5,10 +5,11 @@ namespace tessaly {
 
 struct Program;
 
-// Gives the document its first values, loads the default shadow (a message says when it cannot)
-// and shows the new values in the controls.
+// Gives the document its first values and loads the default shadow (a message says when it
+// cannot). The window shows the new document once the command that reset it is done with it.
 void resetDocument(Program& program);
-// Start-up: reset, load the centre marker, set the preview delay.
+// Start-up: reset, load the centre marker, set the preview delay, and show the values in the
+// controls the window has.
 void initialiseDocument(Program& program);
 
 }  // namespace tessaly

@@ -123,13 +123,6 @@ std::string applyScale(Document& doc, const CliOptions& options) {
   return {};
 }
 
-// A series keeps the preview range of a new document (0 to 15); like a sliced sheet, the atlas
-// animation should run over every frame.
-void previewEveryFrame(Document& doc) {
-  doc.previewStart = 0;
-  doc.previewEnd = narrow<std::int16_t>(std::max(doc.frameCount - 1, 0));
-}
-
 // Why path could not be written: its folder is missing, or what the system said.
 std::string cannotWrite(const std::string& path, const std::string& cause) {
   std::error_code error;
@@ -356,7 +349,8 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress) {
   if (const std::string unfit = layOut(doc, CliOptions{}); !unfit.empty()) {
     return reportFailure(err, unfit);
   }
-  if (doc.docType == DocType::ImageSeries) previewEveryFrame(doc);
+  // As in the window, the atlas animation of an opened document runs over every frame it has.
+  previewEveryFrame(doc);
   // The export size spins stop at 2048; the command line takes any size a sheet can have.
   if (options.crop) {
     doc.exportMode = ExportMode::Crop;

@@ -59,4 +59,9 @@ void resetDocumentFields(Document& doc) {
   doc.gridColour = packRGB(120, 0, 0);
 }
 
+void previewEveryFrame(Document& doc) {
+  doc.previewStart = 0;
+  doc.previewEnd = narrow<std::int16_t>(doc.frameCount > 0 ? doc.frameCount - 1 : 0);
+}
+
 }  // namespace tessaly

@@ -233,4 +233,9 @@ std::string sourcesOf(const Document& doc);
 // current frame are kept.
 void resetDocumentFields(Document& doc);
 
+// The preview loop over every frame: 0 .. frameCount - 1, and 0 .. 0 when there are none, so a
+// new range never runs past the last frame nor below the first (a document stores no range). The
+// end is cut to 16 bits like every preview index.
+void previewEveryFrame(Document& doc);
+
 }  // namespace tessaly

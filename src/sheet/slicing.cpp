@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/path_text.h"
+#include "sheet/sheet_layout.h"
 
 namespace tessaly {
 
@@ -60,8 +61,7 @@ void fillFrames(Document& doc, const Image* sheet) {
 
 void sliceSheet(Document& doc, const Image* sheet) {
   fillFrames(doc, sheet);
-  doc.previewEnd = narrow<std::int16_t>(doc.frameCount - 1);
-  doc.previewStart = 0;
+  previewEveryFrame(doc);
 }
 
 void openSheetImage(Document& doc, const std::string& path, SharedImage image) {
@@ -74,6 +74,9 @@ void openSheetImage(Document& doc, const std::string& path, SharedImage image) {
   sheet.height = narrow<std::int16_t>(heightOf(sheet.image));
   sheet.name = fileNamePart(path);
   sliceSheet(doc, sheet.image.get());
+  // The frames are laid out at the document's frames per line; the number of lines follows, as
+  // when frames per line are chosen.
+  setFramesPerLine(doc, doc.framesPerLine);
   doc.docType = DocType::SpriteSheet;
 }
 

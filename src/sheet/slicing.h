@@ -30,11 +30,12 @@ ImageHandle cellImage(const Image* sheet, const CellGrid& grid, std::int32_t cel
 
 // Fills the frame table with the whole cells of sheet, each a transparent 32-bit image with the
 // cell drawn over it, placed at the cell's position, and sets the preview range over them. A
-// frame size below 1 x 1 or a missing sheet gives no cells (and a preview end of -1).
+// frame size below 1 x 1 or a missing sheet gives no cells (and a preview range of 0 .. 0).
 void sliceSheet(Document& doc, const Image* sheet);
 // Makes image, loaded from path, the document's sheet: its source file and folder, a new current
-// entry of the sheet list, and the frames cut from it; the document becomes a sheet document. A
-// missing image is listed too and gives no frames.
+// entry of the sheet list, and the frames cut from it, with the number of lines that follows from
+// the frames per line; the document becomes a sheet document. A missing image is listed too and
+// gives no frames.
 void openSheetImage(Document& doc, const std::string& path, SharedImage image);
 // Releases every frame and slices the listed sheet named like sheetName's file-name part again
 // (image when no sheet has that name), making it current; the preview range stays.

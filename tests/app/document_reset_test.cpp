@@ -56,7 +56,6 @@ TEST(Document, ResetKeepsViewStateAndReleasesFrames) {
   doc.exportMode = ExportMode::Resize;
   doc.currentFrame = 10;
   doc.sheets.add().name = "a.png";
-  t.ui.addListItem(control::kSheetList, "a.png");
 
   resetDocument(t.program);
 
@@ -64,7 +63,6 @@ TEST(Document, ResetKeepsViewStateAndReleasesFrames) {
   EXPECT_EQ(doc.frames.length(), 1u);
   EXPECT_FALSE(imageExists(doc.frames[0].image));
   EXPECT_TRUE(doc.sheets.empty());
-  EXPECT_TRUE(t.ui.controls[control::kSheetList].items.empty());
   EXPECT_EQ(doc.shadowOn, 1);
   EXPECT_EQ(doc.showGrid, 1);
   EXPECT_EQ(doc.previewDelay, 7);

@@ -46,7 +46,7 @@ struct OpenedSheet : TestProgram {
     runMenuCommand(program, menu::kOpenSpriteSheet);
     ui.messages.clear();
     // The scripted window starts its controls at 0; the real one shows the document's values.
-    showWholeDocument(program);
+    showWholeDocument(program, Layout::Keep);
   }
   std::vector<const Image*> frameImages() const {
     std::vector<const Image*> images;

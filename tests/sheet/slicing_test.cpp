@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "support/test_support.h"
@@ -78,7 +79,7 @@ TEST(Slicing, WholeCellsLineByLineWithThePreviewRangeOverThem) {
       EXPECT_EQ(t.doc.frames[std::size_t(i)].y, (i / c.columns) * c.frameH) << i;
     }
     EXPECT_EQ(t.doc.previewStart, 0);
-    EXPECT_EQ(t.doc.previewEnd, c.frames - 1);
+    EXPECT_EQ(t.doc.previewEnd, std::max(c.frames - 1, 0));
     expectFramesAreCells(t.doc, *sheet);
   }
 }
@@ -107,12 +108,13 @@ TEST(Slicing, CellsOfAFullColourSheetAreOpaqueCopies) {
   expectFramesAreCells(t.doc, *sheet);  // a 24-bit pixel reads alpha 255
 }
 
-TEST(Slicing, MissingSheetGivesNoFrames) {
+TEST(Slicing, MissingSheetGivesNoFramesAndAnEmptyPreviewRange) {
   OneDocument t;
   sliceSheet(t.doc, nullptr);
   EXPECT_EQ(t.doc.frameCount, 0);
   EXPECT_EQ(t.doc.frames.length(), 1u);
-  EXPECT_EQ(t.doc.previewEnd, -1);
+  EXPECT_EQ(t.doc.previewStart, 0);
+  EXPECT_EQ(t.doc.previewEnd, 0) << "never below the first frame";
 }
 
 TEST(Slicing, TinyCellsStopAtTheCellLimit) {

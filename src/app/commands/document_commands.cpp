@@ -6,12 +6,10 @@
 
 #include "app/commands/open_image_series.h"
 #include "app/commands/open_sprite_sheet.h"
-#include "app/document_controls.h"
 #include "app/document_reset.h"
 #include "app/document_status.h"
 #include "app/program.h"
 #include "app/remembered_places.h"
-#include "app/window_layout.h"
 #include "files/folder_lock.h"
 #include "files/path_text.h"
 #include "model/document_file.h"
@@ -98,7 +96,6 @@ std::optional<std::string> openDocumentAt(Program& program, const std::string& p
   resetDocument(program);
   Document& doc = program.doc;
   copyStoredFields(read, doc);
-  showStoredValues(program);
   if (doc.docType != DocType::ImageSeries) {
     openSpriteSheet(program, OpenMode::Reopen);
   } else {
@@ -109,7 +106,6 @@ std::optional<std::string> openDocumentAt(Program& program, const std::string& p
                                       " frames of the document could not be restored: the "
                                       "images they came from are gone or the list is damaged.");
   }
-  relayoutWindow(program);
   rememberDocument(program.ui, path);
   return path;
 }

@@ -34,12 +34,6 @@ void showUnreadable(Ui& ui, const ImageSeriesLoad& load) {
                              "): " + loadProblemReason(load.firstProblem));
 }
 
-void showLoaded(Program& program, const ImageSeriesLoad& load) {
-  if (load.unreadable > 0) showUnreadable(program.ui, load);
-  setControlIfPresent(program.ui, control::kFrameW, program.doc.frameW);
-  setControlIfPresent(program.ui, control::kFrameH, program.doc.frameH);
-}
-
 }  // namespace
 
 bool openImageSeries(Program& program, OpenMode mode, const std::string& directory) {
@@ -51,8 +45,8 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
       const ImageSeriesLoad load = loadImageSeries(doc, dir, listImageFiles(dir));
       if (load.files == 0)
         showNoImage(program.ui);
-      else
-        showLoaded(program, load);
+      else if (load.unreadable > 0)
+        showUnreadable(program.ui, load);
     }
   } else {
     // The folder is asked for and its images loaded before the document is dropped, so a
@@ -77,12 +71,10 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
     doc.docType = DocType::ImageSeries;
     doc.sourceDirectory = dir;
     takeImageSeries(doc, std::move(series));
-    showLoaded(program, load);
+    if (load.unreadable > 0) showUnreadable(program.ui, load);
   }
 
   fitFramesPerLineToLines(doc);
-  setControlIfPresent(program.ui, control::kFramesPerLine, doc.framesPerLine);
-  relayoutWindow(program);
   return true;
 }
 

@@ -42,18 +42,6 @@ void showImageError(Ui& ui, const std::string& path, const LoadProblem& problem)
   ui.messageBox("Error", "Unable to load the image (" + path + "): " + loadProblemReason(problem));
 }
 
-// Lists the sheet, loaded from path, and cuts it into the document's frames.
-void addAndSliceSheet(Program& program, const std::string& path, SharedImage image) {
-  Document& doc = program.doc;
-  Ui& ui = program.ui;
-  openSheetImage(doc, path, std::move(image));
-  if (ui.hasControl(control::kSheetList)) {
-    ui.addListItem(control::kSheetList, doc.sheets.current()->name);
-  }
-  setControlIfPresent(ui, control::kPreviewStart, doc.previewStart);
-  setControlIfPresent(ui, control::kPreviewEnd, doc.previewEnd);
-}
-
 }  // namespace
 
 std::int32_t readSizeAnswer(const std::string& text) {
@@ -83,14 +71,12 @@ bool openSpriteSheet(Program& program, OpenMode mode, const std::string& given) 
   Document& doc = program.doc;
   Ui& ui = program.ui;
   if (mode == OpenMode::Reopen) {
-    setControlIfPresent(ui, control::kFrameW, doc.frameW);
-    setControlIfPresent(ui, control::kFrameH, doc.frameH);
     if (doc.sourceFile.empty()) return false;
     LoadProblem problem;
     SharedImage image = loadImage(doc.sourceFile, &problem);
     // The document's settings stay even when its sheet is gone; the user is told.
     if (!image) showImageError(ui, doc.sourceFile, problem);
-    addAndSliceSheet(program, doc.sourceFile, std::move(image));
+    openSheetImage(doc, doc.sourceFile, std::move(image));
     return true;
   }
 
@@ -120,9 +106,7 @@ bool openSpriteSheet(Program& program, OpenMode mode, const std::string& given) 
   resetDocument(program);
   doc.frameW = *frameW;
   doc.frameH = *frameH;
-  setControlIfPresent(ui, control::kFrameW, doc.frameW);
-  setControlIfPresent(ui, control::kFrameH, doc.frameH);
-  addAndSliceSheet(program, path, std::move(image));
+  openSheetImage(doc, path, std::move(image));
   return true;
 }
 

@@ -37,7 +37,7 @@ void recordEdit(Program& program, const std::string& label, int mergeKey,
     // A command that ran out of memory part-way is taken back whole, never left half-done.
     program.doc = std::move(before);
     program.shell.savedAs = savedAsBefore;
-    showWholeDocument(program);
+    showWholeDocument(program, Layout::Keep);
     program.ui.messageBox("Error",
                           "Not enough memory to finish the command; the document is as it was.");
     return;
@@ -53,11 +53,15 @@ void recordEdit(Program& program, const std::string& label, int mergeKey,
 }
 
 void undoEdit(Program& program) {
-  if (program.history.undo(program.doc, program.shell.savedAs)) showWholeDocument(program);
+  if (program.history.undo(program.doc, program.shell.savedAs)) {
+    showWholeDocument(program, Layout::Keep);
+  }
 }
 
 void redoEdit(Program& program) {
-  if (program.history.redo(program.doc, program.shell.savedAs)) showWholeDocument(program);
+  if (program.history.redo(program.doc, program.shell.savedAs)) {
+    showWholeDocument(program, Layout::Keep);
+  }
 }
 
 }  // namespace tessaly

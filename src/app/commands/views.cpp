@@ -60,9 +60,13 @@ std::string tooLargeSheetText(int framesPerLine, const SheetExtent& extent) {
          std::to_string(extent.width) + " x " + std::to_string(extent.height) + " pixels";
 }
 
+void layOutSheet(Program& program) {
+  fitLayout(program);
+  if (layOutFrames(program.doc)) showLayout(program);
+}
+
 void drawSheetCanvas(Program& program, Layout layout) {
-  if (layout == Layout::Redo) fitLayout(program);
-  if (layout == Layout::Redo && layOutFrames(program.doc)) showLayout(program);
+  if (layout == Layout::Redo) layOutSheet(program);
   const PictureMarks marks = marksApart(program) ? PictureMarks::Apart : PictureMarks::Drawn;
   if (drawSheetPicture(program.sheetCanvas, program.doc, marks)) {
     program.ui.canvasUpdated(control::kSheetCanvas);

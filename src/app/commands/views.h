@@ -20,6 +20,9 @@ enum class Animation { Hold, Step };
 void drawSheetView(Program& program, Layout layout);
 // "The sheet at N per line would be W x H pixels": what the status bar says of a layout too large.
 std::string tooLargeSheetText(int framesPerLine, const SheetExtent& extent);
+// What Layout::Redo does before drawing: fits the layout to the sheet's 16-bit sides, places the
+// frames by index and sizes the sheet, its spins, the scroll area and both canvases.
+void layOutSheet(Program& program);
 // The sheet view's own part of drawSheetView, without the preview.
 void drawSheetCanvas(Program& program, Layout layout);
 // With Animation::Step, the animation steps first.

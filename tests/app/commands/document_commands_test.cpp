@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/dispatch.h"
 #include "app/ids.h"
 #include "files/program_paths.h"
 #include "support/test_support.h"
@@ -194,7 +195,8 @@ TEST(OpenDocument, RoundTripRestoresEveryFieldAndShowsThemInTheControls) {
 
   TestProgram t;
   t.ui.messages.clear();
-  openDocumentFile(t, path);
+  t.ui.openAnswers.push_back(path);
+  runMenuCommand(t.program, menu::kOpenDocument);
   Document expected;
   setDistinctValues(expected);
   const Document& doc = t.doc;
@@ -291,8 +293,6 @@ TEST(OpenDocument, ASheetDocumentReslicesAtItsFrameSizeWithoutAsking) {
   ASSERT_NE(t.doc.frameImage(7), nullptr);
   EXPECT_EQ(widthOf(t.doc.frameImage(7)), 32);
   EXPECT_EQ(heightOf(t.doc.frameImage(7)), 16);
-  EXPECT_EQ(t.ui.controlValue(control::kFrameW), 32);
-  EXPECT_EQ(t.ui.controlValue(control::kFrameH), 16);
   EXPECT_EQ(t.ui.requests.size(), 1u) << "only the document was asked for";
 }
 

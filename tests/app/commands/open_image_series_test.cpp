@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/ids.h"
 #include "support/test_support.h"
 
 namespace tessaly {
@@ -69,11 +68,6 @@ TEST(OpenImageSeries, TakesRegularFilesWithExactImageExtensionsInOrder) {
   EXPECT_EQ(doc.sourceDirectory, dir.path().string() + "/");
   EXPECT_EQ(doc.frameW, 10);
   EXPECT_EQ(doc.frameH, 8);
-  EXPECT_EQ(run.t.ui.controlValue(control::kFrameW), 10);
-  EXPECT_EQ(run.t.ui.controlValue(control::kFrameH), 8);
-  // The preview range stays as the reset left it.
-  EXPECT_EQ(doc.previewStart, 0);
-  EXPECT_EQ(doc.previewEnd, 15);
 
   ASSERT_EQ(run.t.ui.requests.size(), 1u);
   EXPECT_EQ(run.t.ui.requests[0].kind, "openFiles");
@@ -139,7 +133,6 @@ TEST(OpenImageSeries, FramesPerLineIsTheRoundedQuotientByTheLineCount) {
     openImageSeries(t.program, OpenMode::Reopen, dir.file("0.bmp"));
     EXPECT_EQ(t.doc.frameCount, c.images);
     EXPECT_EQ(t.doc.framesPerLine, c.framesPerLine);
-    EXPECT_EQ(t.ui.controlValue(control::kFramesPerLine), c.framesPerLine);
   }
 }
 

@@ -82,8 +82,6 @@ TEST(OpenSpriteSheet, AnswersOutsideTheRangeShowTheMessageAndAskAgain) {
     const int side = c.side == 0 ? 16 : c.side;
     EXPECT_EQ(t.doc.frameW, side);
     EXPECT_EQ(t.doc.frameH, side);
-    EXPECT_EQ(t.ui.controlValue(control::kFrameW), side);
-    EXPECT_EQ(t.ui.controlValue(control::kFrameH), side);
     const std::vector<Message> expected =
         c.side == 0 ? std::vector<Message>{kWidthMessage, kHeightMessage} : std::vector<Message>{};
     EXPECT_EQ(t.ui.messages, expected);
@@ -201,18 +199,14 @@ TEST(OpenSpriteSheet, LoadsListsAndSlicesTheChosenSheet) {
   EXPECT_EQ(sheet.width, 128);
   EXPECT_EQ(sheet.height, 32);
   ASSERT_TRUE(imageExists(sheet.image));
-  EXPECT_EQ(t.ui.controls[control::kSheetList].items, std::vector<std::string>{"hero.png"});
-  EXPECT_EQ(t.ui.controlValue(control::kFrameW), 32);
-  EXPECT_EQ(t.ui.controlValue(control::kFrameH), 16);
 
   ASSERT_EQ(t.doc.frameCount, 8);
   EXPECT_EQ(t.doc.frames[7].x, 96);
   EXPECT_EQ(t.doc.frames[7].y, 16);
   EXPECT_EQ(widthOf(t.doc.frames[7].image), 32);
   EXPECT_EQ(testing::pixelAt(*t.doc.frames[7].image, 31, 15), packRGBA(200, 100, 50, 255));
+  EXPECT_EQ(t.doc.previewStart, 0);
   EXPECT_EQ(t.doc.previewEnd, 7);
-  EXPECT_EQ(t.ui.controlValue(control::kPreviewStart), 0);
-  EXPECT_EQ(t.ui.controlValue(control::kPreviewEnd), 7);
 }
 
 TEST(OpenSpriteSheet, ReopenOfASheetThatDoesNotLoadTellsAndLeavesNoFrames) {
@@ -229,9 +223,8 @@ TEST(OpenSpriteSheet, ReopenOfASheetThatDoesNotLoadTellsAndLeavesNoFrames) {
   ASSERT_EQ(t.doc.sheets.size(), 1u);
   EXPECT_EQ(t.doc.sheets[0].name, "hero.png");
   EXPECT_FALSE(imageExists(t.doc.sheets[0].image));
-  EXPECT_EQ(t.ui.controls[control::kSheetList].items, std::vector<std::string>{"hero.png"});
   EXPECT_EQ(t.doc.frameCount, 0);
-  EXPECT_EQ(t.doc.previewEnd, -1);
+  EXPECT_EQ(t.doc.previewEnd, 0);
   EXPECT_EQ(t.doc.docType, DocType::SpriteSheet);
 }
 
@@ -248,8 +241,6 @@ TEST(OpenSpriteSheet, ReopenUsesTheDocumentsFileAndSizeWithoutAsking) {
 
   EXPECT_TRUE(t.ui.requests.empty());
   EXPECT_TRUE(t.ui.messages.empty());
-  EXPECT_EQ(t.ui.controlValue(control::kFrameW), 32);
-  EXPECT_EQ(t.ui.controlValue(control::kFrameH), 48);
   EXPECT_EQ(t.doc.frameCount, 6);
   EXPECT_EQ(t.doc.frames[5].x, 64);
   EXPECT_EQ(t.doc.frames[5].y, 48);
