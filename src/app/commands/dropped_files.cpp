@@ -39,6 +39,20 @@ DroppedFiles refused(const std::string& path) {
               (local ? fileNamePart(path) : path) + " is none of these."};
 }
 
+DroppedFiles refusedWithOthers(const std::string& path) {
+  return {DroppedFiles::Kind::Refused,
+          {},
+          "Tessaly opens a folder or an .anf document only when it is dropped alone: " +
+              fileNamePart(path) + " came with other files."};
+}
+
+DroppedFiles refusedFolders(const std::string& folder, const std::string& other) {
+  return {DroppedFiles::Kind::Refused,
+          {},
+          "The images come from more than one folder (" + folder + " and " + other +
+              "): Tessaly opens the images of one folder as a series."};
+}
+
 }  // namespace
 
 DroppedFiles whatDroppedFilesOpen(const std::vector<std::string>& paths) {
@@ -56,9 +70,13 @@ DroppedFiles whatDroppedFilesOpen(const std::vector<std::string>& paths) {
     return refused(path);
   }
   // Several images open their folder as a series: they must all lie in that one folder.
+  for (const std::string& path : paths) {
+    if (isFolder(path) || lowerExtension(path) == "anf") return refusedWithOthers(path);
+    if (!isImageName(path)) return refused(path);
+  }
   const std::string folder = directoryPart(paths.front());
   for (const std::string& path : paths) {
-    if (isFolder(path) || !isImageName(path) || directoryPart(path) != folder) return refused(path);
+    if (directoryPart(path) != folder) return refusedFolders(folder, directoryPart(path));
   }
   return {DroppedFiles::Kind::Series, folder, {}};
 }

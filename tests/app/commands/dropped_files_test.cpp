@@ -67,6 +67,36 @@ TEST(DroppedFiles, EachKindOfDropOpensItsCommandAndTheRestIsRefused) {
             "document: https://example.com/walk.png is none of these.");
 }
 
+// A refusal of several files names its cause: images of more than one folder (two of the folders
+// named), a folder or a document that opens only alone, a file that is no image.
+TEST(DroppedFiles, ARefusalOfSeveralFilesSaysWhy) {
+  DropFolder drop;
+  const std::string art = drop.dir.file("art");
+  const std::string other = drop.dir.file("other");
+  const struct {
+    std::vector<std::string> paths;
+    std::string reason;
+  } cases[] = {
+      {{art + "/walk1.png", art + "/walk2.png", other + "/run1.png", other + "/run2.png"},
+       "The images come from more than one folder (" + art + "/ and " + other +
+           "/): Tessaly opens the images of one folder as a series."},
+      {{art + "/walk1.png", art},
+       "Tessaly opens a folder or an .anf document only when it is dropped alone: art came "
+       "with other files."},
+      {{drop.dir.file("hero.anf"), art + "/walk1.png"},
+       "Tessaly opens a folder or an .anf document only when it is dropped alone: hero.anf came "
+       "with other files."},
+      {{art + "/walk1.png", drop.dir.file("notes.txt")},
+       "Tessaly opens one image, the images of one folder, a folder of images or an .anf "
+       "document: notes.txt is none of these."},
+  };
+  for (const auto& c : cases) {
+    const DroppedFiles dropped = whatDroppedFilesOpen(c.paths);
+    EXPECT_EQ(dropped.kind, DroppedFiles::Kind::Refused);
+    EXPECT_EQ(dropped.reason, c.reason);
+  }
+}
+
 TEST(DroppedFiles, AFolderOpensAsASeriesInNaturalOrderAndASheetAsksItsFrameSize) {
   DropFolder drop;
   TestProgram t;
