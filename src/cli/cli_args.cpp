@@ -377,6 +377,11 @@ std::string usageText(Command command) {
   return commandUsage(command) + (command == Command::None ? "" : kMaxPixelsHelp);
 }
 
+std::string helpCommand(Command command) {
+  return command == Command::None ? "tessaly-cli --help"
+                                  : "tessaly-cli " + std::string(commandName(command)) + " --help";
+}
+
 std::string versionText() {
   return "Tessaly 0.8.1\n";
 }

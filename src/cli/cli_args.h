@@ -70,6 +70,8 @@ AtlasFormat dataFormat(const CliOptions& options);
 ParsedArguments parseArguments(const std::vector<std::string>& args);
 // The help text of one subcommand, or of the program for Command::None.
 std::string usageText(Command command);
+// The command line that shows that help: "tessaly-cli pack --help", or "tessaly-cli --help".
+std::string helpCommand(Command command);
 std::string versionText();
 
 }  // namespace tessaly::cli

@@ -1,5 +1,6 @@
 #include "cli/cli_commands.h"
 
+#include <chrono>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -7,6 +8,7 @@
 #include "cli/cli_args.h"
 #include "cli/cli_report.h"
 #include "cli/output_guard.h"
+#include "cli/run_summary.h"
 #include "cli/sheet_commands.h"
 #include "cli/slice_command.h"
 #include "files/decode_budget.h"
@@ -17,14 +19,14 @@ namespace tessaly::cli {
 
 namespace {
 
-int runCommand(const CliOptions& options, std::ostream& err, bool showProgress) {
+int runCommand(const CliOptions& options, std::ostream& err, bool terminal, RunSummary& summary) {
   switch (options.command) {
     case Command::Pack:
-      return runPack(options, err, showProgress);
+      return runPack(options, err, terminal, summary);
     case Command::Slice:
-      return runSlice(options, err, showProgress);
+      return runSlice(options, err, terminal, summary);
     case Command::Export:
-      return runExport(options, err, showProgress);
+      return runExport(options, err, terminal, summary);
     case Command::None:
       break;
   }
@@ -34,7 +36,7 @@ int runCommand(const CliOptions& options, std::ostream& err, bool showProgress) 
 }  // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           bool showProgress) {
+           bool terminal) {
   const ParsedArguments parsed = parseArguments(args);
   const CliOptions& options = parsed.options;
   if (options.help) {
@@ -57,18 +59,26 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (error.empty()) error = outputOverInput(options);
   if (!error.empty()) {
-    err << "tessaly-cli: " << error << "\n\n" << usageText(options.command);
+    err << "tessaly-cli: " << error << "\nTry '" << helpCommand(options.command) << "'.\n";
     return kExitUsage;
   }
   setDecodedPixelLimit(options.maxPixels ? std::uint64_t(*options.maxPixels)
                                          : defaultDecodedPixelLimit());
   // Every allocation sized by an input that is not checked where it is made ends here: the
   // outputs are left as they were (nothing is put in place before the last step).
+  const auto start = std::chrono::steady_clock::now();
+  RunSummary summary;
+  int status = kExitFailure;
   try {
-    return runCommand(options, err, showProgress);
+    status = runCommand(options, err, terminal, summary);
   } catch (const std::bad_alloc&) {
     return reportFailure(err, "not enough memory to finish the command");
   }
+  if (status == kExitSuccess && terminal) {
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    err << summaryLine(summary, took.count()) << '\n';
+  }
+  return status;
 }
 
 }  // namespace tessaly::cli

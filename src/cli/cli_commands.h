@@ -8,8 +8,9 @@
 namespace tessaly::cli {
 
 // args excludes the program name. Returns the exit status: 0 success, 1 the command failed,
-// 2 wrong usage. showProgress asks for progress lines on err.
+// 2 wrong usage (its one line, and where the help is). terminal tells that err is a terminal:
+// progress lines while the command runs, and a summary line once it worked.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           bool showProgress);
+           bool terminal);
 
 }  // namespace tessaly::cli

@@ -20,4 +20,10 @@ void Progress::clear() {
   shownLength_ = 0;
 }
 
+std::string filesText(const std::vector<std::string>& paths) {
+  if (paths.empty()) return {};
+  if (paths.size() == 1) return paths.front();
+  return paths.front() + (paths.size() == 2 ? " and " : " ... ") + paths.back();
+}
+
 }  // namespace tessaly::cli

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace tessaly::cli {
 
@@ -25,5 +26,9 @@ class Progress {
   bool enabled_;
   std::size_t shownLength_ = 0;
 };
+
+// Files for a progress line: "a.png", "a-0.png and a-1.png", or the first and the last of more
+// ("a-0.png ... a-5.png").
+std::string filesText(const std::vector<std::string>& paths);
 
 }  // namespace tessaly::cli

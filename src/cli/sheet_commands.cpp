@@ -152,9 +152,10 @@ std::vector<NumberedFiles> stalePages(const Atlas& atlas, const std::string& png
 // Writes the pages, and the atlas data when asked for, in place of the earlier files: all are
 // replaced, or (on any failure) none.
 int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliOptions& options,
-                 const std::string& pngPath, std::ostream& err) {
+                 const std::string& pngPath, Progress& progress, std::ostream& err) {
   atlas.animationName = fs::path(pngPath).stem().string();
   const std::vector<std::string> pagePaths = atlasPagePaths(pngPath, pages.size(), atlas.multipage);
+  progress.show("writing " + filesText(pagePaths));
   std::vector<AtlasDataFile> data;
   if (!dataPath(options).empty()) {
     data = atlasDataFiles(atlas, dataFormat(options), dataPath(options), pagePaths);
@@ -168,7 +169,7 @@ int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliO
 }
 
 int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progress& progress,
-                    std::ostream& err) {
+                    std::ostream& err, RunSummary& summary) {
   const Document& doc = opened.doc;
   const std::string pngPath = withExtension(options.output, "png");
   progress.show("exporting " + pngPath);
@@ -195,13 +196,15 @@ int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progre
                                   std::to_string(doc.exportH) + why);
   }
   if (!picture.image) return reportFailure(err, "not enough memory to compose the sheet");
-  progress.show("writing " + pngPath);
+  Atlas atlas = describeSheet(doc, {});
+  summary = summaryOf(atlas);
   const int status =
-      writeOutputs(describeSheet(doc, {}), {picture.image.get()}, options, pngPath, err);
+      writeOutputs(std::move(atlas), {picture.image.get()}, options, pngPath, progress, err);
   progress.clear();
   if (status != kExitSuccess) return status;
   if (doc.shadowOn == 1 && opened.shadowMissing) {
-    err << "tessaly-cli: warning: Error: Unable to load the shadow (" << opened.shadowPath << ")\n";
+    err << "tessaly-cli: warning: unable to load the shadow (" << opened.shadowPath
+        << "): the sheet is exported without shadows\n";
   }
   return kExitSuccess;
 }
@@ -244,11 +247,10 @@ std::string openDocumentSheet(Document& doc) {
 }
 
 // The image folder a document names, loaded as a series; an empty text, or why it could not be.
-std::string openDocumentSeries(Document& doc, std::ostream& err) {
+std::string openDocumentSeries(Document& doc) {
   if (!doc.sourceDirectory.empty()) {
     const ImageSeriesLoad load = loadImageSeries(doc, directoryPart(doc.sourceDirectory));
     if (load.files == 0) {
-      err << "tessaly-cli: info: Not image found in the directory\n";
       return "the document's image folder " + doc.sourceDirectory + " holds no image";
     }
     if (load.unreadable > 0) return unreadSeriesText(load, doc.sourceDirectory);
@@ -259,7 +261,7 @@ std::string openDocumentSeries(Document& doc, std::ostream& err) {
 
 }  // namespace
 
-int runPack(const CliOptions& options, std::ostream& err, bool showProgress) {
+int runPack(const CliOptions& options, std::ostream& err, bool showProgress, RunSummary& summary) {
   std::error_code error;
   if (!fs::is_directory(options.input, error)) {
     return reportFailure(
@@ -275,10 +277,7 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress) {
   progress.show("reading " + folder);
   const ImageSeriesLoad load = loadImageSeries(doc, folder);
   progress.clear();
-  if (load.files == 0) {
-    err << "tessaly-cli: info: Not image found in the directory\n";
-    return reportFailure(err, "no .png, .jpg, .jpeg or .bmp file in " + folder);
-  }
+  if (load.files == 0) return reportFailure(err, "no .png, .jpg, .jpeg or .bmp file in " + folder);
   if (load.unreadable > 0) return reportFailure(err, unreadSeriesText(load, folder));
 
   AtlasPackOptions pack;
@@ -306,21 +305,22 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress) {
     return reportFailure(err, unnamed);
   }
 
-  const std::string pngPath = withExtension(options.output, "png");
-  progress.show("packing " + pngPath);
+  progress.show("packing " + std::to_string(frames.size()) + " frames");
   PackedAtlas packed = packAtlas(frames, pack, doc);
   progress.clear();
   if (!packed.error.empty()) return reportFailure(err, packed.error);
   std::vector<const Image*> pages;
   for (const ImageHandle& page : packed.pages)
     pages.push_back(page.get());
-  progress.show("writing " + pngPath);
-  const int status = writeOutputs(std::move(packed.atlas), pages, options, pngPath, err);
+  summary = summaryOf(packed.atlas);
+  const int status = writeOutputs(std::move(packed.atlas), pages, options,
+                                  withExtension(options.output, "png"), progress, err);
   progress.clear();
   return status;
 }
 
-int runExport(const CliOptions& options, std::ostream& err, bool showProgress) {
+int runExport(const CliOptions& options, std::ostream& err, bool showProgress,
+              RunSummary& summary) {
   Progress progress(err, showProgress);
   NewDocument opened;
   opened.loadDefaultShadow();
@@ -338,7 +338,7 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress) {
                                   ": not a Tessaly document (none of its keys)");
   }
   const std::string failure =
-      doc.docType != DocType::ImageSeries ? openDocumentSheet(doc) : openDocumentSeries(doc, err);
+      doc.docType != DocType::ImageSeries ? openDocumentSheet(doc) : openDocumentSeries(doc);
   progress.clear();
   if (!failure.empty()) return reportFailure(err, failure);
   if (const std::int32_t lost = restoreFrames(doc, extras.frames); lost > 0) {
@@ -366,7 +366,7 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress) {
   if (const std::string unscaled = applyScale(doc, options); !unscaled.empty()) {
     return reportFailure(err, unscaled);
   }
-  return exportWithAtlas(opened, options, progress, err);
+  return exportWithAtlas(opened, options, progress, err, summary);
 }
 
 }  // namespace tessaly::cli

@@ -5,10 +5,12 @@
 #include <ostream>
 
 #include "cli/cli_args.h"
+#include "cli/run_summary.h"
 
 namespace tessaly::cli {
 
-int runPack(const CliOptions& options, std::ostream& err, bool showProgress);
-int runExport(const CliOptions& options, std::ostream& err, bool showProgress);
+// Each fills summary with what it wrote when it succeeds.
+int runPack(const CliOptions& options, std::ostream& err, bool showProgress, RunSummary& summary);
+int runExport(const CliOptions& options, std::ostream& err, bool showProgress, RunSummary& summary);
 
 }  // namespace tessaly::cli

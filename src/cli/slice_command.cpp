@@ -165,7 +165,7 @@ std::string leftOverText(const SheetCells& cells) {
 
 }  // namespace
 
-int runSlice(const CliOptions& options, std::ostream& err, bool showProgress) {
+int runSlice(const CliOptions& options, std::ostream& err, bool showProgress, RunSummary& summary) {
   LoadProblem problem;
   const ImageHandle sheet = loadImage(options.input, &problem);
   if (!sheet) return reportFailure(err, loadFailureText(options.input, problem));
@@ -215,6 +215,11 @@ int runSlice(const CliOptions& options, std::ostream& err, bool showProgress) {
   if (const std::string leftOver = leftOverText(cells); !leftOver.empty()) {
     err << "tessaly-cli: warning: " << leftOver << " of " << options.input << '\n';
   }
+  const std::uint64_t cellPixels = std::uint64_t(cells.frameW) * std::uint64_t(cells.frameH);
+  summary = {cells.grid.cells,
+             {{sheet->width, sheet->height}},
+             std::uint64_t(cells.grid.cells) * cellPixels,
+             true};
   return kExitSuccess;
 }
 

@@ -4,9 +4,11 @@
 #include <ostream>
 
 #include "cli/cli_args.h"
+#include "cli/run_summary.h"
 
 namespace tessaly::cli {
 
-int runSlice(const CliOptions& options, std::ostream& err, bool showProgress);
+// Fills summary with the frames cut from the sheet when it succeeds.
+int runSlice(const CliOptions& options, std::ostream& err, bool showProgress, RunSummary& summary);
 
 }  // namespace tessaly::cli

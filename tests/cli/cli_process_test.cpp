@@ -65,10 +65,9 @@ TEST(CliProcess, AMissingDefaultShadowIsAWarningOnlyWhenShadowsAreDrawn) {
 
   writeText(dir.file("doc.anf"), "directory = " + dir.file("art") + "/\ntype = 0\nshadow = 1\n");
   EXPECT_EQ(runProgram(dir, {"export", "doc.anf", "-o", "e.png"}, dir.path().string()), 0);
-  const std::string warnings = readText(dir.file("stderr"));
-  const std::size_t warning = warnings.find("warning: Error: Unable to load the shadow");
-  EXPECT_NE(warning, std::string::npos);
-  EXPECT_EQ(warnings.find("warning:", warning + 1), std::string::npos) << "said once: " << warnings;
+  EXPECT_EQ(readText(dir.file("stderr")),
+            "tessaly-cli: warning: unable to load the shadow (" + dir.file("data/shado1.png") +
+                "): the sheet is exported without shadows\n");
   EXPECT_NE(loadImage(dir.file("e.png")), nullptr);
 }
 

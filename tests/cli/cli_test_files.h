@@ -21,11 +21,12 @@ struct CliRun {
   std::string err;
 };
 
-inline CliRun runCommandLine(const std::vector<std::string>& args) {
+// terminal runs the command as when its standard error is a terminal (progress and summary).
+inline CliRun runCommandLine(const std::vector<std::string>& args, bool terminal = false) {
   std::ostringstream out;
   std::ostringstream err;
   CliRun run;
-  run.status = cli::runCli(args, out, err, false);
+  run.status = cli::runCli(args, out, err, terminal);
   run.out = out.str();
   run.err = err.str();
   return run;

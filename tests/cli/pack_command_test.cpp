@@ -86,7 +86,7 @@ TEST(PackCommand, BadInputFailsClearlyAndLeavesTheOutputFolderAsItWas) {
     const char* message;
   } cases[] = {
       {"missing folder", {}, "s.png", "no such folder"},
-      {"no images", {"notes.txt"}, "s.png", "Not image found in the directory"},
+      {"no images", {"notes.txt"}, "s.png", "no .png, .jpg, .jpeg or .bmp file in"},
       {"damaged image", {"a.png", "bad.png"}, "s.png", "1 of the 2 image files"},
       {"output folder missing", {"a.png"}, "nowhere/s.png", "no such folder"},
       {"output is a folder", {"a.png"}, "taken.png", "cannot write"},
@@ -166,11 +166,11 @@ TEST(PackCommand, ASheetPastTheLargestSideIsLaidOutToFitOrRefusedByName) {
       << oneLine.err;
 }
 
-TEST(PackCommand, UsageErrorsExitWithTwoAndShowTheCommandsUsage) {
+TEST(PackCommand, UsageErrorsExitWithTwoAndPointToTheCommandsHelp) {
   const CliRun run = runCommandLine({"pack", "art", "-o", "s.png", "--json", "s.png"});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("--json must name another file"), std::string::npos);
-  EXPECT_NE(run.err.find("Usage: tessaly-cli pack"), std::string::npos);
+  EXPECT_NE(run.err.find("Try 'tessaly-cli pack --help'."), std::string::npos);
 }
 
 TEST(PackCommand, AtlasesThatCannotBeMadeAreRefusedWithNothingWritten) {

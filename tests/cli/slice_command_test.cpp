@@ -79,7 +79,7 @@ TEST(SliceCommand, AFrameSizeOutsideTheSpinsRangeIsAUsageError) {
       {"slice", work.file("sheet.png"), "--frame", "3000x4", "-o", work.file("out")});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("each side 1 to 2048"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("Usage: tessaly-cli slice"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Try 'tessaly-cli slice --help'."), std::string::npos) << run.err;
   EXPECT_EQ(namesUnder(work.path()), std::set<std::string>{"sheet.png"});
 }
 

@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
   const tessaly::WindowArguments arguments =
       tessaly::readWindowArguments(argumentsAfterName(argc, argv));
   if (!arguments.unknownOption.empty()) {
-    std::fprintf(stderr, "tessaly: unknown option %s\n\n%s", arguments.unknownOption.c_str(),
-                 tessaly::kWindowUsage);
+    std::fprintf(stderr, "tessaly: unknown option %s\nTry 'tessaly --help'.\n",
+                 arguments.unknownOption.c_str());
     return 2;
   }
   tessaly::useProgramFolder(QCoreApplication::applicationDirPath().toStdString());

@@ -44,7 +44,8 @@ class StartUpTest : public QObject {
     QTest::newRow("help") << QStringList{"--help"} << false << 0
                           << QByteArray("Usage: tessaly [FILE]\n") << QByteArray();
     QTest::newRow("unknown") << QStringList{"--frobnicate", "x.anf"} << true << 2 << QByteArray()
-                             << QByteArray("tessaly: unknown option --frobnicate\n");
+                             << QByteArray(
+                                    "tessaly: unknown option --frobnicate\nTry 'tessaly --help'.\n");
   }
 
   void helpVersionAndUnknownOptions() {
@@ -67,6 +68,8 @@ class StartUpTest : public QObject {
     if (err.isEmpty()) QVERIFY2(shownErr.isEmpty(), shownErr.constData());
     QVERIFY2(shownOut.startsWith(out), shownOut.constData());
     QVERIFY2(shownErr.contains(err), shownErr.constData());
+    // An error is its own line and where the help is, not the whole help.
+    QVERIFY2(!shownErr.contains("Usage:"), shownErr.constData());
   }
 };
 

@@ -1,0 +1,29 @@
+// The line that sums up a run that worked, printed when standard error is a terminal: how many
+// frames, on how many pages of what size, how much of the pages they cover, and how long it took.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "atlas/atlas.h"
+#include "cli/cli_args.h"
+
+namespace tessaly::cli {
+
+struct RunSummary {
+  int frames = 0;
+  std::vector<PixelSize> pages;     // the pictures written; for slice, the sheet cut
+  std::uint64_t coveredPixels = 0;  // the pixels of the pages the frames take
+  bool pagesAreInputs = false;      // the frames came from the pages rather than onto them
+};
+
+// The frames of atlas on its pages; a picture stored once for several frames covers its pixels
+// once.
+RunSummary summaryOf(const Atlas& atlas);
+// "tessaly-cli: 12 frames on 2 pages of 256x256 and 256x128, 42% occupied, 0.42 s"; more than
+// two pages of different sizes are told by the largest ("4 pages of up to 64x64"), and the share
+// is rounded down, so 100% means every pixel.
+std::string summaryLine(const RunSummary& summary, double seconds);
+
+}  // namespace tessaly::cli
