@@ -96,12 +96,11 @@ std::optional<std::string> openDocumentAt(Program& program, const std::string& p
   resetDocument(program);
   Document& doc = program.doc;
   copyStoredFields(read, doc);
-  if (doc.docType != DocType::ImageSeries) {
-    openSpriteSheet(program, OpenMode::Reopen);
-  } else {
-    openImageSeries(program, OpenMode::Reopen, doc.sourceDirectory);
-  }
-  if (const std::int32_t lost = restoreFrames(doc, extras.frames); lost > 0) {
+  const bool sourcesRead = doc.docType != DocType::ImageSeries
+                               ? openSpriteSheet(program, OpenMode::Reopen)
+                               : openImageSeries(program, OpenMode::Reopen, doc.sourceDirectory);
+  // Frames lost with sources that could not be read were told of with them: one message a cause.
+  if (const std::int32_t lost = restoreFrames(doc, extras.frames); lost > 0 && sourcesRead) {
     program.ui.messageBox("Info", std::to_string(lost) +
                                       " frames of the document could not be restored: the "
                                       "images they came from are gone or the list is damaged.");

@@ -38,6 +38,7 @@ void showUnreadable(Ui& ui, const ImageSeriesLoad& load) {
 
 bool openImageSeries(Program& program, OpenMode mode, const std::string& directory) {
   Document& doc = program.doc;
+  bool everyImageRead = true;
   if (mode == OpenMode::Reopen) {
     doc.docType = DocType::ImageSeries;
     const std::string dir = directoryPart(directory);
@@ -47,6 +48,7 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
         showNoImage(program.ui);
       else if (load.unreadable > 0)
         showUnreadable(program.ui, load);
+      everyImageRead = load.files > 0 && load.unreadable == 0;
     }
   } else {
     // The folder is asked for and its images loaded before the document is dropped, so a
@@ -75,7 +77,7 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
   }
 
   fitFramesPerLineToLines(doc);
-  return true;
+  return everyImageRead;
 }
 
 }  // namespace tessaly

@@ -71,13 +71,14 @@ bool openSpriteSheet(Program& program, OpenMode mode, const std::string& given) 
   Document& doc = program.doc;
   Ui& ui = program.ui;
   if (mode == OpenMode::Reopen) {
-    if (doc.sourceFile.empty()) return false;
+    if (doc.sourceFile.empty()) return true;
     LoadProblem problem;
     SharedImage image = loadImage(doc.sourceFile, &problem);
     // The document's settings stay even when its sheet is gone; the user is told.
     if (!image) showImageError(ui, doc.sourceFile, problem);
+    const bool loaded = image != nullptr;
     openSheetImage(doc, doc.sourceFile, std::move(image));
-    return true;
+    return loaded;
   }
 
   // Everything is asked and loaded before the document is dropped, so a cancel or an image

@@ -141,5 +141,36 @@ TEST(DroppedFiles, ADocumentOpensAfterTheQuestionAndARefusalChangesNothing) {
   EXPECT_EQ(t.ui.questions.size(), 2u) << "a refused drop asks nothing";
 }
 
+// A folder without images is told once, dropped or named by a document, also when the document
+// lists edited frames of the images that are gone.
+TEST(DroppedFiles, AFolderWithoutImagesIsToldOnce) {
+  DropFolder drop;
+  std::filesystem::create_directory(drop.dir.path() / "empty");
+  TestProgram saver;
+  openDroppedFiles(saver.program, {drop.dir.file("art")});
+  runMenuCommand(saver.program, menu::kDelete);
+  ASSERT_TRUE(writeDocumentFile(saver.doc, drop.dir.file("walk.anf")));
+  ASSERT_NE(testing::readBytes(drop.dir.file("walk.anf")).find("[frames]"), std::string::npos);
+  std::filesystem::rename(drop.dir.file("art"), drop.dir.file("gone"));
+  std::filesystem::rename(drop.dir.file("empty"), drop.dir.file("art"));
+
+  for (const std::string& dropped : {drop.dir.file("art"), drop.dir.file("walk.anf")}) {
+    SCOPED_TRACE(dropped);
+    TestProgram t;
+    openDroppedFiles(t.program, {dropped});
+    EXPECT_EQ(t.ui.messages,
+              (std::vector<Message>{{"info", "Not image found in the directory"}}));
+  }
+
+  // With its images there but one of them, the frames lost are the one thing to tell.
+  std::filesystem::remove(drop.dir.file("art"));
+  std::filesystem::rename(drop.dir.file("gone"), drop.dir.file("art"));
+  std::filesystem::remove(drop.dir.file("art/walk2.png"));
+  TestProgram t;
+  openDroppedFiles(t.program, {drop.dir.file("walk.anf")});
+  ASSERT_EQ(t.ui.messages.size(), 1u);
+  EXPECT_NE(t.ui.messages[0].text.find("could not be restored"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tessaly
