@@ -98,7 +98,7 @@ check "the installed tessaly-cli started elsewhere exports the shadows, without 
 # The control: the build's own program has no installed data beside it.
 unshadowed_export() {
   export_from "$work/elsewhere" "$build/tessaly-cli" "$work/control.png" &&
-    grep -q "Unable to load the shadow" "$work/control.png.err" &&
+    grep -q "warning: unable to load the shadow" "$work/control.png.err" &&
     ! cmp -s "$work/reference.png" "$work/control.png"
 }
 check "control: without installed data the export warns and lacks the shadows" unshadowed_export
