@@ -209,14 +209,18 @@ bool ReplacementFile::commitTogether(const std::vector<ReplacementFile*>& files,
 ReplacementFile::Placement ReplacementFile::keepEarlier(ReplacementFile& file) {
   Placement placement;
   placement.file = &file;
-  placement.kept = (std::filesystem::path(file.directory_) / temporaryName(".old")).string();
+  const std::filesystem::path directory(file.directory_);
+  placement.kept = (directory / temporaryName(".old")).string();
   if (placementCalls().link(file.targetPath_.c_str(), placement.kept.c_str()) == 0) {
     placement.earlier = Earlier::Linked;
   } else if (struct stat status{};
              ::lstat(file.targetPath_.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) {
     // No hard links here: the earlier file is renamed aside instead, just before the new one
-    // takes its place. (A folder that took the target's place is left where it is: putting the
-    // new file there fails.)
+    // takes its place, under a name that carries the target's so that the next run can give it
+    // back if this one is killed in between. (A folder that took the target's place is left
+    // where it is: putting the new file there fails.)
+    const std::string target = std::filesystem::path(file.targetPath_).filename().string();
+    placement.kept = (directory / asideName(target)).string();
     placement.earlier = Earlier::Aside;
   }
   return placement;

@@ -1,12 +1,14 @@
 #include "files/replacement_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "files/leftovers.h"
 #include "support/broken_placement.h"
 #include "support/test_support.h"
 
@@ -148,6 +150,29 @@ TEST(ReplacementFile, AnEarlierFileThatCannotBePutBackIsKeptAndNamed) {
     std::sort(earlier.begin(), earlier.end());
     EXPECT_EQ(earlier, (std::vector<std::string>{"old data", "old sheet"}));
   }
+}
+
+// A run killed between setting an earlier file aside and putting the new one in place leaves the
+// target missing: the next run in the folder gives the file back. Where the new file got in, the
+// one set aside is a leftover.
+TEST(ReplacementFile, AFileSetAsideByAKilledRunIsGivenBackWhenItsTargetIsMissing) {
+  const long gone = testing::goneProcessId();
+  ASSERT_NE(gone, 0);
+  const auto asideOfGoneRun = [gone](const std::string& target) {
+    std::string name = asideName(target);
+    const std::string ours = "-" + std::to_string(::getpid()) + "-";
+    return name.replace(name.find(ours), ours.size(), "-" + std::to_string(gone) + "-");
+  };
+  TempDir dir;
+  writeBytes(dir.file(asideOfGoneRun("sheet.png")), "old sheet");
+  writeBytes(dir.file(asideOfGoneRun("sheet.json")), "old data");
+  writeBytes(dir.file("sheet.json"), "new data");
+  removeLeftovers(dir.path().string());
+  std::vector<std::string> names = namesIn(dir.path());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"sheet.json", "sheet.png"}));
+  EXPECT_EQ(readBytes(dir.file("sheet.png")), "old sheet");
+  EXPECT_EQ(readBytes(dir.file("sheet.json")), "new data");
 }
 
 }  // namespace
