@@ -12,6 +12,7 @@
 #include "files/folder_lock.h"
 #include "files/image_io.h"
 #include "files/path_text.h"
+#include "files/same_file.h"
 #include "sheet/export_picture.h"
 
 namespace tessaly {
@@ -71,6 +72,37 @@ ExportPicture composeExport(Ui& ui, const Document& doc) {
   return picture;
 }
 
+// The files the document is made from: its sheet image or the images of its series, and the
+// document file itself. An export over one of them would change what opening the document
+// again gives, so it is refused (the Save requester has already asked about replacing a file).
+KnownFiles documentInputs(const Program& program) {
+  const Document& doc = program.doc;
+  KnownFiles inputs;
+  if (!program.shell.savedAs.path.empty()) inputs.add(program.shell.savedAs.path);
+  if (doc.docType == DocType::SpriteSheet) {
+    if (!doc.sourceFile.empty()) inputs.add(doc.sourceFile);
+  } else if (doc.seriesFiles) {
+    const std::string folder = directoryPart(doc.sourceDirectory);
+    for (const std::string& name : *doc.seriesFiles)
+      inputs.add(folder + name);
+  }
+  return inputs;
+}
+
+// True, after saying so, when one of outputs is a file the document is made from.
+bool refusedOverInput(Program& program, const std::vector<std::string>& outputs) {
+  const KnownFiles inputs = documentInputs(program);
+  for (const std::string& output : outputs) {
+    if (const auto input = inputs.find(output)) {
+      program.ui.messageBox(
+          "Error", writeFailureText(output, "it is " + *input + ", which the document is made "
+                                                        "from: choose another name"));
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void exportSheet(Program& program) {
@@ -78,13 +110,14 @@ void exportSheet(Program& program) {
   const std::string chosen = askSheetFile(program, "Export spritesheet");
   if (chosen.empty()) return;
   rememberFolder(ui, FileKind::ExportedSheet, chosen);
+  const std::string path = withExtension(chosen, "png");
+  if (refusedOverInput(program, {path})) return;
 
   const ExportPicture picture = composeExport(ui, program.doc);
   if (!picture.image) {
     ui.setBusy(false);
     return;
   }
-  const std::string path = withExtension(chosen, "png");
   bool written = false;
   std::string cause;
   {
@@ -106,6 +139,10 @@ void exportAtlas(Program& program) {
   const AtlasFormat format = kAtlasFormats[*choice];
   rememberFolder(ui, FileKind::ExportedSheet, chosen);
   ui.setSetting("atlasFormat", std::string(atlasFormatName(format)));
+  const std::string path = withExtension(chosen, "png");
+  const std::string dataPath =
+      std::filesystem::path(path).replace_extension(dataExtension(format)).string();
+  if (refusedOverInput(program, {path, dataPath})) return;
 
   const ExportPicture picture = composeExport(ui, program.doc);
   // Without a picture there is nothing to describe either; a failed scale was reported.
@@ -113,9 +150,6 @@ void exportAtlas(Program& program) {
     ui.setBusy(false);
     return;
   }
-  const std::string path = withExtension(chosen, "png");
-  const std::string dataPath =
-      std::filesystem::path(path).replace_extension(dataExtension(format)).string();
   // After a failed crop the whole sheet is written, so the data describes the whole sheet.
   Atlas atlas = describeSheet(program.doc, std::filesystem::path(path).stem().string(),
                               picture.cropFailed ? ExportMode::Whole : program.doc.exportMode);

@@ -97,5 +97,41 @@ TEST_F(ExportAtlasTest, AFailedWriteWritesNeitherFileAndIsReported) {
   EXPECT_EQ(t.ui.busyCalls, (std::vector<bool>{true, false}));
 }
 
+// An export never replaces a file the document is made from, however the name is given: the
+// sheet image, an image of the series, through a link too. Nothing is written.
+TEST_F(ExportAtlasTest, AnExportOverAFileTheDocumentIsMadeFromIsRefused) {
+  writeBytes(dir.file("sheet.png"), "the sheet");
+  writeBytes(dir.file("b.png"), "an image");
+  std::filesystem::create_symlink(dir.file("sheet.png"), dir.file("link.png"));
+  struct Case {
+    DocType type;
+    bool atlas;
+    const char* chosen;
+    const char* input;
+  };
+  for (const Case& c : {Case{DocType::SpriteSheet, false, "sheet.png", "sheet.png"},
+                        Case{DocType::SpriteSheet, true, "link", "sheet.png"},
+                        Case{DocType::ImageSeries, true, "b.png", "b.png"},
+                        Case{DocType::ImageSeries, false, "b", "b.png"}}) {
+    SCOPED_TRACE(c.chosen);
+    doc.docType = c.type;
+    doc.sourceFile = dir.file("sheet.png");
+    doc.sourceDirectory = dir.path().string() + "/";
+    doc.seriesFiles = std::make_shared<const std::vector<std::string>>(
+        std::vector<std::string>{"a.png", "b.png"});
+    t.ui.messages.clear();
+    t.ui.saveAnswers.push_back(dir.file(c.chosen));
+    t.ui.choiceAnswers.push_back(0);
+    c.atlas ? exportAtlas(t.program) : exportSheet(t.program);
+    ASSERT_EQ(t.ui.messages.size(), 1u);
+    EXPECT_EQ(t.ui.messages[0].title, "Error");
+    EXPECT_NE(t.ui.messages[0].text.find("which the document is made from"), std::string::npos);
+    EXPECT_NE(t.ui.messages[0].text.find(c.input), std::string::npos);
+  }
+  EXPECT_EQ(readBytes(dir.file("sheet.png")), "the sheet");
+  EXPECT_EQ(readBytes(dir.file("b.png")), "an image");
+  EXPECT_EQ(namesIn(dir.path()).size(), 3u) << "no data file either";
+}
+
 }  // namespace
 }  // namespace tessaly::testing
