@@ -1,5 +1,8 @@
 #include "files/path_text.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace tessaly {
 
 namespace {
@@ -7,6 +10,8 @@ namespace {
 bool isSeparator(char c) {
   return c == '\\' || c == '/';
 }
+
+constexpr std::string_view kImageExtensions[] = {"png", "jpg", "jpeg", "bmp"};
 
 std::size_t afterLastSeparator(std::string_view path) {
   const std::size_t at = path.find_last_of("\\/");
@@ -33,6 +38,20 @@ std::optional<std::string> extensionOf(std::string_view path) {
     }
   }
   return std::nullopt;
+}
+
+bool hasExtensionInAnyCase(std::string_view path, std::string_view extension) {
+  const std::optional<std::string> found = extensionOf(path);
+  return found && std::equal(found->begin(), found->end(), extension.begin(), extension.end(),
+                             [](unsigned char a, unsigned char b) {
+                               return std::tolower(a) == std::tolower(b);
+                             });
+}
+
+bool isImageFileName(std::string_view path) {
+  return std::any_of(
+      std::begin(kImageExtensions), std::end(kImageExtensions),
+      [&](std::string_view extension) { return hasExtensionInAnyCase(path, extension); });
 }
 
 std::string withExtension(const std::string& path, std::string_view extension) {

@@ -15,6 +15,11 @@ std::string fileNamePart(std::string_view path);
 // space comes first, when there is no ".", or when the "." starts the name or follows a
 // separator.
 std::optional<std::string> extensionOf(std::string_view path);
+// True when the extension of path is extension written in any case ("PNG" and "Png" are "png").
+bool hasExtensionInAnyCase(std::string_view path, std::string_view extension);
+// True when the extension of path names an image the program reads: png, jpg, jpeg or bmp, in
+// any case. Every folder listing and every drop chooses its images by this.
+bool isImageFileName(std::string_view path);
 // path with "." + extension appended unless its extension is exactly extension (case-sensitive).
 std::string withExtension(const std::string& path, std::string_view extension);
 

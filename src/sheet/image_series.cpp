@@ -14,11 +14,6 @@ namespace tessaly {
 
 namespace {
 
-bool isImageFileName(const std::string& name) {
-  const std::optional<std::string> extension = extensionOf(name);
-  return extension == "png" || extension == "jpg" || extension == "bmp" || extension == "jpeg";
-}
-
 // At most this many names of files that did not decode are kept for a message.
 constexpr std::size_t kNamedUnreadable = 3;
 

@@ -11,8 +11,8 @@
 
 namespace tessaly {
 
-// The names of the regular files of directory whose extension is exactly png, jpg, bmp or jpeg,
-// in natural order; empty when the directory cannot be listed.
+// The names of the regular files of directory whose extension is png, jpg, bmp or jpeg in any
+// case, in natural order; empty when the directory cannot be listed.
 std::vector<std::string> listImageFiles(const std::string& directory);
 
 struct ImageSeriesLoad {

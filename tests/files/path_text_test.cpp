@@ -44,5 +44,14 @@ TEST(PathText, ExtensionOfNames) {
   EXPECT_EQ(extensionOf("a."), "");
 }
 
+TEST(PathText, ImageFileNamesInAnyCase) {
+  for (const char* name : {"a.png", "b.PNG", "dir/c.Jpg", "d.jpeg", "e.BMP", "f.x.Png"})
+    EXPECT_TRUE(isImageFileName(name)) << name;
+  for (const char* name : {"a.txt", ".PNG", "dir/.png", "a.png old", "a.pngs", "a.png.txt", "png"})
+    EXPECT_FALSE(isImageFileName(name)) << name;
+  EXPECT_TRUE(hasExtensionInAnyCase("hero.ANF", "anf"));
+  EXPECT_FALSE(hasExtensionInAnyCase("hero.an", "anf"));
+}
+
 }  // namespace
 }  // namespace tessaly

@@ -38,6 +38,19 @@ TEST(ImageSeries, CountsTheFilesAndThoseThatDoNotDecode) {
   EXPECT_EQ(doc.previewCountdown, 3);
 }
 
+// The extension is matched in any case: a folder written by a camera or another system loses no
+// frame.
+TEST(ImageSeries, ListsImageExtensionsWrittenInAnyCase) {
+  TempDir dir;
+  for (const char* name : {"walk1.png", "walk2.PNG", "walk3.Png", "walk4.JPG", "walk5.Jpeg",
+                           "walk6.bMp", "walk7.pngx", "walk8.PNG.txt"}) {
+    writeBytes(dir.file(name), "listed by name alone");
+  }
+  EXPECT_EQ(listImageFiles(dir.path().string() + "/"),
+            (std::vector<std::string>{"walk1.png", "walk2.PNG", "walk3.Png", "walk4.JPG",
+                                      "walk5.Jpeg", "walk6.bMp"}));
+}
+
 TEST(ImageSeries, AFolderWithoutImagesChangesOnlyTheFrameCount) {
   TempDir dir;
   writeBytes(dir.file("notes.txt"), "not listed");

@@ -1,9 +1,6 @@
 #include "app/commands/dropped_files.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 #include "files/path_text.h"
@@ -11,18 +8,6 @@
 namespace tessaly {
 
 namespace {
-
-std::string lowerExtension(const std::string& path) {
-  std::string extension = extensionOf(fileNamePart(path)).value_or("");
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
-
-bool isImageName(const std::string& path) {
-  const std::string extension = lowerExtension(path);
-  return extension == "png" || extension == "jpg" || extension == "jpeg" || extension == "bmp";
-}
 
 bool isFolder(const std::string& path) {
   std::error_code error;
@@ -65,14 +50,14 @@ DroppedFiles whatDroppedFilesOpen(const std::vector<std::string>& paths) {
     if (isFolder(path)) {
       return {DroppedFiles::Kind::Series, path.ends_with('/') ? path : path + "/", {}};
     }
-    if (lowerExtension(path) == "anf") return {DroppedFiles::Kind::Document, path, {}};
-    if (isImageName(path)) return {DroppedFiles::Kind::SpriteSheet, path, {}};
+    if (hasExtensionInAnyCase(path, "anf")) return {DroppedFiles::Kind::Document, path, {}};
+    if (isImageFileName(path)) return {DroppedFiles::Kind::SpriteSheet, path, {}};
     return refused(path);
   }
   // Several images open their folder as a series: they must all lie in that one folder.
   for (const std::string& path : paths) {
-    if (isFolder(path) || lowerExtension(path) == "anf") return refusedWithOthers(path);
-    if (!isImageName(path)) return refused(path);
+    if (isFolder(path) || hasExtensionInAnyCase(path, "anf")) return refusedWithOthers(path);
+    if (!isImageFileName(path)) return refused(path);
   }
   const std::string folder = directoryPart(paths.front());
   for (const std::string& path : paths) {
