@@ -45,7 +45,7 @@ struct SeriesRun {
   TestProgram t;
 };
 
-TEST(OpenImageSeries, TakesRegularFilesWithExactImageExtensionsInOrder) {
+TEST(OpenImageSeries, TakesRegularFilesWithImageExtensionsInAnyCaseInOrder) {
   TempDir dir;
   writeImage(dir, "d.jpeg", 40);
   writeImage(dir, "b.jpg", 20);
@@ -61,10 +61,10 @@ TEST(OpenImageSeries, TakesRegularFilesWithExactImageExtensionsInOrder) {
   const Document& doc = run.t.doc;
 
   EXPECT_TRUE(run.t.ui.messages.empty());
-  EXPECT_EQ(run.frameWidths(), (std::vector<int>{10, 20, 30, 40}));
-  EXPECT_EQ(doc.frames.length(), 5u);
-  EXPECT_FALSE(imageExists(doc.frames[4].image));
-  EXPECT_EQ(doc.previewCountdown, 4);
+  EXPECT_EQ(run.frameWidths(), (std::vector<int>{10, 20, 30, 40, 50}));
+  EXPECT_EQ(doc.frames.length(), 6u);
+  EXPECT_FALSE(imageExists(doc.frames[5].image));
+  EXPECT_EQ(doc.previewCountdown, 5);
   EXPECT_EQ(doc.sourceDirectory, dir.path().string() + "/");
   EXPECT_EQ(doc.frameW, 10);
   EXPECT_EQ(doc.frameH, 8);
