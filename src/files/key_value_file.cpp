@@ -8,6 +8,8 @@
 #include <iterator>
 #include <utility>
 
+#include "files/text_encoding.h"
+
 namespace tessaly {
 
 namespace {
@@ -27,60 +29,6 @@ std::string_view trimStart(std::string_view text) {
 std::string_view trimEnd(std::string_view text) {
   const std::size_t last = text.find_last_not_of(kBlanks);
   return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
-// True when bytes are well-formed UTF-8 holding at least one character of two or more bytes:
-// text in another 8-bit encoding almost never reads so, while plain ASCII reads the same either
-// way and stays ISO-8859-1.
-bool isMultiByteUtf8(std::string_view bytes) {
-  bool multiByte = false;
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    std::size_t length = 1;
-    std::uint32_t code = lead;
-    if (lead >= 0x80) {
-      if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-      } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-      } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-      } else {
-        return false;
-      }
-      if (i + length > bytes.size()) return false;
-      for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(bytes[i + k]);
-        if ((next & 0xC0) != 0x80) return false;
-        code = code << 6 | (next & 0x3Fu);
-      }
-      // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-      const std::uint32_t least = length == 3 ? 0x800 : length == 4 ? 0x10000 : 0x80;
-      if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
-      multiByte = true;
-    }
-    i += length;
-  }
-  return multiByte;
-}
-
-// Every byte is one character; 80..FF become U+0080..U+00FF, two bytes each in UTF-8.
-std::string latin1ToUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      text += c;
-    } else {
-      text += static_cast<char>(0xC0 | (byte >> 6));
-      text += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return text;
 }
 
 void parseLine(std::string_view line, std::vector<KeyValueFile::Entry>& entries) {
