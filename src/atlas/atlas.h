@@ -18,6 +18,9 @@ struct AtlasRect {
 
 struct AtlasFrame {
   std::string name;
+  // The file extension name ends in (".png" for "frame_0003.png"), left out by the formats that
+  // name frames without one; empty when the name has none (a frame named after its file).
+  std::string extension;
   AtlasRect frame;             // the stored pixels on their page
   bool trimmed = false;        // true when frame is only part of the whole frame
   AtlasRect spriteSourceSize;  // that part, relative to the whole frame
@@ -47,5 +50,7 @@ struct Atlas {
 
 // The name frame index gets in atlas data and as a sliced file: "frame_0000.png", ...
 std::string frameFileName(int index);
+// The extension of those names, ".png".
+inline constexpr const char* kFrameFileExtension = ".png";
 
 }  // namespace tessaly

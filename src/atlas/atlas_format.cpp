@@ -55,6 +55,22 @@ std::string textOf(const Atlas& atlas, AtlasFormat format) {
   return {};
 }
 
+std::string namesRefusal(const Atlas& atlas, AtlasFormat format) {
+  switch (format) {
+    case AtlasFormat::JsonHash:
+    case AtlasFormat::JsonArray:
+      return jsonNamesRefusal(atlas);
+    case AtlasFormat::Libgdx:
+      return libgdxNamesRefusal(atlas);
+    case AtlasFormat::Css:
+      return cssNamesRefusal(atlas);
+    case AtlasFormat::Godot:
+    case AtlasFormat::Godot3:
+      return {};
+  }
+  return {};
+}
+
 }  // namespace
 
 namespace {
@@ -119,27 +135,28 @@ std::string numberedPath(const std::string& path, int number) {
   return (p.parent_path() / (p.stem().string() + suffix + p.extension().string())).string();
 }
 
-std::vector<AtlasDataFile> atlasDataFiles(const Atlas& atlas, AtlasFormat format,
-                                          const std::string& dataPath,
-                                          const std::vector<std::string>& pagePaths) {
-  std::vector<AtlasDataFile> files;
-  const bool filePerPage =
-      atlas.multipage && (format == AtlasFormat::JsonArray || format == AtlasFormat::Css);
-  if (filePerPage) {
-    for (std::size_t page = 0; page < atlas.pages.size(); ++page) {
-      Atlas one = pageAtlas(atlas, page);
-      const std::string path = numberedPath(dataPath, static_cast<int>(page));
-      one.pages.front().image = relativeReference(pagePaths[page], path);
-      files.push_back({path, textOf(one, format)});
-    }
-    return files;
-  }
+AtlasData atlasDataFiles(const Atlas& atlas, AtlasFormat format, const std::string& dataPath,
+                         const std::vector<std::string>& pagePaths) {
+  // Per-page files lie beside dataPath, so every file refers to the pages alike.
   Atlas named = atlas;
   for (std::size_t page = 0; page < named.pages.size(); ++page) {
     named.pages[page].image = relativeReference(pagePaths[page], dataPath);
   }
-  files.push_back({dataPath, textOf(named, format)});
-  return files;
+  if (std::string refusal = namesRefusal(named, format); !refusal.empty()) {
+    return {{}, "cannot write " + dataPath + ": " + refusal};
+  }
+  AtlasData data;
+  const bool filePerPage =
+      atlas.multipage && (format == AtlasFormat::JsonArray || format == AtlasFormat::Css);
+  if (filePerPage) {
+    for (std::size_t page = 0; page < named.pages.size(); ++page) {
+      data.files.push_back(
+          {numberedPath(dataPath, static_cast<int>(page)), textOf(pageAtlas(named, page), format)});
+    }
+  } else {
+    data.files.push_back({dataPath, textOf(named, format)});
+  }
+  return data;
 }
 
 }  // namespace tessaly

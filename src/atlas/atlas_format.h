@@ -38,16 +38,31 @@ struct AtlasDataFile {
   std::string text;
 };
 
+struct AtlasData {
+  std::vector<AtlasDataFile> files;
+  // Empty, or why the format cannot hold the names the atlas uses, naming them (then there are
+  // no files).
+  std::string refusal;
+};
+
 // The data files of atlas in format, the first at dataPath. A format with a multi-page form
 // writes one file; json-array and css write one file per page of a multi-page atlas, numbered
 // as pages are (numberedPath). pagePaths are where the page images are written; the data refers
-// to them relative to its own folder.
-std::vector<AtlasDataFile> atlasDataFiles(const Atlas& atlas, AtlasFormat format,
-                                          const std::string& dataPath,
-                                          const std::vector<std::string>& pagePaths);
+// to them relative to its own folder. Names are written as UTF-8 (a name that is not UTF-8 is
+// read as ISO-8859-1) with the format's escapes; a name the format cannot represent, or two names
+// it would write alike, refuse the whole atlas.
+AtlasData atlasDataFiles(const Atlas& atlas, AtlasFormat format, const std::string& dataPath,
+                         const std::vector<std::string>& pagePaths);
 
 // "dir/name.ext" with "-N" before its extension: "dir/name-N.ext".
 std::string numberedPath(const std::string& path, int number);
+
+// Why a format cannot hold the names of an atlas whose pages name their images, naming them;
+// empty when it can. Godot resources name only their pages and animation, which they can always
+// hold.
+std::string jsonNamesRefusal(const Atlas& atlas);
+std::string libgdxNamesRefusal(const Atlas& atlas);
+std::string cssNamesRefusal(const Atlas& atlas);
 
 // The text of each format for an atlas whose pages name their images.
 std::string jsonAtlasText(const Atlas& atlas, bool asArray);

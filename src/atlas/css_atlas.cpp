@@ -1,10 +1,12 @@
-// Atlas data as CSS: one class per frame, named after the frame without ".png", showing the
-// frame's part of the page image at the frame's size.
+// Atlas data as CSS: one class per frame, named after the frame without its extension, showing
+// the frame's part of the page image at the frame's size.
 #include <cctype>
 #include <cstdio>
 
 #include "atlas/atlas_format.h"
 #include "atlas/data_text.h"
+#include "atlas/name_check.h"
+#include "files/text_encoding.h"
 
 namespace tessaly {
 
@@ -14,14 +16,17 @@ bool plainIdentifierChar(unsigned char c) {
   return std::isalnum(c) || c == '_' || c == '-' || c >= 0x80;
 }
 
-// A CSS class name for text: characters an identifier cannot hold, and a leading digit (or a
-// digit after a leading hyphen), as hexadecimal escapes.
-std::string cssIdentifier(const std::string& text) {
+// The class name of a frame, serialised as CSS identifiers are (CSS Syntax): characters an
+// identifier cannot hold, a leading digit (or a digit after a leading hyphen) and a lone hyphen
+// as hexadecimal escapes; the name as UTF-8. Empty for a frame whose name is its extension.
+std::string className(const AtlasFrame& frame) {
+  const std::string text = asUtf8(baseName(frame));
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     const bool leadingDigit = std::isdigit(c) && (i == 0 || (i == 1 && text[0] == '-'));
-    if (plainIdentifierChar(c) && !leadingDigit) {
+    const bool loneHyphen = c == '-' && text.size() == 1;
+    if (plainIdentifierChar(c) && !leadingDigit && !loneHyphen) {
       out += static_cast<char>(c);
     } else {
       char escape[8];
@@ -29,7 +34,7 @@ std::string cssIdentifier(const std::string& text) {
       out += escape;
     }
   }
-  return out.empty() ? "_" : out;
+  return out;
 }
 
 std::string pixels(int value) {
@@ -38,15 +43,26 @@ std::string pixels(int value) {
 
 }  // namespace
 
+std::string cssNamesRefusal(const Atlas& atlas) {
+  NameCheck check;
+  for (const AtlasPage& page : atlas.pages) {
+    for (const AtlasFrame& frame : page.frames) {
+      const std::string name = className(frame);
+      if (name.empty()) {
+        check.unwritable(frame.name);
+      } else {
+        check.written(frame.name, "." + name);
+      }
+    }
+  }
+  return check.refusal("CSS", "a class needs a name");
+}
+
 std::string cssAtlasText(const Atlas& atlas) {
   std::string out;
   for (const AtlasPage& page : atlas.pages) {
     for (const AtlasFrame& f : page.frames) {
-      std::string name = f.name;
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) {
-        name.resize(name.size() - 4);
-      }
-      out += "." + cssIdentifier(name) + " { width: " + pixels(f.frame.w) +
+      out += "." + className(f) + " { width: " + pixels(f.frame.w) +
              "; height: " + pixels(f.frame.h) + "; background: url(" +
              quotedText(page.image, "\\%x ") + ") no-repeat " + pixels(-f.frame.x) + " " +
              pixels(-f.frame.y) + "; }\n";

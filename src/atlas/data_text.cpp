@@ -3,11 +3,13 @@
 #include <charconv>
 #include <cstdio>
 
+#include "files/text_encoding.h"
+
 namespace tessaly {
 
 std::string quotedText(const std::string& text, const char* controlEscape) {
   std::string out = "\"";
-  for (const char c : text) {
+  for (const char c : asUtf8(text)) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
@@ -20,6 +22,12 @@ std::string quotedText(const std::string& text, const char* controlEscape) {
     }
   }
   return out + '"';
+}
+
+std::string baseName(const AtlasFrame& frame) {
+  const std::string& name = frame.name;
+  if (frame.extension.empty() || !name.ends_with(frame.extension)) return name;
+  return name.substr(0, name.size() - frame.extension.size());
 }
 
 std::string numberText(double value) {

@@ -50,7 +50,7 @@ AtlasRect scaled(const AtlasRect& r, const AxisMap& mx, const AxisMap& my) {
 
 std::string frameFileName(int index) {
   char name[32];
-  std::snprintf(name, sizeof name, "frame_%04d.png", index);
+  std::snprintf(name, sizeof name, "frame_%04d%s", index, kFrameFileExtension);
   return name;
 }
 
@@ -128,6 +128,7 @@ Atlas describeSheet(const Document& doc, const std::string& animationName, Expor
 
     AtlasFrame frame;
     frame.name = frameFileName(i);
+    frame.extension = kFrameFileExtension;
     frame.frame = {cx0, cy0, cx1 - cx0, cy1 - cy0};
     frame.trimmed = cx0 != x0 || cx1 != x1 || cy0 != y0 || cy1 != y1;
     frame.spriteSourceSize = {cx0 - x0, cy0 - y0, cx1 - cx0, cy1 - cy0};

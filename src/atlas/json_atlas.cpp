@@ -5,6 +5,8 @@
 
 #include "atlas/atlas_format.h"
 #include "atlas/data_text.h"
+#include "atlas/name_check.h"
+#include "files/text_encoding.h"
 
 namespace tessaly {
 
@@ -122,6 +124,15 @@ std::string multiPage(const Atlas& atlas) {
 }
 
 }  // namespace
+
+std::string jsonNamesRefusal(const Atlas& atlas) {
+  NameCheck check;
+  for (const AtlasPage& page : atlas.pages) {
+    for (const AtlasFrame& frame : page.frames)
+      check.written(frame.name, visibleName(asUtf8(frame.name)));
+  }
+  return check.refusal("JSON", {});
+}
 
 std::string jsonAtlasText(const Atlas& atlas, bool asArray) {
   if (atlas.pages.empty()) return {};

@@ -231,6 +231,7 @@ PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptio
     const Stored& s = stored[std::size_t(p.stored)];
     AtlasFrame frame;
     frame.name = frames[i].name;
+    frame.extension = frames[i].extension;
     frame.frame = {s.x, s.y, p.trim.w, p.trim.h};
     frame.spriteSourceSize = p.trim;
     frame.sourceW = p.sourceW;

@@ -16,6 +16,7 @@ enum class AtlasLayout { Grid, MaxRects };
 
 struct PackFrame {
   std::string name;
+  std::string extension;  // the extension name ends in, as AtlasFrame::extension
   SharedImage image;
 };
 

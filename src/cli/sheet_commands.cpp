@@ -156,13 +156,14 @@ int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliO
   atlas.animationName = fs::path(pngPath).stem().string();
   const std::vector<std::string> pagePaths = atlasPagePaths(pngPath, pages.size(), atlas.multipage);
   progress.show("writing " + filesText(pagePaths));
-  std::vector<AtlasDataFile> data;
+  AtlasData data;
   if (!dataPath(options).empty()) {
     data = atlasDataFiles(atlas, dataFormat(options), dataPath(options), pagePaths);
+    if (!data.refusal.empty()) return reportFailure(err, data.refusal);
   }
   const std::vector<NumberedFiles> stale =
-      stalePages(atlas, pngPath, pages.size(), data, dataPath(options));
-  if (const auto failure = writeAtlasFiles(pages, pagePaths, data, stale)) {
+      stalePages(atlas, pngPath, pages.size(), data.files, dataPath(options));
+  if (const auto failure = writeAtlasFiles(pages, pagePaths, data.files, stale)) {
     return reportFailure(err, cannotWrite(failure->path, failure->cause));
   }
   return kExitSuccess;
@@ -210,23 +211,24 @@ int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progre
 }
 
 // The frames of a loaded series with their atlas names; an empty text, or why they cannot be
-// named so (two files of one name with different extensions).
+// named so (two files of one name with different extensions). A series file's name is a name in
+// its folder, so a backslash in it is an ordinary character.
 std::string nameFrames(const Document& doc, bool sourceNames, std::vector<PackFrame>& frames) {
   std::map<std::string, std::string> files;  // name -> the file that gave it
   for (int i = 0; i < doc.frameCount; ++i) {
     const FrameEntry& entry = doc.frames[std::size_t(i)];
-    std::string name = frameFileName(i);
-    if (sourceNames) {
-      const std::string* file = doc.seriesFileName(entry.source.index);
-      const std::string fileName = file != nullptr ? fileNamePart(*file) : name;
-      name = fs::path(fileName).stem().string();
-      const auto [found, added] = files.emplace(name, fileName);
-      if (!added) {
-        return "the files " + found->second + " and " + fileName + " would both be named " + name +
-               " (--names source)";
-      }
+    const std::string* file = doc.seriesFileName(entry.source.index);
+    if (!sourceNames || file == nullptr) {
+      frames.push_back({frameFileName(i), kFrameFileExtension, entry.image});
+      continue;
     }
-    frames.push_back({std::move(name), entry.image});
+    std::string name = fs::path(*file).stem().string();
+    const auto [found, added] = files.emplace(name, *file);
+    if (!added) {
+      return "the files " + found->second + " and " + *file + " would both be named " + name +
+             " (--names source)";
+    }
+    frames.push_back({std::move(name), {}, entry.image});
   }
   return {};
 }

@@ -20,10 +20,13 @@ Atlas twoPageAtlas() {
   atlas.animationName = "walk \"fast\"";
   atlas.frameDurationMs = 31;
   AtlasPage first{"w-0.png", 32, 16, {}};
-  first.frames.push_back({"frame_0000.png", {0, 0, 6, 5}, true, {2, 1, 6, 5}, 10, 8, 0, 0, {}});
-  first.frames.push_back({"frame_0001.png", {8, 0, 10, 8}, false, {0, 0, 10, 8}, 10, 8, 0, 0, {}});
+  first.frames.push_back(
+      {"frame_0000.png", ".png", {0, 0, 6, 5}, true, {2, 1, 6, 5}, 10, 8, 0, 0, {}});
+  first.frames.push_back(
+      {"frame_0001.png", ".png", {8, 0, 10, 8}, false, {0, 0, 10, 8}, 10, 8, 0, 0, {}});
   AtlasPage second{"w-1.png", 16, 16, {}};
-  second.frames.push_back({"frame_0002.png", {0, 0, 10, 8}, false, {0, 0, 10, 8}, 10, 8, 0, 0, {}});
+  second.frames.push_back(
+      {"frame_0002.png", ".png", {0, 0, 10, 8}, false, {0, 0, 10, 8}, 10, 8, 0, 0, {}});
   atlas.pages = {first, second};
   atlas.animation = {"frame_0001.png", "frame_0002.png"};
   return atlas;
@@ -156,7 +159,8 @@ TEST(AtlasFormat, AMultipageJsonHashIsPhasersMultiatlas) {
 TEST(AtlasFormat, PerPageFormatsWriteOneFileForEachPage) {
   const Atlas atlas = twoPageAtlas();
   const auto files =
-      atlasDataFiles(atlas, AtlasFormat::JsonArray, "d/w.json", {"d/img/w-0.png", "d/img/w-1.png"});
+      atlasDataFiles(atlas, AtlasFormat::JsonArray, "d/w.json", {"d/img/w-0.png", "d/img/w-1.png"})
+          .files;
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[1].path, "d/w-1.json");
   const auto json = StrictJsonReader::read(files[1].text);
@@ -165,8 +169,9 @@ TEST(AtlasFormat, PerPageFormatsWriteOneFileForEachPage) {
   EXPECT_EQ((*json)["frames"].array()[0]["filename"].text(), "frame_0002.png");
   EXPECT_EQ((*json)["animations"]["walk \"fast\""].array().size(), 1u);
 
-  EXPECT_EQ(atlasDataFiles(atlas, AtlasFormat::Libgdx, "w.atlas", {"w-0.png", "w-1.png"}).size(),
-            1u);
+  EXPECT_EQ(
+      atlasDataFiles(atlas, AtlasFormat::Libgdx, "w.atlas", {"w-0.png", "w-1.png"}).files.size(),
+      1u);
 }
 
 }  // namespace

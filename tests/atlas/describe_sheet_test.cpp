@@ -69,7 +69,7 @@ TEST(DescribeSheet, EachFrameLastsThePreviewDelayPlusOneTickOfAMillisecond) {
     const Atlas atlas = describeSheet(doc, "walk");
     EXPECT_EQ(atlas.frameDurationMs, ms) << "delay " << delay;
     const auto json = StrictJsonReader::read(
-        atlasDataFiles(atlas, AtlasFormat::JsonHash, "walk.json", {"walk.png"})[0].text);
+        atlasDataFiles(atlas, AtlasFormat::JsonHash, "walk.json", {"walk.png"}).files[0].text);
     ASSERT_TRUE(json.has_value());
     EXPECT_EQ((*json)["frames"]["frame_0001.png"]["duration"].number(), ms);
   }

@@ -8,10 +8,11 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 
 #include "cli_test_files.h"
 #include "files/image_io.h"
+#include "support/css_rules_reader.h"
+#include "support/libgdx_atlas_reader.h"
 #include "support/strict_json.h"
 
 namespace tessaly::testing {
@@ -118,56 +119,46 @@ Records readGodot(const std::string& text, bool v4) {
   return records;
 }
 
-// libGDX: a page header after each blank line, then regions of seven lines.
+// libGDX: pages and regions as libGDX's reader takes them.
 Records readLibgdx(const std::string& text) {
   Records records;
-  std::istringstream in(text);
-  std::string line, page;
-  bool header = false;
-  while (std::getline(in, line)) {
-    if (line.empty()) {
-      header = true;
-      continue;
+  for (const LibgdxPage& page : LibgdxAtlasReader::read(text)) {
+    EXPECT_EQ(page.fields.count("size"), 1u) << page.file;
+    for (const LibgdxRegion& region : page.regions) {
+      const auto number = [&](const char* field, std::size_t value) {
+        return std::stoi(region.fields.at(field).at(value));
+      };
+      const int h = number("size", 1), oh = number("orig", 1);
+      char name[64];
+      std::snprintf(name, sizeof name, "%s_%04d", region.name.c_str(), region.index);
+      // libGDX counts the offset from the bottom of the whole frame.
+      records[name] = {page.file,
+                       number("xy", 0),
+                       number("xy", 1),
+                       number("size", 0),
+                       h,
+                       number("offset", 0),
+                       oh - number("offset", 1) - h,
+                       number("orig", 0),
+                       oh};
     }
-    if (header) {
-      page = line;
-      for (const char* field : {"size: ", "format: ", "filter: ", "repeat: "}) {
-        std::getline(in, line);
-        EXPECT_TRUE(line.starts_with(field)) << line;
-      }
-      header = false;
-      continue;
-    }
-    std::string fields[6];
-    const char* keys[6] = {
-        "  rotate: ", "  xy: ", "  size: ", "  orig: ", "  offset: ", "  index: "};
-    for (int k = 0; k < 6; ++k) {
-      std::getline(in, fields[k]);
-      EXPECT_TRUE(fields[k].starts_with(keys[k])) << fields[k];
-      fields[k] = fields[k].substr(std::string(keys[k]).size());
-    }
-    int x = 0, y = 0, w = 0, h = 0, ow = 0, oh = 0, ox = 0, oy = 0, index = 0;
-    EXPECT_EQ(std::sscanf(fields[1].c_str(), "%d, %d", &x, &y), 2) << fields[1];
-    EXPECT_EQ(std::sscanf(fields[2].c_str(), "%d, %d", &w, &h), 2) << fields[2];
-    EXPECT_EQ(std::sscanf(fields[3].c_str(), "%d, %d", &ow, &oh), 2) << fields[3];
-    EXPECT_EQ(std::sscanf(fields[4].c_str(), "%d, %d", &ox, &oy), 2) << fields[4];
-    EXPECT_EQ(std::sscanf(fields[5].c_str(), "%d", &index), 1) << fields[5];
-    char name[32];
-    std::snprintf(name, sizeof name, "%s_%04d", line.c_str(), index);
-    // libGDX counts the offset from the bottom of the whole frame.
-    records[name] = {page, x, y, w, h, ox, oh - oy - h, ow, oh};
   }
   return records;
 }
 
 Records readCss(const std::string& text) {
   Records records;
-  const std::regex rule(
-      R"re(\.(\w+) \{ width: (\d+)(?:px)?; height: (\d+)(?:px)?; )re"
-      R"re(background: url\("([^"]+)"\) no-repeat (-?\d+)(?:px)? (-?\d+)(?:px)?; \})re");
-  for (std::sregex_iterator it(text.begin(), text.end(), rule), end; it != end; ++it) {
-    const std::smatch& m = *it;
-    records[m[1]] = {m[4], -std::stoi(m[5]), -std::stoi(m[6]), std::stoi(m[2]), std::stoi(m[3])};
+  const auto rules = CssRulesReader::read(text);
+  EXPECT_TRUE(rules.has_value()) << text;
+  if (!rules) return records;
+  const std::regex box(R"re( width: (\d+)(?:px)?; height: (\d+)(?:px)?; )re"
+                       R"re(background: url\(\) no-repeat (-?\d+)(?:px)? (-?\d+)(?:px)?; )re");
+  for (const CssRule& rule : *rules) {
+    std::smatch m;
+    EXPECT_TRUE(std::regex_match(rule.declarations, m, box)) << rule.declarations;
+    if (m.empty()) continue;
+    records[rule.className] = {rule.url, -std::stoi(m[3]), -std::stoi(m[4]), std::stoi(m[1]),
+                               std::stoi(m[2])};
   }
   return records;
 }
@@ -310,6 +301,59 @@ TEST(AtlasFormats, SeveralPagesAreDescribedInEachFormatsOwnWay) {
     EXPECT_GE(pages.size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(out.file("s.png")));
     expectRecordsMatch(records, frames, out, format != "css");
+  }
+}
+
+// Frames named after files of every name: the data reads back with the names as meant (a name
+// that is not UTF-8 as ISO-8859-1, a backslash as an ordinary character, only the extension
+// that is there left out), or the command refuses, naming the file, and writes nothing.
+TEST(AtlasFormats, FilesOfEveryNameGiveValidDataOrARefusalByName) {
+  const struct {
+    std::vector<std::string> files;
+    std::string sheet;
+    std::string format;
+    std::set<std::string> names;  // the frames the data names; empty when refused
+    std::string refused;          // what the refusal names
+  } cases[] = {
+      {{"caf\xE9.png", "left\\b.png", "right\\b.png"},
+       "s.png",
+       "json-hash",
+       {"caf\xC3\xA9", "left\\b", "right\\b"},
+       ""},
+      {{"x.png.png", "x.PNG"}, "s.png", "css", {"x.png", "x"}, ""},
+      {{"walk1.png", "boss:idle.png"}, "s.png", "libgdx", {}, "\"boss:idle\""},
+      {{"walk1.png"}, "level:1.png", "libgdx", {}, "\"level:1.png\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.files.back() + " " + c.format);
+    TempDir in, out;
+    for (const std::string& file : c.files)
+      writePng(in.file(file), 4, 4, packRGBA(9, 8, 7, 255));
+    const CliRun run =
+        runCommandLine({"pack", in.path().string(), "-o", out.file(c.sheet), "--names", "source",
+                        "--format", c.format, "--data", out.file("s.data")});
+    if (!c.refused.empty()) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find(c.refused), std::string::npos) << run.err;
+      EXPECT_TRUE(namesUnder(out.path()).empty());
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = readText(out.file("s.data"));
+    std::set<std::string> names;
+    if (c.format == "css") {
+      const auto rules = CssRulesReader::read(text);
+      ASSERT_TRUE(rules.has_value()) << text;
+      for (const CssRule& rule : *rules)
+        names.insert(rule.className);
+    } else {
+      const auto json = StrictJsonReader::read(text);
+      ASSERT_TRUE(json.has_value()) << text;
+      for (const auto& [name, frame] : (*json)["frames"].object()) {
+        if (name.find_first_not_of("0123456789") != std::string::npos) names.insert(name);
+      }
+    }
+    EXPECT_EQ(names, c.names) << text;
   }
 }
 

@@ -1,5 +1,6 @@
 // A small strict JSON reader for checking the atlas files: the grammar of RFC 8259 and nothing
-// more (no trailing commas, no comments, no single quotes, no leading zeros, no bare words).
+// more (no trailing commas, no comments, no single quotes, no leading zeros, no bare words, and
+// text that is well-formed UTF-8).
 #pragma once
 
 #include <cctype>
@@ -32,6 +33,37 @@ struct JsonValue {
   // Member key of an object; throws std::out_of_range when missing.
   const JsonValue& operator[](const std::string& key) const { return object().at(key); }
 };
+
+// The length of the UTF-8 character of several bytes at text[at]: 0 when it is not one (an
+// overlong form, a surrogate, a value past U+10FFFF, a cut or stray byte).
+inline std::size_t utf8CharacterLength(const std::string& text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
+  unsigned code = lead & (0x7Fu >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = code << 6 | (next & 0x3Fu);
+  }
+  const unsigned least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+  return length;
+}
+
+// True when text is well-formed UTF-8, as every data file must be.
+inline bool isUtf8Text(const std::string& text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+    } else if (const std::size_t length = utf8CharacterLength(text, at); length > 0) {
+      at += length;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
 
 class StrictJsonReader {
  public:
@@ -112,6 +144,10 @@ class StrictJsonReader {
       const char c = text_[at_++];
       if (c == '"') return true;
       if (static_cast<unsigned char>(c) < 0x20) return false;
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        if (!utf8Character(out)) return false;
+        continue;
+      }
       if (c != '\\') {
         out += c;
         continue;
@@ -138,6 +174,15 @@ class StrictJsonReader {
       }
     }
     return false;
+  }
+
+  // The rest of a character of several bytes whose first byte was just read.
+  bool utf8Character(std::string& out) {
+    const std::size_t length = utf8CharacterLength(text_, at_ - 1);
+    if (length == 0) return false;
+    out.append(text_, at_ - 1, length);
+    at_ += length - 1;
+    return true;
   }
 
   bool number(JsonValue& out) {

@@ -154,8 +154,13 @@ void exportAtlas(Program& program) {
   Atlas atlas = describeSheet(program.doc, std::filesystem::path(path).stem().string(),
                               picture.cropFailed ? ExportMode::Whole : program.doc.exportMode);
   atlas.app = "Tessaly";
-  const auto failure = writeAtlasFiles({picture.image.get()}, {path},
-                                       atlasDataFiles(atlas, format, dataPath, {path}));
+  const AtlasData data = atlasDataFiles(atlas, format, dataPath, {path});
+  if (!data.refusal.empty()) {
+    ui.setBusy(false);
+    ui.messageBox("Error", data.refusal);
+    return;
+  }
+  const auto failure = writeAtlasFiles({picture.image.get()}, {path}, data.files);
   ui.setBusy(false);
   if (failure) ui.messageBox("Error", writeFailureText(failure->path, failure->cause));
 }

@@ -133,5 +133,19 @@ TEST_F(ExportAtlasTest, AnExportOverAFileTheDocumentIsMadeFromIsRefused) {
   EXPECT_EQ(namesIn(dir.path()).size(), 3u) << "no data file either";
 }
 
+// A sheet name libGDX reads as a field, not as its page: nothing is written, and the message
+// names it.
+TEST_F(ExportAtlasTest, ANameTheFormatCannotHoldWritesNothingAndIsNamed) {
+  t.ui.saveAnswers.push_back(dir.file("level:1.png"));
+  t.ui.choiceAnswers.push_back(4);  // libGDX
+  exportAtlas(t.program);
+  EXPECT_TRUE(namesIn(dir.path()).empty());
+  ASSERT_EQ(t.ui.messages.size(), 1u);
+  EXPECT_EQ(t.ui.messages[0].title, "Error");
+  EXPECT_NE(t.ui.messages[0].text.find("\"level:1.png\""), std::string::npos)
+      << t.ui.messages[0].text;
+  EXPECT_EQ(t.ui.busyCalls, (std::vector<bool>{true, false}));
+}
+
 }  // namespace
 }  // namespace tessaly::testing

@@ -1,0 +1,34 @@
+// Whether a data format can hold the names an atlas uses (frame names, page image paths): the
+// names it cannot represent, and names it would write alike, gathered for one message.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessaly {
+
+class NameCheck {
+ public:
+  // name (as the file system gave it) is written as written, which a message may show; two
+  // names written alike clash.
+  void written(const std::string& name, const std::string& written);
+  // name cannot be written in the format at all.
+  void unwritable(const std::string& name);
+
+  // Empty when every name can be written and no two alike; else why not, naming the names.
+  // format is what the data is called ("a libGDX atlas"); rule what its names cannot hold.
+  std::string refusal(std::string_view format, std::string_view rule) const;
+
+ private:
+  std::map<std::string, std::string> nameWritten_;  // written text -> the first name written so
+  std::vector<std::string> unwritable_;
+  std::vector<std::string> clash_;  // the first two names written alike, and how
+};
+
+// name in double quotes as a message shows it: a quote, a backslash, a control character and
+// every byte of a name that is not UTF-8 escaped (\", \\, \xNN), so it shows on one line as it is.
+std::string visibleName(const std::string& name);
+
+}  // namespace tessaly

@@ -1,0 +1,268 @@
+// Every data file is valid for every file name: each format writes hostile names (bytes that are
+// not UTF-8, quotes, backslashes, control characters, what starts no CSS identifier) so that the
+// format's own grammar reads them back as meant, and refuses by name what it cannot represent or
+// would write alike. Each result is read by a reader that follows the format's rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "atlas/atlas_format.h"
+#include "atlas/name_check.h"
+#include "support/css_rules_reader.h"
+#include "support/godot_resource_reader.h"
+#include "support/libgdx_atlas_reader.h"
+#include "support/strict_json.h"
+
+namespace tessaly {
+namespace {
+
+using namespace tessaly::testing;
+using Names = std::multiset<std::string>;
+
+struct NamedFrame {
+  std::string name;       // as the file system gave it
+  std::string extension;  // the extension the name carries
+  std::string meant;      // the name without extension as UTF-8; empty when it is name already
+};
+
+struct Case {
+  const char* what;
+  std::vector<NamedFrame> frames;
+  std::string page;       // the page image's file name
+  std::string pageMeant;  // that as UTF-8; empty when it is page already
+  std::set<AtlasFormat> refusing;
+  std::string refused;  // the name a refusal must show
+};
+
+const Case kCases[] = {
+    {"escapes",
+     {{"quote\"back\\slash", "", ""},
+      {"tab\there", "", ""},
+      {"ctl\x01x", "", ""},
+      {"del\x7f", "", ""},
+      {"{};#.,", "", ""},
+      {"\xE2\x82\xACuro \xE2\x9C\x93", "", ""},
+      {"frame_12.png", ".png", "frame_12"}},
+     "a \"b\"\\c.png",
+     "",
+     {},
+     ""},
+    {"Latin-1 names",
+     {{"caf\xE9", "", "caf\xC3\xA9"}, {"na\xEFve.png", ".png", "na\xC3\xAFve"}},
+     "d\xE9j\xE0.png",
+     "d\xC3\xA9j\xC3\xA0.png",
+     {},
+     ""},
+    {"identifier starts and extensions",
+     {{"-", "", ""},
+      {"9lives", "", ""},
+      {"-9", "", ""},
+      {"--x", "", ""},
+      {"_0003", "", ""},
+      {"x.png", "", ""},
+      {"x", "", ""}},
+     "s.png",
+     "",
+     {},
+     ""},
+    {"a colon",
+     {{"boss:idle", "", ""}, {"boss", "", ""}},
+     "s.png",
+     "",
+     {AtlasFormat::Libgdx},
+     "\"boss:idle\""},
+    {"blanks at either end",
+     {{" lead", "", ""}, {"trail ", "", ""}},
+     "s.png",
+     "",
+     {AtlasFormat::Libgdx},
+     "\" lead\""},
+    {"line breaks",
+     {{"line\nbreak", "", ""}, {"cr\rx", "", ""}},
+     "s.png",
+     "",
+     {AtlasFormat::Libgdx},
+     "\"line\\x0Abreak\""},
+    {"a page name with a colon",
+     {{"a", "", ""}},
+     "level:1.png",
+     "",
+     {AtlasFormat::Libgdx},
+     "\"level:1.png\""},
+    {"names alike as UTF-8",
+     {{"caf\xE9", "", "caf\xC3\xA9"}, {"caf\xC3\xA9", "", ""}},
+     "s.png",
+     "",
+     {AtlasFormat::JsonHash, AtlasFormat::JsonArray, AtlasFormat::Libgdx, AtlasFormat::Css},
+     "\"caf\\xE9\""},
+    {"regions alike",
+     {{"walk_1", "", ""}, {"walk_01", "", ""}},
+     "s.png",
+     "",
+     {AtlasFormat::Libgdx},
+     "\"walk_1\""},
+};
+
+std::string meantName(const NamedFrame& frame) {
+  if (!frame.meant.empty()) return frame.meant;
+  return frame.name.substr(0, frame.name.size() - frame.extension.size());
+}
+
+Atlas atlasOf(const Case& c) {
+  Atlas atlas;
+  atlas.animationName = c.frames.front().name;
+  AtlasPage page{"", 64, 64, {}};
+  int x = 0;
+  for (const NamedFrame& f : c.frames) {
+    page.frames.push_back({f.name, f.extension, {x, 0, 2, 2}, false, {0, 0, 2, 2}, 2, 2, 0, 0, {}});
+    atlas.animation.push_back(f.name);
+    x += 2;
+  }
+  atlas.pages.push_back(page);
+  return atlas;
+}
+
+// The names each format shows: JSON keys with their extension, CSS classes and libGDX regions
+// without.
+Names expectedNames(const Case& c, AtlasFormat format) {
+  Names names;
+  for (const NamedFrame& f : c.frames) {
+    const bool json = format == AtlasFormat::JsonHash || format == AtlasFormat::JsonArray;
+    names.insert(meantName(f) + (json ? f.extension : ""));
+  }
+  return names;
+}
+
+struct ReadBack {
+  bool parsed = false;
+  Names frames;               // empty for Godot, which names no frame
+  std::string page;           // the page image it refers to
+  std::string animationName;  // empty for the formats without one
+};
+
+ReadBack readJson(const std::string& text, bool asArray) {
+  ReadBack back;
+  const auto json = StrictJsonReader::read(text);
+  if (!json) return back;
+  back.parsed = true;
+  const auto add = [&](const std::string& name) {
+    // The animation's frames are listed again under their index.
+    if (name.find_first_not_of("0123456789") != std::string::npos) back.frames.insert(name);
+  };
+  if (asArray) {
+    for (const JsonValue& f : (*json)["frames"].array())
+      add(f["filename"].text());
+  } else {
+    for (const auto& [name, f] : (*json)["frames"].object())
+      add(name);
+  }
+  back.page = (*json)["meta"]["image"].text();
+  back.animationName = (*json)["animations"].object().begin()->first;
+  return back;
+}
+
+ReadBack readGodot(const std::string& text, int version) {
+  ReadBack back;
+  const auto sections = GodotResourceReader::read(text, version);
+  if (!sections) return back;
+  back.parsed = true;
+  for (const GodotSection& section : *sections) {
+    if (section.tag == "ext_resource") back.page = section.attributes.at("path").text;
+    if (section.tag != "resource") continue;
+    const GodotValue& animation = section.properties.at("animations").items.at(0);
+    for (std::size_t i = 0; i + 1 < animation.items.size(); i += 2) {
+      if (animation.items[i].text == "name") back.animationName = animation.items[i + 1].text;
+    }
+  }
+  return back;
+}
+
+ReadBack readLibgdx(const std::string& text) {
+  ReadBack back;
+  const std::vector<LibgdxPage> pages = LibgdxAtlasReader::read(text);
+  if (pages.size() != 1) return back;
+  back.parsed = true;
+  back.page = pages[0].file;
+  for (const LibgdxRegion& region : pages[0].regions) {
+    back.frames.insert(region.name + (region.index >= 0 ? "_" + std::to_string(region.index) : ""));
+  }
+  return back;
+}
+
+ReadBack readCss(const std::string& text) {
+  ReadBack back;
+  const auto rules = CssRulesReader::read(text);
+  if (!rules) return back;
+  back.parsed = true;
+  for (const CssRule& rule : *rules) {
+    back.frames.insert(rule.className);
+    back.page = rule.url;
+  }
+  return back;
+}
+
+ReadBack readBack(AtlasFormat format, const std::string& text) {
+  switch (format) {
+    case AtlasFormat::JsonHash:
+      return readJson(text, false);
+    case AtlasFormat::JsonArray:
+      return readJson(text, true);
+    case AtlasFormat::Godot:
+      return readGodot(text, 4);
+    case AtlasFormat::Godot3:
+      return readGodot(text, 3);
+    case AtlasFormat::Libgdx:
+      return readLibgdx(text);
+    case AtlasFormat::Css:
+      return readCss(text);
+  }
+  return {};
+}
+
+// One case in one format: refused naming the case's name, or read back as meant.
+void expectWrittenOrRefused(const Case& c, AtlasFormat format) {
+  const AtlasData data = atlasDataFiles(atlasOf(c), format, "out/s.data", {"out/" + c.page});
+  if (c.refusing.count(format) > 0) {
+    EXPECT_TRUE(data.files.empty());
+    EXPECT_NE(data.refusal.find(c.refused), std::string::npos) << data.refusal;
+    return;
+  }
+  ASSERT_EQ(data.refusal, "");
+  ASSERT_EQ(data.files.size(), 1u);
+  const std::string& text = data.files[0].text;
+  EXPECT_TRUE(isUtf8Text(text));
+  const ReadBack back = readBack(format, text);
+  ASSERT_TRUE(back.parsed) << text;
+  const bool namesFrames = format != AtlasFormat::Godot && format != AtlasFormat::Godot3;
+  if (namesFrames) {
+    EXPECT_EQ(back.frames, expectedNames(c, format)) << text;
+  }
+  EXPECT_EQ(back.page, c.pageMeant.empty() ? c.page : c.pageMeant) << text;
+  // The animation is named after the first frame.
+  const bool namesAnimation = format != AtlasFormat::Libgdx && format != AtlasFormat::Css;
+  if (namesAnimation) {
+    const NamedFrame& first = c.frames.front();
+    EXPECT_EQ(back.animationName, meantName(first) + first.extension) << text;
+  }
+}
+
+TEST(AtlasNames, EveryFormatWritesWhatItsGrammarReadsBackAndRefusesTheRestByName) {
+  for (const Case& c : kCases) {
+    for (const AtlasFormat format : kAtlasFormats) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::string(atlasFormatName(format)));
+      expectWrittenOrRefused(c, format);
+    }
+  }
+}
+
+TEST(AtlasNames, AMessageShowsEveryNameOnOneLineAsItIs) {
+  EXPECT_EQ(visibleName("walk"), "\"walk\"");
+  EXPECT_EQ(visibleName("a\"b\\c"), "\"a\\\"b\\\\c\"");
+  EXPECT_EQ(visibleName("line\nbreak\x7f"), "\"line\\x0Abreak\\x7F\"");
+  EXPECT_EQ(visibleName("caf\xE9"), "\"caf\\xE9\"");
+  EXPECT_EQ(visibleName("caf\xC3\xA9"), "\"caf\xC3\xA9\"");
+}
+
+}  // namespace
+}  // namespace tessaly
