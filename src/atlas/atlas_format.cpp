@@ -60,13 +60,13 @@ std::string namesRefusal(const Atlas& atlas, AtlasFormat format) {
     case AtlasFormat::JsonHash:
     case AtlasFormat::JsonArray:
       return jsonNamesRefusal(atlas);
+    case AtlasFormat::Godot:
+    case AtlasFormat::Godot3:
+      return godotNamesRefusal(atlas);
     case AtlasFormat::Libgdx:
       return libgdxNamesRefusal(atlas);
     case AtlasFormat::Css:
       return cssNamesRefusal(atlas);
-    case AtlasFormat::Godot:
-    case AtlasFormat::Godot3:
-      return {};
   }
   return {};
 }

@@ -58,9 +58,9 @@ AtlasData atlasDataFiles(const Atlas& atlas, AtlasFormat format, const std::stri
 std::string numberedPath(const std::string& path, int number);
 
 // Why a format cannot hold the names of an atlas whose pages name their images, naming them;
-// empty when it can. Godot resources name only their pages and animation, which they can always
-// hold.
+// empty when it can. Godot resources name only their page images and their animation.
 std::string jsonNamesRefusal(const Atlas& atlas);
+std::string godotNamesRefusal(const Atlas& atlas);
 std::string libgdxNamesRefusal(const Atlas& atlas);
 std::string cssNamesRefusal(const Atlas& atlas);
 

@@ -37,6 +37,24 @@ std::string className(const AtlasFrame& frame) {
   return out;
 }
 
+// The page image's path as a URL path, which url() takes: as UTF-8, every byte but letters,
+// digits, "-", ".", "_", "~" and "/" percent-encoded, so a backslash, "%", "?", "#" or a blank in
+// a file name stays part of the name.
+std::string urlPath(const std::string& path) {
+  std::string out;
+  for (const char c : asUtf8(path)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      out += c;
+    } else {
+      char escape[4];
+      std::snprintf(escape, sizeof escape, "%%%02X", static_cast<unsigned>(byte));
+      out += escape;
+    }
+  }
+  return out;
+}
+
 std::string pixels(int value) {
   return value == 0 ? "0" : std::to_string(value) + "px";
 }
@@ -63,9 +81,8 @@ std::string cssAtlasText(const Atlas& atlas) {
   for (const AtlasPage& page : atlas.pages) {
     for (const AtlasFrame& f : page.frames) {
       out += "." + className(f) + " { width: " + pixels(f.frame.w) +
-             "; height: " + pixels(f.frame.h) + "; background: url(" +
-             quotedText(page.image, "\\%x ") + ") no-repeat " + pixels(-f.frame.x) + " " +
-             pixels(-f.frame.y) + "; }\n";
+             "; height: " + pixels(f.frame.h) + "; background: url(\"" + urlPath(page.image) +
+             "\") no-repeat " + pixels(-f.frame.x) + " " + pixels(-f.frame.y) + "; }\n";
     }
   }
   return out;

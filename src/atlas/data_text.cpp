@@ -7,7 +7,7 @@
 
 namespace tessaly {
 
-std::string quotedText(const std::string& text, const char* controlEscape) {
+std::string quotedText(const std::string& text) {
   std::string out = "\"";
   for (const char c : asUtf8(text)) {
     if (c == '"' || c == '\\') {
@@ -15,7 +15,7 @@ std::string quotedText(const std::string& text, const char* controlEscape) {
       out += c;
     } else if (static_cast<unsigned char>(c) < 0x20) {
       char escape[16];
-      std::snprintf(escape, sizeof escape, controlEscape, static_cast<unsigned>(c));
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
       out += escape;
     } else {
       out += c;

@@ -7,6 +7,7 @@
 
 #include "atlas/atlas_format.h"
 #include "atlas/data_text.h"
+#include "atlas/name_check.h"
 
 namespace tessaly {
 
@@ -27,6 +28,18 @@ std::string rect2(int x, int y, int w, int h, bool spaced) {
 }
 
 }  // namespace
+
+std::string godotNamesRefusal(const Atlas& atlas) {
+  NameCheck check;
+  for (const AtlasPage& page : atlas.pages) {
+    // Godot turns every backslash of a path into a folder separator, and takes a path holding
+    // ":/" for an absolute one.
+    if (page.image.find('\\') != std::string::npos || page.image.find(":/") != std::string::npos) {
+      check.unwritable(page.image);
+    }
+  }
+  return check.refusal("a Godot resource", "a path there holds no backslash and no \":/\"");
+}
 
 std::string godotAtlasText(const Atlas& atlas, int godotVersion) {
   const bool v4 = godotVersion >= 4;

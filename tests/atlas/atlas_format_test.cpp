@@ -120,9 +120,9 @@ TEST(AtlasFormat, CssClassNamesAreValidIdentifiers) {
   atlas.pages[0].image = "a \"b\".png";
   const std::string text = cssAtlasText(atlas);
   EXPECT_EQ(text,
-            ".\\39 \\20 lives { width: 6px; height: 5px; background: url(\"a \\\"b\\\".png\") "
+            ".\\39 \\20 lives { width: 6px; height: 5px; background: url(\"a%20%22b%22.png\") "
             "no-repeat 0 0; }\n"
-            ".frame_0001 { width: 10px; height: 8px; background: url(\"a \\\"b\\\".png\") "
+            ".frame_0001 { width: 10px; height: 8px; background: url(\"a%20%22b%22.png\") "
             "no-repeat -8px 0; }\n");
 }
 

@@ -44,7 +44,7 @@ const Case kCases[] = {
       {"{};#.,", "", ""},
       {"\xE2\x82\xACuro \xE2\x9C\x93", "", ""},
       {"frame_12.png", ".png", "frame_12"}},
-     "a \"b\"\\c.png",
+     "a \"b\" {c}.png",
      "",
      {},
      ""},
@@ -90,6 +90,18 @@ const Case kCases[] = {
      "",
      {AtlasFormat::Libgdx},
      "\"level:1.png\""},
+    {"a page name with a backslash",
+     {{"a", "", ""}},
+     "a\\b.png",
+     "",
+     {AtlasFormat::Godot, AtlasFormat::Godot3},
+     "\"a\\\\b.png\""},
+    {"a page path that reads as absolute",
+     {{"a", "", ""}},
+     "x:/s.png",
+     "",
+     {AtlasFormat::Godot, AtlasFormat::Godot3, AtlasFormat::Libgdx},
+     "\"x:/s.png\""},
     {"names alike as UTF-8",
      {{"caf\xE9", "", "caf\xC3\xA9"}, {"caf\xC3\xA9", "", ""}},
      "s.png",
@@ -190,6 +202,27 @@ ReadBack readLibgdx(const std::string& text) {
   return back;
 }
 
+// The file a URL path names: "%XX" is the byte XX; a backslash, "?" or "#" would not be part of
+// the name (a URL parser reads them as a separator, a query and a fragment), so they must not be
+// there.
+std::optional<std::string> urlFileName(const std::string& url) {
+  std::string name;
+  for (std::size_t i = 0; i < url.size(); ++i) {
+    if (url[i] == '\\' || url[i] == '?' || url[i] == '#' || url[i] == ' ') return std::nullopt;
+    if (url[i] != '%') {
+      name += url[i];
+      continue;
+    }
+    if (i + 2 >= url.size() || !std::isxdigit(static_cast<unsigned char>(url[i + 1])) ||
+        !std::isxdigit(static_cast<unsigned char>(url[i + 2]))) {
+      return std::nullopt;
+    }
+    name += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+    i += 2;
+  }
+  return name;
+}
+
 ReadBack readCss(const std::string& text) {
   ReadBack back;
   const auto rules = CssRulesReader::read(text);
@@ -197,7 +230,7 @@ ReadBack readCss(const std::string& text) {
   back.parsed = true;
   for (const CssRule& rule : *rules) {
     back.frames.insert(rule.className);
-    back.page = rule.url;
+    back.page = urlFileName(rule.url).value_or("(not a file name: " + rule.url + ")");
   }
   return back;
 }
