@@ -16,6 +16,7 @@ struct LoadProblem {
   enum class Kind {
     None,
     CannotOpen,    // the system refused the file: systemError says why
+    ReadFailed,    // reading the file failed part-way: systemError says why
     Folder,        // the path is a folder
     FileTooLarge,  // more bytes than any picture the program can hold needs
     NotAnImage,    // not a PNG, JPEG or BMP file, or a damaged one

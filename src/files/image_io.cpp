@@ -8,67 +8,38 @@
 #include <cerrno>
 #include <cstring>
 
-#include <new>
-#include <optional>
-#include <vector>
-
 #include "files/bmp_reader.h"
 #include "files/jpeg_reader.h"
 #include "files/png_reader.h"
 #include "files/png_writer.h"
 #include "files/replacement_file.h"
-#include "raster/large_buffer.h"
+#include "files/whole_file.h"
 
 namespace tessaly {
 namespace {
-
-// Closes a descriptor however the function ends.
-struct FileDescriptor {
-  int fd;
-  ~FileDescriptor() { ::close(fd); }
-};
 
 // No picture the program can hold needs a file this large; refusing it keeps a wrong choice of
 // file from exhausting memory.
 constexpr std::uintmax_t kLargestImageFile = std::uintmax_t{1} << 30;
 
-// The bytes of the file at path; nothing, with the reason in problem, when it cannot be read.
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
-                                                       LoadProblem& problem) {
-  const auto refused = [&problem](LoadProblem::Kind kind) {
-    problem = LoadProblem{kind, kind == LoadProblem::Kind::CannotOpen ? errno : 0, 0, 0};
-    return std::nullopt;
-  };
-  // Not blocked by a pipe with no writer: only a regular file is read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return refused(LoadProblem::Kind::CannotOpen);
-  const FileDescriptor file{fd};
-  struct stat status {};
-  if (::fstat(fd, &status) != 0) return refused(LoadProblem::Kind::CannotOpen);
-  if (S_ISDIR(status.st_mode)) return refused(LoadProblem::Kind::Folder);
-  if (!S_ISREG(status.st_mode) || status.st_size == 0) {
-    return refused(LoadProblem::Kind::NotAnImage);
+LoadProblem::Kind problemOf(FileReadFailure::Kind kind) {
+  using Read = FileReadFailure::Kind;
+  switch (kind) {
+    case Read::CannotOpen:
+      return LoadProblem::Kind::CannotOpen;
+    case Read::Folder:
+      return LoadProblem::Kind::Folder;
+    case Read::TooLarge:
+      return LoadProblem::Kind::FileTooLarge;
+    case Read::OutOfMemory:
+      return LoadProblem::Kind::OutOfMemory;
+    case Read::ReadFailed:
+      return LoadProblem::Kind::ReadFailed;
+    case Read::None:
+    case Read::NotRegular:
+      break;
   }
-  if (std::uintmax_t(status.st_size) > kLargestImageFile) {
-    return refused(LoadProblem::Kind::FileTooLarge);
-  }
-  const auto size = static_cast<std::size_t>(status.st_size);
-  std::vector<std::uint8_t> bytes;
-  try {
-    reserveLargeBuffer(bytes, size);
-    bytes.resize(size);
-  } catch (const std::bad_alloc&) {
-    problem = LoadProblem{LoadProblem::Kind::OutOfMemory, 0, 0, 0};
-    return std::nullopt;
-  }
-  for (std::size_t done = 0; done < size;) {
-    const ssize_t got = ::read(fd, bytes.data() + done, size - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return refused(LoadProblem::Kind::CannotOpen);
-    if (got == 0) return refused(LoadProblem::Kind::NotAnImage);  // shorter than it said
-    done += static_cast<std::size_t>(got);
-  }
-  return bytes;
+  return LoadProblem::Kind::NotAnImage;
 }
 
 // The picture of a file's bytes, chosen by its first bytes.
@@ -100,7 +71,9 @@ bool initImageCodecs() {
 
 ImageHandle loadImage(const std::string& path, LoadProblem* problem) {
   LoadProblem found;
-  const auto bytes = readWholeFile(path, found);
+  FileReadFailure failure;
+  const auto bytes = readWholeFile(path, kLargestImageFile, failure);
+  if (!bytes) found = LoadProblem{problemOf(failure.kind), failure.systemError, 0, 0};
   ImageHandle image = bytes ? loadImageFromMemory(bytes->data(), bytes->size(), &found) : nullptr;
   if (problem != nullptr) *problem = found;
   return image;
@@ -118,6 +91,7 @@ std::string loadProblemReason(const LoadProblem& problem) {
   const std::string size = std::to_string(problem.width) + " x " + std::to_string(problem.height);
   switch (problem.kind) {
     case LoadProblem::Kind::CannotOpen:
+    case LoadProblem::Kind::ReadFailed:
       return std::strerror(problem.systemError);
     case LoadProblem::Kind::Folder:
       return "a folder, not an image file";

@@ -3,12 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "files/text_encoding.h"
+#include "files/whole_file.h"
 
 namespace tessaly {
 
@@ -74,6 +72,25 @@ std::ptrdiff_t indexOfKey(const std::vector<KeyValueFile::Entry>& entries, std::
   return -1;
 }
 
+std::string failureText(const FileReadFailure& failure) {
+  using Kind = FileReadFailure::Kind;
+  switch (failure.kind) {
+    case Kind::Folder:
+      return "a folder, not a file";
+    case Kind::NotRegular:
+      return "not a regular file";
+    case Kind::TooLarge:
+      return "larger than 16 MiB, too large for a document";
+    case Kind::OutOfMemory:
+      return "not enough memory";
+    case Kind::None:
+    case Kind::CannotOpen:
+    case Kind::ReadFailed:
+      break;
+  }
+  return std::strerror(failure.systemError);
+}
+
 }  // namespace
 
 KeyValueFile::~KeyValueFile() {
@@ -119,24 +136,13 @@ bool KeyValueFile::sameKey(std::string_view a, std::string_view b) {
 bool KeyValueFile::open(const std::string& path) {
   close();
   failure_.clear();
-  const auto refuse = [this](std::string why) {
-    failure_ = std::move(why);
+  FileReadFailure failure;
+  const auto bytes = readWholeFile(path, kLargestFile, failure);
+  if (!bytes) {
+    failure_ = failureText(failure);
     return false;
-  };
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) return refuse(error.message());
-  if (std::filesystem::is_directory(status)) return refuse("a folder, not a file");
-  if (!std::filesystem::is_regular_file(status)) return refuse("not a regular file");
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return refuse(error.message());
-  if (size > kLargestFile) return refuse("larger than 16 MiB, too large for a document");
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return refuse(std::strerror(errno != 0 ? errno : EIO));
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return refuse(std::strerror(EIO));
-  entries_ = parse(bytes);
+  }
+  entries_ = parse({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
   path_ = path;
   isOpen_ = true;
   return true;

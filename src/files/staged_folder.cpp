@@ -7,13 +7,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <system_error>
 
 #include "files/folder_lock.h"
 #include "files/interrupt_cleanup.h"
 #include "files/leftovers.h"
+#include "files/whole_file.h"
 
 namespace tessaly {
 
@@ -61,13 +62,23 @@ bool writeJournal(const std::string& staging, const std::vector<std::string>& st
   return written;
 }
 
-// The stale names a journal lists, or nothing when it is missing or not a journal.
+// A journal lists one name per line after its heading; no folder of frames needs one this large.
+constexpr std::uintmax_t kLargestJournal = std::uintmax_t{16} << 20;
+
+// The stale names a journal lists, or nothing when it is missing or not a journal. A journal
+// whose reading fails says the move began without saying what is stale: the move is finished and
+// nothing is removed.
 std::optional<std::vector<std::string>> readJournal(const std::string& staging) {
-  std::ifstream in(fs::path(staging) / kJournalName);
+  FileReadFailure failure;
+  const auto bytes =
+      readWholeFile((fs::path(staging) / kJournalName).string(), kLargestJournal, failure);
+  if (failure.kind == FileReadFailure::Kind::ReadFailed) return std::vector<std::string>{};
+  if (!bytes) return std::nullopt;
+  std::istringstream lines(std::string(bytes->begin(), bytes->end()));
   std::string line;
-  if (!std::getline(in, line) || line != kJournalHeading) return std::nullopt;
+  if (!std::getline(lines, line) || line != kJournalHeading) return std::nullopt;
   std::vector<std::string> stale;
-  while (std::getline(in, line)) {
+  while (std::getline(lines, line)) {
     if (isPlainName(line)) stale.push_back(line);
   }
   return stale;

@@ -54,6 +54,28 @@ TEST(CliProcess, ExitStatusTellsSuccessFailureAndUsage) {
   EXPECT_NE(loadImage(dir.file("s.png")), nullptr);
 }
 
+// /proc/self/mem is a regular file whose first read fails with an I/O error, as a damaged disk's
+// would: each command ends with its reader's message.
+TEST(CliProcess, AFileWhoseReadFailsEndsWithTheReadersMessage) {
+  TempDir dir;
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"export", "/proc/self/mem", "-o", dir.file("x.png")},
+       "tessaly-cli: error: cannot read document /proc/self/mem: Input/output error\n"},
+      {{"slice", "/proc/self/mem", "--frame", "8x8", "-o", dir.file("out")},
+       "tessaly-cli: error: cannot read /proc/self/mem: Input/output error\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    EXPECT_EQ(runProgram(dir, c.args), 1);
+    EXPECT_EQ(readText(dir.file("stderr")), c.message);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
+  }
+}
+
 // The default shadow loads from the working directory; elsewhere only a sheet that draws shadows
 // needs to hear of it.
 TEST(CliProcess, AMissingDefaultShadowIsAWarningOnlyWhenShadowsAreDrawn) {

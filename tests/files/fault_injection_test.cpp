@@ -1,9 +1,13 @@
 // Saving a document and exporting the sheet where the write cannot succeed: a link to a full
 // device, a missing directory, a directory, and a disk that fills up in the middle of the file.
 // The user sees an "Error" message, every existing file stays byte for byte as it was, and no
-// temporary file is left behind.
+// temporary file is left behind. Reading a file whose read fails part-way gives nothing of it.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +17,7 @@
 
 #include "app/dispatch.h"
 #include "app/ids.h"
+#include "files/whole_file.h"
 #include "support/test_support.h"
 
 namespace tessaly {
@@ -116,6 +121,76 @@ TEST(FailedWrites, DiskFullInTheMiddleKeepsTheOldFile) {
     EXPECT_NE(readBytes(path), lastWeek);
     EXPECT_EQ(snapshot(dir.path()).size(), 1u);
   }
+}
+
+// Reads of at most 5 bytes, so a file of more takes several.
+ssize_t readFiveBytes(int fd, void* buffer, std::size_t count) {
+  return ::read(fd, buffer, std::min<std::size_t>(count, 5));
+}
+// A disk error once the first bytes have come.
+ssize_t failAfterTheFirstBytes(int fd, void* buffer, std::size_t count) {
+  if (::lseek(fd, 0, SEEK_CUR) > 0) {
+    errno = EIO;
+    return -1;
+  }
+  return readFiveBytes(fd, buffer, count);
+}
+// A signal arriving before every other read.
+ssize_t interruptedEveryOtherTime(int fd, void* buffer, std::size_t count) {
+  static bool interrupt = false;
+  interrupt = !interrupt;
+  if (interrupt) {
+    errno = EINTR;
+    return -1;
+  }
+  return readFiveBytes(fd, buffer, count);
+}
+
+TEST(FailedReads, AFileWhoseReadFailsPartWayGivesNothingAndTheSystemsReason) {
+  TempDir dir;
+  const std::string path = dir.file("level.anf");
+  const std::string text = "file$ = sheet.png\r\nFrameW = 32\r\n";
+  std::ofstream(path, std::ios::binary) << text;
+  const struct {
+    const char* what;
+    ReadCall read;
+    std::uintmax_t largest;
+    FileReadFailure::Kind failure;
+    int systemError;
+  } cases[] = {
+      {"read in pieces", readFiveBytes, 1000, FileReadFailure::Kind::None, 0},
+      {"interrupted by signals", interruptedEveryOtherTime, 1000, FileReadFailure::Kind::None, 0},
+      {"an I/O error part-way", failAfterTheFirstBytes, 1000, FileReadFailure::Kind::ReadFailed,
+       EIO},
+      {"one byte more than taken", readFiveBytes, text.size() - 1,
+       FileReadFailure::Kind::TooLarge, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileReadFailure failure;
+    const auto bytes = readWholeFile(path, c.largest, failure, c.read);
+    EXPECT_EQ(failure.kind, c.failure);
+    EXPECT_EQ(failure.systemError, c.systemError);
+    if (c.failure == FileReadFailure::Kind::None) {
+      ASSERT_TRUE(bytes);
+      EXPECT_EQ(std::string(bytes->begin(), bytes->end()), text);
+    } else {
+      EXPECT_FALSE(bytes);
+    }
+  }
+}
+
+// The proc file system's files say they hold 0 bytes; /proc/self/mem then fails its first read
+// with an I/O error.
+TEST(FailedReads, AFileIsReadToItsEndWhateverSizeItReports) {
+  FileReadFailure failure;
+  const auto status = readWholeFile("/proc/self/status", 1 << 20, failure);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(std::string(status->begin(), status->end()).rfind("Name:", 0), 0u);
+
+  EXPECT_FALSE(readWholeFile("/proc/self/mem", 1 << 20, failure));
+  EXPECT_EQ(failure.kind, FileReadFailure::Kind::ReadFailed);
+  EXPECT_EQ(failure.systemError, EIO);
 }
 
 }  // namespace

@@ -259,6 +259,7 @@ TEST(OpenDocument, CancelOrAFileThatCannotBeReadKeepsTheDocument) {
       {"", ""},
       {dir.file("missing.anf"), "No such file or directory"},
       {dir.file("folder.anf"), "a folder, not a file"},
+      {"/proc/self/mem", "Input/output error"},  // a regular file whose read fails
   };
   for (const auto& [answer, reason] : cases) {
     SCOPED_TRACE(answer);

@@ -143,6 +143,7 @@ TEST(OpenSpriteSheet, AnImageThatDoesNotLoadIsToldAndKeepsTheDocument) {
   const std::pair<std::string, std::string> cases[] = {
       {dir.file("fake.png"), "not a PNG, JPEG or BMP image, or damaged"},
       {dir.file("missing.png"), "No such file or directory"},
+      {"/proc/self/mem", "Input/output error"},  // a regular file whose read fails
   };
   for (const auto& [path, reason] : cases) {
     TestProgram t;
