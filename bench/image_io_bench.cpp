@@ -1,5 +1,5 @@
 // loadImage and savePng next to bare libpng doing the same work with the same settings, so the
-// overhead of our layer over the library shows.
+// overhead of our layer over the library shows; and loading small files built to cost much.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/image_io.h"
+#include "support/image_file_encoders.h"
 
 namespace {
 
@@ -164,9 +165,25 @@ void BM_BareLibpngEncode1024(benchmark::State& state) {
   }
 }
 
+// A 16 x 16 PNG of 2.3 MB: 300 text chunks, each 7.9 MB of text deflated to 8 KB.
+void BM_LoadPngWithTextChunks(benchmark::State& state) {
+  namespace t = tessaly::testing;
+  t::PngPicture picture;
+  picture.width = picture.height = 16;
+  picture.samples.assign(16 * 16 * 3, 200);
+  const t::Bytes file =
+      t::withChunksAfterHeader(t::encodePng(picture), t::compressedTextChunk(7900000), 300);
+  for (auto _ : state) {
+    ImageHandle image = tessaly::loadImageFromMemory(file.data(), file.size());
+    if (!image) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(image.get());
+  }
+}
+
 BENCHMARK(BM_LoadImage4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLibpngDecode4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePng1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLibpngEncode1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPngWithTextChunks)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,7 +11,13 @@
 namespace tessaly {
 namespace {
 
-constexpr png_alloc_size_t kLargestChunk = 8u << 20;
+// The reader keeps only the chunks the picture needs (IHDR, PLTE, tRNS, IDAT, IEND) and skips
+// every other one unread but for its checksum, so no text or profile is ever inflated. PLTE and
+// tRNS hold at most 768 bytes; no chunk but the image data needs more than this, and a longer one
+// is taken for damage.
+constexpr png_alloc_size_t kLargestChunk = 1u << 20;
+// Ancillary chunks kept in memory: 1 is libpng's value for none (0 would mean no limit).
+constexpr png_uint_32 kNoChunkCache = 1;
 // Deflate expands at most about 1032:1, so a header that promises more image data than that
 // many bytes per byte of the whole file is a lie; refusing it avoids a huge allocation.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
@@ -42,6 +48,9 @@ bool decode(png_structp png, png_infop info, MemoryInput* input, ImageHandle* re
   png_set_read_fn(png, input, readFromMemory);
   png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
   png_set_chunk_malloc_max(png, kLargestChunk);
+  png_set_chunk_cache_max(png, kNoChunkCache);
+  // A negative count means every chunk but IHDR, PLTE, tRNS, IDAT and IEND.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
 
   const png_uint_32 width = png_get_image_width(png, info);

@@ -11,7 +11,9 @@ namespace tessaly {
 
 // A 24-bit image for a PNG without alpha or "tRNS", otherwise a 32-bit one; samples expanded to
 // 8 bits (palette to RGB, grey repeated, 16-bit keeps the high byte), de-interlaced, no gamma.
-// Null for anything libpng refuses. data begins with the PNG signature (the caller chose by it).
+// Null for anything libpng refuses. Only IHDR, PLTE, tRNS, IDAT and IEND are read: text, colour
+// profiles and every other chunk are skipped without being inflated or kept. data begins with
+// the PNG signature (the caller chose by it).
 // A picture past the decoding limit or the memory is noted in problem when given.
 ImageHandle readPng(const std::uint8_t* data, std::size_t size, LoadProblem* problem = nullptr);
 

@@ -66,15 +66,17 @@ inline pid_t startCli(const std::vector<std::string>& args, const ProcessSetup& 
 
 struct Ending {
   bool signalled = false;
-  int code = -1;  // the exit status, or the signal
+  int code = -1;              // the exit status, or the signal
+  long peakMemoryKib = 0;     // the most memory the process held at once (resident), KiB
 };
 
 inline Ending waitFor(pid_t pid) {
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
-  if (WIFSIGNALED(status)) return {true, WTERMSIG(status)};
-  return {false, WEXITSTATUS(status)};
+  if (WIFSIGNALED(status)) return {true, WTERMSIG(status), usage.ru_maxrss};
+  return {false, WEXITSTATUS(status), usage.ru_maxrss};
 }
 
 inline Ending runCli(const std::vector<std::string>& args, const ProcessSetup& setup = {}) {

@@ -1,6 +1,7 @@
 // Small files that claim enormous pictures, and files far larger than any document, end the
 // command with a message under a tight memory limit: refused before anything large is allocated,
-// or, past a raised limit, caught when the memory runs out. Never an abort.
+// or, past a raised limit, caught when the memory runs out. Never an abort. What a small file
+// carries besides its picture costs nothing.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -132,6 +133,25 @@ TEST(MemoryBombs, EachEndsWithAMessageUnderATwoGigabyteLimit) {
     EXPECT_FALSE(fs::exists(dir.file("out")));
     EXPECT_FALSE(fs::exists(dir.file("out.png")));
   }
+}
+
+// Chunks the picture does not need are skipped unread: 300 text chunks, each 7.9 MB of text
+// deflated to 8 KB, would hold 2.3 GB if they were inflated and kept.
+TEST(MemoryBombs, TextChunksAreNeverInflated) {
+  TempDir dir;
+  PngPicture picture;
+  picture.width = picture.height = 16;
+  picture.samples.assign(16 * 16 * 3, 200);
+  writeFile(dir.file("texts.png"),
+            withChunksAfterHeader(encodePng(picture), compressedTextChunk(7900000), 300));
+  ProcessSetup setup;
+  setup.errorFile = dir.file("stderr");
+  const Ending ending =
+      runCli({"slice", dir.file("texts.png"), "--frame", "8x8", "-o", dir.file("out")}, setup);
+  EXPECT_FALSE(ending.signalled) << "signal " << ending.code;
+  EXPECT_EQ(ending.code, 0) << readText(dir.file("stderr"));
+  EXPECT_LT(ending.peakMemoryKib, 512 * 1024);
+  EXPECT_EQ(namesUnder(dir.path() / "out").size(), 4u);
 }
 
 }  // namespace

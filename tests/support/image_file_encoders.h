@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 namespace tessaly::testing {
 
@@ -72,6 +73,43 @@ inline Bytes encodePng(const PngPicture& picture) {
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return out;
+}
+
+// One PNG chunk: its length, type, data and checksum.
+inline Bytes pngChunk(const char* type, const Bytes& data) {
+  Bytes chunk(4, 0);
+  for (int i = 0; i < 4; ++i)
+    chunk[std::size_t(i)] = static_cast<std::uint8_t>(data.size() >> (24 - 8 * i));
+  chunk.insert(chunk.end(), type, type + 4);
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  const uLong crc = ::crc32(::crc32(0, nullptr, 0), chunk.data() + 4, uInt(chunk.size() - 4));
+  for (int i = 0; i < 4; ++i)
+    chunk.push_back(static_cast<std::uint8_t>(crc >> (24 - 8 * i)));
+  return chunk;
+}
+
+// A "zTXt" chunk whose text is letters times the letter a, deflated to a few kilobytes.
+inline Bytes compressedTextChunk(std::size_t letters) {
+  const std::string text(letters, 'a');
+  Bytes data = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};  // keyword, then deflate
+  uLongf packed = ::compressBound(uLong(text.size()));
+  Bytes deflated(packed);
+  if (::compress2(deflated.data(), &packed, reinterpret_cast<const Bytef*>(text.data()),
+                  uLong(text.size()), 9) != Z_OK) {
+    throw std::runtime_error("zlib could not deflate the test text");
+  }
+  data.insert(data.end(), deflated.begin(), deflated.begin() + std::ptrdiff_t(packed));
+  return pngChunk("zTXt", data);
+}
+
+// png with copies of chunk put right after its header chunk.
+inline Bytes withChunksAfterHeader(Bytes png, const Bytes& chunk, int copies) {
+  constexpr std::ptrdiff_t kAfterHeader = 8 + 25;  // the signature, then IHDR's 13 bytes + 12
+  Bytes repeated;
+  for (int i = 0; i < copies; ++i)
+    repeated.insert(repeated.end(), chunk.begin(), chunk.end());
+  png.insert(png.begin() + kAfterHeader, repeated.begin(), repeated.end());
+  return png;
 }
 
 // Encodes interleaved samples of the given colour space (JCS_GRAYSCALE, JCS_RGB or JCS_CMYK).
