@@ -10,6 +10,10 @@
 namespace tessaly {
 
 inline constexpr std::uint64_t kLargestDecodedPixels = std::uint64_t{16384} * 16384;
+// Every scan of a JPEG revisits each block of the picture, so a file repeating a scan costs time
+// without end. libjpeg's own progressive script codes a colour picture in 10 scans and other
+// encoders write a few dozen at most; a file of more scans than this is refused.
+inline constexpr int kMostJpegScans = 100;
 
 // Why an image file gave no picture.
 struct LoadProblem {
@@ -22,6 +26,7 @@ struct LoadProblem {
     NotAnImage,    // not a PNG, JPEG or BMP file, or a damaged one
     TooLarge,      // a picture of width x height, past the decoding limit
     OutOfMemory,   // a picture of width x height, more than the memory left holds
+    TooManyScans,  // a JPEG of more than kMostJpegScans scans
   };
   Kind kind = Kind::None;
   int systemError = 0;

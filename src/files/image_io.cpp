@@ -103,6 +103,9 @@ std::string loadProblemReason(const LoadProblem& problem) {
     case LoadProblem::Kind::OutOfMemory:
       return problem.width == 0 ? std::string("not enough memory")
                                 : "not enough memory for " + size + " pixels";
+    case LoadProblem::Kind::TooManyScans:
+      return "a JPEG of more than " + std::to_string(kMostJpegScans) +
+             " scans, more than any encoder writes";
     case LoadProblem::Kind::None:
     case LoadProblem::Kind::NotAnImage:
       break;

@@ -23,10 +23,20 @@ struct ErrorManager {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
   bool readingPixels = false;  // past the header, where junk is no longer harmless
+  bool tooManyScans = false;
 };
 
 [[noreturn]] void stopOnError(j_common_ptr info) {
   std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+// libjpeg calls this between the rows of every scan it reads, so the decoding stops at the first
+// scan past the limit.
+void limitScans(j_common_ptr info) {
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMostJpegScans) {
+    reinterpret_cast<ErrorManager*>(info->err)->tooManyScans = true;
+    stopOnError(info);
+  }
 }
 // Warnings are ignored, but for those that mean the picture was made up in part: data that ran
 // out (libjpeg fills the rest with grey) or corrupt image data. Such a file does not load. Junk
@@ -52,6 +62,7 @@ void ignoreOutput(j_common_ptr) {}
 struct Decoding {
   jpeg_decompress_struct info;
   ErrorManager error;
+  jpeg_progress_mgr progress;
   ImageHandle image;
 };
 
@@ -70,6 +81,8 @@ bool decode(Decoding* decoding, const std::uint8_t* data, std::size_t size, Load
   jpeg_decompress_struct* info = &decoding->info;
   if (setjmp(decoding->error.jump)) return false;
   jpeg_create_decompress(info);
+  decoding->progress.progress_monitor = limitScans;
+  info->progress = &decoding->progress;
   jpeg_mem_src(info, data, static_cast<unsigned long>(size));
   if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
   if (info->image_width > static_cast<JDIMENSION>(kMaxImageSide) ||
@@ -110,6 +123,9 @@ ImageHandle readJpeg(const std::uint8_t* data, std::size_t size, LoadProblem* pr
   decoding.error.manager.output_message = ignoreOutput;
   const bool decoded =
       decode(&decoding, data, size, problem) && decoding.error.manager.num_warnings == 0;
+  if (decoding.error.tooManyScans && problem != nullptr) {
+    *problem = LoadProblem{LoadProblem::Kind::TooManyScans, 0, 0, 0};
+  }
   jpeg_destroy_decompress(&decoding.info);
   if (!decoded) return nullptr;
   return std::move(decoding.image);

@@ -13,7 +13,8 @@ namespace tessaly {
 // each pixel becomes R = C*K/255, G = M*K/255, B = Y*K/255 of the stored bytes. An error (also
 // data that is not a JPEG stream) gives null, and so do the warnings of damaged data (data ending
 // early, corrupt data, bytes out of place), whose picture would be partly filler.
-// A picture past the decoding limit or the memory is noted in problem when given.
+// A picture past the decoding limit or the memory, and a file of more than kMostJpegScans scans,
+// are noted in problem when given.
 ImageHandle readJpeg(const std::uint8_t* data, std::size_t size, LoadProblem* problem = nullptr);
 
 }  // namespace tessaly

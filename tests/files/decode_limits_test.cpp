@@ -1,5 +1,6 @@
 // Files that claim far more picture than they hold, or whose data is cut or corrupt, are refused
-// before anything large is allocated, instead of loading as grey filler.
+// before anything large is allocated, instead of loading as grey filler; a JPEG that repeats its
+// scans is refused at the first scan past the limit.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -98,6 +99,31 @@ TEST(DecodeLimits, AJpegCutShortOrWithCorruptDataDoesNotLoad) {
   for (std::size_t i = garbled.size() / 2; i < garbled.size() / 2 + 64; ++i)
     garbled[i] = 0xFF;
   EXPECT_EQ(load(garbled), nullptr);
+}
+
+// A flat picture: its last scan refines nothing but runs of empty blocks, so the file decodes
+// whole however often that scan is repeated, until the limit.
+TEST(DecodeLimits, AJpegOfMoreScansThanTheLimitIsRefused) {
+  const Bytes samples(64 * 64 * 3, 128);
+  const Bytes progressive = testing::encodeJpeg(64, 64, JCS_RGB, samples, 90, true);
+  const int scans = testing::jpegScans(progressive);
+  ASSERT_GT(scans, 1);
+  const struct {
+    int scans;
+    bool loads;
+  } cases[] = {{scans, true}, {kMostJpegScans, true}, {kMostJpegScans + 1, false}, {3000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scans);
+    const Bytes file = testing::withLastScanRepeated(progressive, c.scans - scans);
+    ASSERT_EQ(testing::jpegScans(file), c.scans);
+    LoadProblem problem;
+    const ImageHandle image = loadImageFromMemory(file.data(), file.size(), &problem);
+    EXPECT_EQ(image != nullptr, c.loads);
+    if (!c.loads) {
+      EXPECT_EQ(loadFailureText("a.jpg", problem),
+                "cannot read a.jpg: a JPEG of more than 100 scans, more than any encoder writes");
+    }
+  }
 }
 
 }  // namespace

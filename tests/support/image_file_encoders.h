@@ -112,9 +112,10 @@ inline Bytes withChunksAfterHeader(Bytes png, const Bytes& chunk, int copies) {
   return png;
 }
 
-// Encodes interleaved samples of the given colour space (JCS_GRAYSCALE, JCS_RGB or JCS_CMYK).
+// Encodes interleaved samples of the given colour space (JCS_GRAYSCALE, JCS_RGB or JCS_CMYK),
+// progressive in libjpeg's own scans when asked.
 inline Bytes encodeJpeg(int width, int height, J_COLOR_SPACE space, const Bytes& samples,
-                        int quality = 100) {
+                        int quality = 100, bool progressive = false) {
   jpeg_compress_struct info{};
   jpeg_error_mgr error{};
   info.err = jpeg_std_error(&error);
@@ -128,6 +129,7 @@ inline Bytes encodeJpeg(int width, int height, J_COLOR_SPACE space, const Bytes&
   info.in_color_space = space;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   const std::size_t rowBytes = static_cast<std::size_t>(width) * info.input_components;
   while (info.next_scanline < info.image_height) {
@@ -139,6 +141,27 @@ inline Bytes encodeJpeg(int width, int height, J_COLOR_SPACE space, const Bytes&
   jpeg_destroy_compress(&info);
   std::free(buffer);
   return out;
+}
+
+// How many scans a JPEG holds: one start-of-scan marker each (inside the coded data a 0xFF byte
+// is always followed by 0 or a restart marker).
+inline int jpegScans(const Bytes& jpeg) {
+  int scans = 0;
+  for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+    scans += jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA ? 1 : 0;
+  return scans;
+}
+
+// jpeg with its last scan (from its start-of-scan marker to the end marker) there copies more
+// times.
+inline Bytes withLastScanRepeated(Bytes jpeg, int copies) {
+  std::size_t last = jpeg.size() - 2;
+  while (last > 0 && !(jpeg[last] == 0xFF && jpeg[last + 1] == 0xDA))
+    --last;
+  const Bytes scan(jpeg.begin() + std::ptrdiff_t(last), jpeg.end() - 2);
+  for (int i = 0; i < copies; ++i)
+    jpeg.insert(jpeg.end() - 2, scan.begin(), scan.end());
+  return jpeg;
 }
 
 struct BmpPicture {
