@@ -9,6 +9,7 @@
 #include "atlas/describe_sheet.h"
 #include "atlas/maxrects.h"
 #include "atlas/trim.h"
+#include "files/decode_budget.h"
 #include "model/document.h"
 
 namespace tessaly {
@@ -17,10 +18,13 @@ namespace {
 
 // One stored picture and where its frames' pixels came from.
 struct Stored {
-  SharedImage image;  // what goes on the page: the frame, scaled and trimmed
+  SharedImage image;  // what goes on the page: the frame trimmed, at its own size until scaled
+  int factor = 1;     // how many times larger it goes on the page
   int page = 0;
-  int x = 0;  // where image lies on its page (inside its extrusion)
+  int x = 0;  // where it lies on its page (inside its extrusion)
   int y = 0;
+  int width() const { return image->width * factor; }
+  int height() const { return image->height * factor; }
 };
 
 // A frame: which stored picture holds it and where that picture sits in the whole frame.
@@ -44,33 +48,43 @@ bool samePicture(const Image& a, const Image& b) {
   return a.width == b.width && a.height == b.height && a.depth == b.depth && a.pixels == b.pixels;
 }
 
-// Scales and trims every frame and, with dedupe, keeps one stored picture per distinct one.
+// The name of the first frame held by stored picture index.
+const std::string& frameNameOf(const std::vector<PackFrame>& frames,
+                               const std::vector<Placed>& placed, int index) {
+  const auto frame =
+      std::find_if(placed.begin(), placed.end(), [&](const Placed& p) { return p.stored == index; });
+  return frames[std::size_t(frame - placed.begin())].name;
+}
+
+// Trims every frame and, with dedupe, keeps one stored picture per distinct one, all at the
+// frames' own size: scaling by a whole factor makes every pixel a block, so it multiplies the
+// bounds of what shows and keeps equal pictures equal, and nothing is scaled before the whole
+// job is known to fit.
 std::string prepareFrames(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
                           std::vector<Stored>& stored, std::vector<Placed>& placed) {
+  const int k = options.scale;
   std::unordered_multimap<std::size_t, int> byHash;
   for (const PackFrame& frame : frames) {
     SharedImage image = frame.image;
     if (!image || !image->hasPicture()) return "frame " + frame.name + " has no picture";
-    if (options.scale > 1) {
-      ImageHandle larger = cloneImage(image);
-      if (!larger || !scaleImage(larger.get(), image->width * options.scale,
-                                 image->height * options.scale, ScaleFilter::Nearest)) {
-        return "not enough memory to scale " + frame.name;
-      }
-      image = std::move(larger);
-    }
     Placed p;
-    p.sourceW = image->width;
-    p.sourceH = image->height;
-    p.trim = {0, 0, image->width, image->height};
+    p.sourceW = image->width * k;
+    p.sourceH = image->height * k;
+    AtlasRect shown{0, 0, image->width, image->height};
     if (options.trim) {
-      p.trim = opaqueBounds(*image);
-      if (p.trim != AtlasRect{0, 0, image->width, image->height}) {
-        ImageHandle part = cropImage(image.get(), p.trim.x, p.trim.y, p.trim.w, p.trim.h);
+      shown = opaqueBounds(*image);
+      if (shown != AtlasRect{0, 0, image->width, image->height}) {
+        ImageHandle part = cropImage(image.get(), shown.x, shown.y, shown.w, shown.h);
         if (!part) return "not enough memory to trim " + frame.name;
         image = std::move(part);
       }
     }
+    // A frame where nothing shows keeps one pixel, however much it is scaled.
+    const bool blank =
+        options.trim && image->depth == 32 && image->width == 1 && image->height == 1 &&
+        image->pixels[3] == 0;
+    p.trim = blank ? AtlasRect{0, 0, 1, 1} : AtlasRect{shown.x * k, shown.y * k, shown.w * k,
+                                                       shown.h * k};
     p.stored = static_cast<int>(stored.size());
     if (options.dedupe) {
       const std::size_t hash = pixelsHash(*image);
@@ -83,8 +97,41 @@ std::string prepareFrames(const std::vector<PackFrame>& frames, const AtlasPackO
       }
       if (p.stored == static_cast<int>(stored.size())) byHash.emplace(hash, p.stored);
     }
-    if (p.stored == static_cast<int>(stored.size())) stored.push_back({std::move(image)});
+    if (p.stored == static_cast<int>(stored.size())) {
+      stored.push_back({std::move(image), blank ? 1 : k});
+    }
     placed.push_back(p);
+  }
+  return {};
+}
+
+// What the pages and the scaled pictures hold at once, from their sizes alone, against the
+// run's pixel limit; empty when it fits.
+std::string pastPixelLimit(const std::vector<Stored>& stored, const std::vector<PackSize>& pages) {
+  std::uint64_t pixels = 0;
+  for (const PackSize& page : pages)
+    pixels += std::uint64_t(page.w) * std::uint64_t(page.h);
+  for (const Stored& s : stored) {
+    if (s.factor > 1) pixels += std::uint64_t(s.width()) * std::uint64_t(s.height());
+  }
+  const std::uint64_t limit = decodedPixelLimit();
+  if (pixels <= limit) return {};
+  return "the pages and scaled frames would hold " + std::to_string(pixels) +
+         " pixels, more than the limit of " + std::to_string(limit) + " pixels (--max-pixels)";
+}
+
+// Scales every stored picture to the size it was placed at.
+std::string scaleStored(const std::vector<PackFrame>& frames, const std::vector<Placed>& placed,
+                        std::vector<Stored>& stored) {
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    Stored& s = stored[i];
+    if (s.factor == 1) continue;
+    ImageHandle larger = cloneImage(s.image);
+    if (!larger || !scaleImage(larger.get(), s.width(), s.height(), ScaleFilter::Nearest)) {
+      return "not enough memory to scale " + frameNameOf(frames, placed, int(i));
+    }
+    s.image = std::move(larger);
+    s.factor = 1;
   }
   return {};
 }
@@ -95,8 +142,8 @@ std::string placeOnGrid(const AtlasPackOptions& options, std::vector<Stored>& st
   std::int64_t cellW = 0;
   std::int64_t cellH = 0;
   for (const Stored& s : stored) {
-    cellW = std::max<std::int64_t>(cellW, s.image->width);
-    cellH = std::max<std::int64_t>(cellH, s.image->height);
+    cellW = std::max<std::int64_t>(cellW, s.width());
+    cellH = std::max<std::int64_t>(cellH, s.height());
   }
   const std::int64_t border = 2 * std::int64_t{options.extrude};
   const std::int64_t stepX = cellW + border + options.padding;
@@ -122,16 +169,13 @@ std::string placeWithMaxRects(const std::vector<PackFrame>& frames,
                               const std::vector<Placed>& placed, const AtlasPackOptions& options,
                               std::vector<Stored>& stored, std::vector<PackSize>& pages) {
   std::vector<PackSize> sizes;
-  for (const Stored& s : stored) {
-    sizes.push_back({s.image->width + 2 * options.extrude, s.image->height + 2 * options.extrude});
-  }
+  for (const Stored& s : stored)
+    sizes.push_back({s.width() + 2 * options.extrude, s.height() + 2 * options.extrude});
   const PackedPages packed = packRectangles(
       sizes, {options.maxSize, options.padding, options.powerOfTwo, options.multipage});
   if (packed.tooLarge >= 0) {
-    const auto frame = std::find_if(placed.begin(), placed.end(),
-                                    [&](const Placed& p) { return p.stored == packed.tooLarge; });
     const PackSize& s = sizes[std::size_t(packed.tooLarge)];
-    return "frame " + frames[std::size_t(frame - placed.begin())].name + " takes " +
+    return "frame " + frameNameOf(frames, placed, packed.tooLarge) + " takes " +
            sizeText(s.w, s.h) + " pixels, more than a page of " +
            sizeText(packed.pageSide, packed.pageSide) + " (--max-size)";
   }
@@ -208,12 +252,15 @@ PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptio
   // A grid keeps every frame whole, in its own cell.
   AtlasPackOptions effective = options;
   if (options.layout == AtlasLayout::Grid) effective.trim = effective.dedupe = false;
+  // Every size and place is found from the numbers before a pixel is scaled or a page made.
   result.error = prepareFrames(frames, effective, stored, placed);
   if (result.error.empty()) {
     result.error = options.layout == AtlasLayout::Grid
                        ? placeOnGrid(options, stored, pageSizes)
                        : placeWithMaxRects(frames, placed, options, stored, pageSizes);
   }
+  if (result.error.empty()) result.error = pastPixelLimit(stored, pageSizes);
+  if (result.error.empty()) result.error = scaleStored(frames, placed, stored);
   if (result.error.empty()) {
     result.error = composePages(stored, pageSizes, options.extrude, result.pages);
   }

@@ -368,6 +368,9 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress,
   if (const std::string unscaled = applyScale(doc, options); !unscaled.empty()) {
     return reportFailure(err, unscaled);
   }
+  if (const std::string tooLarge = exportPastPixelLimit(doc); !tooLarge.empty()) {
+    return reportFailure(err, tooLarge);
+  }
   return exportWithAtlas(opened, options, progress, err, summary);
 }
 

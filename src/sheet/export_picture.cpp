@@ -1,7 +1,10 @@
 #include "sheet/export_picture.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
+#include "files/decode_budget.h"
 #include "sheet/compose_sheet.h"
 
 namespace tessaly {
@@ -26,6 +29,25 @@ ExportPicture exportPicture(const Document& doc, ScaleFilter filter) {
         !scaleImage(image, image->width * factor, image->height * factor, ScaleFilter::Nearest);
   }
   return result;
+}
+
+std::string exportPastPixelLimit(const Document& doc) {
+  std::int64_t width = std::max<std::int64_t>(doc.sheetWidth, 0);
+  std::int64_t height = std::max<std::int64_t>(doc.sheetHeight, 0);
+  std::string what = "the sheet";
+  const int factor = pixelArtFactor(doc.exportMode);
+  const std::int64_t exportW = factor > 0 ? width * factor : std::max<std::int64_t>(doc.exportW, 0);
+  const std::int64_t exportH =
+      factor > 0 ? height * factor : std::max<std::int64_t>(doc.exportH, 0);
+  if ((doc.exportMode == ExportMode::Resize || factor > 0) && exportW * exportH > width * height) {
+    width = exportW;
+    height = exportH;
+    what = "the exported sheet";
+  }
+  const std::uint64_t limit = decodedPixelLimit();
+  if (std::uint64_t(width) * std::uint64_t(height) <= limit) return {};
+  return what + " would be " + std::to_string(width) + "x" + std::to_string(height) +
+         " pixels, more than the limit of " + std::to_string(limit) + " pixels (--max-pixels)";
 }
 
 }  // namespace tessaly

@@ -2,6 +2,8 @@
 // as exportMode asks.
 #pragma once
 
+#include <string>
+
 #include "model/document.h"
 #include "raster/raster.h"
 
@@ -17,5 +19,10 @@ struct ExportPicture {
 
 // A resize uses filter; a pixel-art scale mode always samples the nearest pixel.
 ExportPicture exportPicture(const Document& doc, ScaleFilter filter = ScaleFilter::Smooth);
+
+// Why exportPicture would make a picture of more pixels than the pixel limit of the run
+// (decodedPixelLimit): the composed sheet, or the resized or scaled one when larger. Found from
+// the document's numbers before anything is composed; empty when every picture fits.
+std::string exportPastPixelLimit(const Document& doc);
 
 }  // namespace tessaly

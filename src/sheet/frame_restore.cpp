@@ -44,6 +44,10 @@ struct OpenedFrames {
 std::int32_t restoreFrames(Document& doc, const FrameList& list) {
   if (!list.present) return 0;
   const OpenedFrames opened(doc);
+  // The mirrored image of each opened frame, made the first time a line asks for it and shared
+  // by every line after: a list naming one cell mirrored thousands of times holds one image.
+  // Null when it could not be made.
+  std::unordered_map<std::int32_t, SharedImage> mirroredImages;
   std::vector<FrameEntry> restored;
   restored.reserve(list.frames.size());
   std::int32_t lost = list.damaged;
@@ -59,7 +63,19 @@ std::int32_t restoreFrames(Document& doc, const FrameList& list) {
     }
     FrameEntry entry = doc.frames[static_cast<std::size_t>(*from)];
     entry.mirrored = false;
-    if (saved.mirrored) mirrorEntry(entry);
+    if (saved.mirrored && imageExists(entry.image)) {
+      const auto [mirrored, first] = mirroredImages.try_emplace(*from);
+      if (first) {
+        FrameEntry flipped = entry;
+        if (mirrorEntry(flipped)) mirrored->second = flipped.image;
+      }
+      if (!mirrored->second) {
+        ++lost;  // no memory left for the mirrored image
+        continue;
+      }
+      entry.image = mirrored->second;
+      entry.mirrored = true;
+    }
     restored.push_back(std::move(entry));
   }
   doc.frames.resize(restored.size());

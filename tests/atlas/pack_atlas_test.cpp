@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/decode_budget.h"
 #include "model/document.h"
 #include "support/test_support.h"
 
@@ -28,24 +29,39 @@ const AtlasFrame& frameNamed(const Atlas& atlas, const std::string& name) {
   throw std::out_of_range(name);
 }
 
+// Scaled by k, every recorded rectangle is k times larger and every pixel a k x k block, but a
+// frame where nothing shows keeps one pixel.
 TEST(PackAtlas, TrimRecordsWhereTheShownPartSitsAndATransparentFrameKeepsOnePixel) {
   Document marks;
   const std::vector<PackFrame> frames = {{"a", {}, patterned(10, 8, 2, 1)},
                                          {"b", {}, makeImage(6, 4, 32, 0)}};
-  AtlasPackOptions options;
-  options.layout = AtlasLayout::MaxRects;
-  options.trim = true;
-  const PackedAtlas packed = packAtlas(frames, options, marks);
-  ASSERT_EQ(packed.error, "");
-  const AtlasFrame& a = frameNamed(packed.atlas, "a");
-  EXPECT_TRUE(a.trimmed);
-  EXPECT_EQ(a.spriteSourceSize, (AtlasRect{2, 2, 6, 4}));
-  EXPECT_EQ(a.frame.w, 6);
-  EXPECT_EQ(a.sourceW, 10);
-  EXPECT_EQ(a.sourceH, 8);
-  const AtlasFrame& b = frameNamed(packed.atlas, "b");
-  EXPECT_EQ(b.spriteSourceSize, (AtlasRect{0, 0, 1, 1}));
-  EXPECT_EQ(packed.atlas.animation, (std::vector<std::string>{"a", "b"}));
+  for (const int k : {1, 3}) {
+    SCOPED_TRACE(k);
+    AtlasPackOptions options;
+    options.layout = AtlasLayout::MaxRects;
+    options.trim = true;
+    options.scale = k;
+    const PackedAtlas packed = packAtlas(frames, options, marks);
+    ASSERT_EQ(packed.error, "");
+    const AtlasFrame& a = frameNamed(packed.atlas, "a");
+    EXPECT_TRUE(a.trimmed);
+    EXPECT_EQ(a.spriteSourceSize, (AtlasRect{2 * k, 2 * k, 6 * k, 4 * k}));
+    EXPECT_EQ(a.frame.w, 6 * k);
+    EXPECT_EQ(a.sourceW, 10 * k);
+    EXPECT_EQ(a.sourceH, 8 * k);
+    for (int y = 0; y < a.frame.h; ++y) {
+      for (int x = 0; x < a.frame.w; ++x) {
+        ASSERT_EQ(pixelAt(*packed.pages[0], a.frame.x + x, a.frame.y + y),
+                  pixelAt(*frames[0].image, 2 + x / k, 2 + y / k))
+            << x << "," << y;
+      }
+    }
+    const AtlasFrame& b = frameNamed(packed.atlas, "b");
+    EXPECT_EQ(b.spriteSourceSize, (AtlasRect{0, 0, 1, 1}));
+    EXPECT_EQ(b.frame.w, 1);
+    EXPECT_EQ(b.sourceW, 6 * k);
+    EXPECT_EQ(packed.atlas.animation, (std::vector<std::string>{"a", "b"}));
+  }
 }
 
 TEST(PackAtlas, DedupeStoresIdenticalFramesOnce) {
@@ -135,6 +151,18 @@ TEST(PackAtlas, RefusesWhatCannotBePacked) {
   const PackedAtlas pages = packAtlas(many, options, marks);
   EXPECT_EQ(pages.error, "");
   EXPECT_EQ(pages.pages.size(), 3u);
+
+  // The nine frames of 8 x 8 scaled by 2 fill nine pages of 16 x 16: 2304 + 2304 pixels.
+  const std::uint64_t before = decodedPixelLimit();
+  options.maxSize = 16;
+  options.scale = 2;
+  setDecodedPixelLimit(4607);
+  EXPECT_EQ(packAtlas(many, options, marks).error,
+            "the pages and scaled frames would hold 4608 pixels, more than the limit of 4607 "
+            "pixels (--max-pixels)");
+  setDecodedPixelLimit(4608);
+  EXPECT_EQ(packAtlas(many, options, marks).error, "");
+  setDecodedPixelLimit(before);
 }
 
 }  // namespace

@@ -154,5 +154,47 @@ TEST(MemoryBombs, TextChunksAreNeverInflated) {
   EXPECT_EQ(namesUnder(dir.path() / "out").size(), 4u);
 }
 
+// Jobs whose pictures would pass the limits are refused from their numbers, before anything is
+// copied, mirrored or scaled: 65,536 frames of one mirrored cell share one image, and three
+// frames of 1024 x 1024 are never scaled to 16384 x 16384.
+TEST(MemoryBombs, JobsPastTheLimitsAreRefusedBeforeTheWork) {
+  TempDir dir;
+  writePng(dir.file("cell.png"), 64, 64, packRGBA(10, 20, 30, 255));
+  {
+    std::ofstream document(dir.file("mirrors.anf"), std::ios::binary);
+    document << "type = 1\r\nfile$ = " << dir.file("cell.png")
+             << "\r\nFrameW = 64\r\nFrameH = 64\r\n[frames]\r\n";
+    for (int i = 0; i < 65536; ++i)
+      document << "mirroredCell = 0\r\n";
+  }
+  fs::create_directory(dir.path() / "large");
+  for (const char* name : {"a.png", "b.png", "c.png"})
+    writePng(dir.file(std::string("large/") + name), 1024, 1024, packRGBA(1, 2, 3, 255));
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } jobs[] = {
+      {{"export", dir.file("mirrors.anf"), "-o", dir.file("out.png"), "--max-pixels", "16777216"},
+       " pixels, more than the limit of 16777216 pixels (--max-pixels)\n"},
+      {{"pack", dir.file("large"), "-o", dir.file("out.png"), "--layout", "maxrects", "--scale",
+        "16"},
+       "frame frame_0000.png takes 16384x16384 pixels, more than a page of 4096x4096 (--max-size)\n"},
+      {{"pack", dir.file("large"), "-o", dir.file("out.png"), "--layout", "maxrects", "--scale",
+        "16", "--max-size", "32767", "--multipack"},
+       " pixels, more than the limit of " + std::to_string(defaultDecodedPixelLimit()) +
+           " pixels (--max-pixels)\n"},
+  };
+  for (const auto& job : jobs) {
+    SCOPED_TRACE(job.args[0] + " " + job.args.back());
+    const Ending ending = runCli(job.args, withTwoGigabytes(dir.file("stderr")));
+    EXPECT_FALSE(ending.signalled) << "signal " << ending.code;
+    EXPECT_EQ(ending.code, 1);
+    const std::string said = readText(dir.file("stderr"));
+    EXPECT_TRUE(said.starts_with("tessaly-cli: error: ") && said.ends_with(job.message)) << said;
+    EXPECT_LT(ending.peakMemoryKib, 512 * 1024);
+    EXPECT_FALSE(fs::exists(dir.file("out.png")));
+  }
+}
+
 }  // namespace
 }  // namespace tessaly::testing

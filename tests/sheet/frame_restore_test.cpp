@@ -39,13 +39,15 @@ TEST(FrameRestore, FramesComeBackInTheListedOrderMirroredAsListed) {
   FrameList list;
   list.present = true;
   list.frames = {cell(2), cell(0, true), SavedFrame{SavedFrame::Kind::Empty, 0, {}, false},
-                 cell(2)};
+                 cell(2), cell(0, true)};
   EXPECT_EQ(restoreFrames(doc, list), 0);
 
-  ASSERT_EQ(doc.frameCount, 4);
-  EXPECT_EQ(doc.frames.length(), 4u);
+  ASSERT_EQ(doc.frameCount, 5);
+  EXPECT_EQ(doc.frames.length(), 5u);
   EXPECT_EQ(doc.frames[0].image, third);  // shared, not copied
   EXPECT_EQ(doc.frames[3].image, third);
+  EXPECT_EQ(doc.frames[4].image, doc.frames[1].image);  // mirrored once, then shared
+  EXPECT_TRUE(doc.frames[4].mirrored);
   EXPECT_EQ(pixelAt(*doc.frames[1].image, 1, 0), packRGBA(10, 0, 0, 255));  // mirrored cell 0
   EXPECT_TRUE(doc.frames[1].mirrored);
   EXPECT_EQ(doc.frames[1].source, (FrameSource{FrameSource::Kind::Cell, 0}));
