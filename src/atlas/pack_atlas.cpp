@@ -51,8 +51,8 @@ bool samePicture(const Image& a, const Image& b) {
 // The name of the first frame held by stored picture index.
 const std::string& frameNameOf(const std::vector<PackFrame>& frames,
                                const std::vector<Placed>& placed, int index) {
-  const auto frame =
-      std::find_if(placed.begin(), placed.end(), [&](const Placed& p) { return p.stored == index; });
+  const auto frame = std::find_if(placed.begin(), placed.end(),
+                                  [&](const Placed& p) { return p.stored == index; });
   return frames[std::size_t(frame - placed.begin())].name;
 }
 
@@ -80,11 +80,10 @@ std::string prepareFrames(const std::vector<PackFrame>& frames, const AtlasPackO
       }
     }
     // A frame where nothing shows keeps one pixel, however much it is scaled.
-    const bool blank =
-        options.trim && image->depth == 32 && image->width == 1 && image->height == 1 &&
-        image->pixels[3] == 0;
-    p.trim = blank ? AtlasRect{0, 0, 1, 1} : AtlasRect{shown.x * k, shown.y * k, shown.w * k,
-                                                       shown.h * k};
+    const bool blank = options.trim && image->depth == 32 && image->width == 1 &&
+                       image->height == 1 && image->pixels[3] == 0;
+    p.trim = blank ? AtlasRect{0, 0, 1, 1}
+                   : AtlasRect{shown.x * k, shown.y * k, shown.w * k, shown.h * k};
     p.stored = static_cast<int>(stored.size());
     if (options.dedupe) {
       const std::size_t hash = pixelsHash(*image);

@@ -26,7 +26,8 @@ struct Descriptor {
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
                                                        std::uintmax_t largest,
-                                                       FileReadFailure& failure, ReadCall readCall) {
+                                                       FileReadFailure& failure,
+                                                       ReadCall readCall) {
   using Kind = FileReadFailure::Kind;
   const auto fail = [&failure](Kind kind, int systemError = 0) {
     failure = FileReadFailure{kind, systemError};

@@ -66,8 +66,8 @@ inline pid_t startCli(const std::vector<std::string>& args, const ProcessSetup& 
 
 struct Ending {
   bool signalled = false;
-  int code = -1;              // the exit status, or the signal
-  long peakMemoryKib = 0;     // the most memory the process held at once (resident), KiB
+  int code = -1;           // the exit status, or the signal
+  long peakMemoryKib = 0;  // the most memory the process held at once (resident), KiB
 };
 
 inline Ending waitFor(pid_t pid) {

@@ -178,7 +178,8 @@ TEST(MemoryBombs, JobsPastTheLimitsAreRefusedBeforeTheWork) {
        " pixels, more than the limit of 16777216 pixels (--max-pixels)\n"},
       {{"pack", dir.file("large"), "-o", dir.file("out.png"), "--layout", "maxrects", "--scale",
         "16"},
-       "frame frame_0000.png takes 16384x16384 pixels, more than a page of 4096x4096 (--max-size)\n"},
+       "frame frame_0000.png takes 16384x16384 pixels, more than a page of 4096x4096 "
+       "(--max-size)\n"},
       {{"pack", dir.file("large"), "-o", dir.file("out.png"), "--layout", "maxrects", "--scale",
         "16", "--max-size", "32767", "--multipack"},
        " pixels, more than the limit of " + std::to_string(defaultDecodedPixelLimit()) +

@@ -162,8 +162,8 @@ TEST(FailedReads, AFileWhoseReadFailsPartWayGivesNothingAndTheSystemsReason) {
       {"interrupted by signals", interruptedEveryOtherTime, 1000, FileReadFailure::Kind::None, 0},
       {"an I/O error part-way", failAfterTheFirstBytes, 1000, FileReadFailure::Kind::ReadFailed,
        EIO},
-      {"one byte more than taken", readFiveBytes, text.size() - 1,
-       FileReadFailure::Kind::TooLarge, 0},
+      {"one byte more than taken", readFiveBytes, text.size() - 1, FileReadFailure::Kind::TooLarge,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -38,8 +38,8 @@ TEST(FrameRestore, FramesComeBackInTheListedOrderMirroredAsListed) {
   const SharedImage third = doc.frames[2].image;
   FrameList list;
   list.present = true;
-  list.frames = {cell(2), cell(0, true), SavedFrame{SavedFrame::Kind::Empty, 0, {}, false},
-                 cell(2), cell(0, true)};
+  list.frames = {cell(2), cell(0, true), SavedFrame{SavedFrame::Kind::Empty, 0, {}, false}, cell(2),
+                 cell(0, true)};
   EXPECT_EQ(restoreFrames(doc, list), 0);
 
   ASSERT_EQ(doc.frameCount, 5);
