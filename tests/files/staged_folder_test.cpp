@@ -1,6 +1,6 @@
 // New files put into a folder together: all of them or none, a planted link replaced rather than
 // followed, stale names removed, other files kept, and a move that a kill stopped half-way
-// finished by the next run there.
+// finished by the next run there, even when its journal cannot be read.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -82,6 +82,24 @@ TEST(StagedFolder, TheNextRunFinishesAMoveAKilledProcessBeganAndDropsOneThatNeve
   EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"a", "b", "mine.txt"}));
   EXPECT_EQ(readBytes(dir.path() / "b"), "new b");
   EXPECT_EQ(readBytes(dir.path() / "mine.txt"), "the user's");
+}
+
+// A journal whose reading fails (here a link to /proc/self/mem, whose reads fail with an I/O
+// error) still says the move began: the staged files are moved, and nothing is removed as stale.
+TEST(StagedFolder, AJournalThatCannotBeReadFinishesTheMoveRemovingNothing) {
+  const long gone = testing::goneProcessId();
+  ASSERT_NE(gone, 0);
+  TempDir dir;
+  writeBytes(dir.path() / "b", "old b");
+  writeBytes(dir.path() / "c", "old c");
+  const fs::path begun = dir.path() / (".tessaly-" + std::to_string(gone) + "-1");
+  fs::create_directory(begun);
+  writeBytes(begun / "b", "new b");
+  fs::create_symlink("/proc/self/mem", begun / ".journal");
+
+  removeLeftovers(dir.path().string());
+  EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"b", "c"}));
+  EXPECT_EQ(readBytes(dir.path() / "b"), "new b");
 }
 
 }  // namespace
