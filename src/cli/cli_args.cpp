@@ -201,8 +201,9 @@ std::string checkComplete(const CliOptions& options) {
 
 // The option every command takes.
 constexpr const char* kMaxPixelsHelp =
-    "  --max-pixels N     refuse an input image of more than N pixels (default:\n"
-    "                     16384 x 16384, fewer when half the memory holds fewer)\n";
+    "  --max-pixels N     refuse an input image, or a sheet or pages to make, of more\n"
+    "                     than N pixels (default: 16384 x 16384, fewer when half the\n"
+    "                     memory holds fewer)\n";
 
 std::string commandUsage(Command command) {
   switch (command) {
