@@ -35,10 +35,13 @@ std::string exportPastPixelLimit(const Document& doc) {
   std::int64_t width = std::max<std::int64_t>(doc.sheetWidth, 0);
   std::int64_t height = std::max<std::int64_t>(doc.sheetHeight, 0);
   std::string what = "the sheet";
+  std::int64_t exportW = std::max<std::int64_t>(doc.exportW, 0);
+  std::int64_t exportH = std::max<std::int64_t>(doc.exportH, 0);
   const int factor = pixelArtFactor(doc.exportMode);
-  const std::int64_t exportW = factor > 0 ? width * factor : std::max<std::int64_t>(doc.exportW, 0);
-  const std::int64_t exportH =
-      factor > 0 ? height * factor : std::max<std::int64_t>(doc.exportH, 0);
+  if (factor > 0) {
+    exportW = width * factor;
+    exportH = height * factor;
+  }
   if ((doc.exportMode == ExportMode::Resize || factor > 0) && exportW * exportH > width * height) {
     width = exportW;
     height = exportH;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/decode_budget.h"
 #include "support/test_support.h"
 
 namespace tessaly {
@@ -88,6 +89,40 @@ TEST(ExportPicture, AFailedCropKeepsTheWholeSheetAndAFailedResizeLeavesNoPicture
 
   doc.sheetWidth = 0;  // nothing to compose
   EXPECT_FALSE(exportPicture(doc).image);
+}
+
+// The largest picture an export makes is measured against the pixel limit before anything is
+// composed: the sheet, or the resized or scaled one when larger.
+TEST(ExportPicture, APicturePastThePixelLimitIsFoundFromTheNumbers) {
+  const std::uint64_t before = decodedPixelLimit();
+  setDecodedPixelLimit(20);
+  const struct {
+    ExportMode mode;
+    int width, height;  // the export size fields
+    const char* refusal;
+  } cases[] = {
+      {ExportMode::Whole, 9, 9, ""},
+      {ExportMode::Crop, 9, 9, ""},
+      {ExportMode::Resize, 5, 4, ""},
+      {ExportMode::Resize, 7, 3,
+       "the exported sheet would be 7x3 pixels, more than the limit of 20"},
+      {ExportMode::ScaleX2, 1, 1,
+       "the exported sheet would be 8x4 pixels, more than the limit of 20"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    Document doc = twoFrameSheet();
+    doc.exportMode = c.mode;
+    doc.exportW = std::int16_t(c.width);
+    doc.exportH = std::int16_t(c.height);
+    const std::string refusal = exportPastPixelLimit(doc);
+    EXPECT_EQ(refusal.substr(0, std::string(c.refusal).size()), c.refusal);
+    EXPECT_EQ(refusal.empty(), *c.refusal == '\0');
+  }
+  setDecodedPixelLimit(7);
+  EXPECT_EQ(exportPastPixelLimit(twoFrameSheet()),
+            "the sheet would be 4x2 pixels, more than the limit of 7 pixels (--max-pixels)");
+  setDecodedPixelLimit(before);
 }
 
 }  // namespace
