@@ -104,18 +104,16 @@ std::string prepareFrames(const std::vector<PackFrame>& frames, const AtlasPackO
   return {};
 }
 
-// What the pages and the scaled pictures hold at once, from their sizes alone, against the
-// run's pixel limit; empty when it fits.
-std::string pastPixelLimit(const std::vector<Stored>& stored, const std::vector<PackSize>& pages) {
+// The pixels the scaled pictures will hold together, from their sizes alone, against the run's
+// pixel limit; empty when they fit. (The pages are bounded by the page limits.)
+std::string pastPixelLimit(const std::vector<Stored>& stored, int scale) {
   std::uint64_t pixels = 0;
-  for (const PackSize& page : pages)
-    pixels += std::uint64_t(page.w) * std::uint64_t(page.h);
   for (const Stored& s : stored) {
     if (s.factor > 1) pixels += std::uint64_t(s.width()) * std::uint64_t(s.height());
   }
   const std::uint64_t limit = decodedPixelLimit();
   if (pixels <= limit) return {};
-  return "the pages and scaled frames would hold " + std::to_string(pixels) +
+  return "the frames scaled by " + std::to_string(scale) + " would hold " + std::to_string(pixels) +
          " pixels, more than the limit of " + std::to_string(limit) + " pixels (--max-pixels)";
 }
 
@@ -258,7 +256,7 @@ PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptio
                        ? placeOnGrid(options, stored, pageSizes)
                        : placeWithMaxRects(frames, placed, options, stored, pageSizes);
   }
-  if (result.error.empty()) result.error = pastPixelLimit(stored, pageSizes);
+  if (result.error.empty()) result.error = pastPixelLimit(stored, options.scale);
   if (result.error.empty()) result.error = scaleStored(frames, placed, stored);
   if (result.error.empty()) {
     result.error = composePages(stored, pageSizes, options.extrude, result.pages);

@@ -43,9 +43,9 @@ struct PackedAtlas {
 // i % columns of line i / columns, every cell the size of the largest frame plus the extrusion,
 // cells padding pixels apart. marks gives every frame's pivot and hitbox (the centre point and
 // collision box of the preview); the animation runs over every frame. Every size and place is
-// found from the frames' sizes first: a job whose pages or scaled frames would pass the page
-// limits or the run's pixel limit (decodedPixelLimit) is refused before any frame is scaled or
-// page made.
+// found from the frames' sizes first: a job whose pages would pass the page limits, or whose
+// scaled frames would together pass the run's pixel limit (decodedPixelLimit), is refused before
+// any frame is scaled or page made.
 PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
                       const Document& marks);
 

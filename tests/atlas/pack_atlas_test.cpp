@@ -152,15 +152,15 @@ TEST(PackAtlas, RefusesWhatCannotBePacked) {
   EXPECT_EQ(pages.error, "");
   EXPECT_EQ(pages.pages.size(), 3u);
 
-  // The nine frames of 8 x 8 scaled by 2 fill nine pages of 16 x 16: 2304 + 2304 pixels.
+  // The nine frames of 8 x 8 scaled by 2 hold 9 x 256 pixels.
   const std::uint64_t before = decodedPixelLimit();
   options.maxSize = 16;
   options.scale = 2;
-  setDecodedPixelLimit(4607);
+  setDecodedPixelLimit(2303);
   EXPECT_EQ(packAtlas(many, options, marks).error,
-            "the pages and scaled frames would hold 4608 pixels, more than the limit of 4607 "
-            "pixels (--max-pixels)");
-  setDecodedPixelLimit(4608);
+            "the frames scaled by 2 would hold 2304 pixels, more than the limit of 2303 pixels "
+            "(--max-pixels)");
+  setDecodedPixelLimit(2304);
   EXPECT_EQ(packAtlas(many, options, marks).error, "");
   setDecodedPixelLimit(before);
 }
