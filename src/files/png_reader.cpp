@@ -12,9 +12,9 @@ namespace tessaly {
 namespace {
 
 // The reader keeps only the chunks the picture needs (IHDR, PLTE, tRNS, IDAT, IEND) and skips
-// every other one unread but for its checksum, so no text or profile is ever inflated. PLTE and
-// tRNS hold at most 768 bytes; no chunk but the image data needs more than this, and a longer one
-// is taken for damage.
+// every other one unread but for its checksum, so no text or profile is ever inflated and a long
+// metadata chunk costs its reading only. No chunk the reader keeps needs more memory than this
+// (PLTE and tRNS hold at most 768 bytes).
 constexpr png_alloc_size_t kLargestChunk = 1u << 20;
 // Ancillary chunks kept in memory: 1 is libpng's value for none (0 would mean no limit).
 constexpr png_uint_32 kNoChunkCache = 1;

@@ -57,6 +57,24 @@ TEST(DecodeLimits, APictureLargerThanTheBudgetIsRefusedUnread) {
   EXPECT_EQ(load(testing::encodeBmp(bmp)), nullptr);
 }
 
+// Metadata the picture does not need costs its reading only: a long text or private chunk (an
+// editor's history, say) never makes the picture unreadable.
+TEST(DecodeLimits, AChunkThePictureDoesNotNeedIsSkippedWhateverItsLength) {
+  testing::PngPicture picture;
+  picture.width = picture.height = 4;
+  picture.samples.assign(4 * 4 * 3, 200);
+  Bytes text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+  text.resize(std::size_t{12} << 20, 'x');
+  for (const char* type : {"tEXt", "prVt"}) {
+    SCOPED_TRACE(type);
+    const Bytes chunk = testing::pngChunk(type, text);
+    const ImageHandle image =
+        load(testing::withChunksAfterHeader(testing::encodePng(picture), chunk, 1));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(testing::pixelAt(*image, 3, 3), packRGBA(200, 200, 200, 255));
+  }
+}
+
 TEST(DecodeLimits, ALimitSetForTheRunIsTheOneTheRefusalNames) {
   const std::uint64_t before = decodedPixelLimit();
   testing::PngPicture png;
