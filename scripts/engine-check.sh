@@ -91,6 +91,18 @@ pack "godot3 multipack" multi-godot multi "${multi[@]}" --format godot3 --data m
 pack "json-hash grid" grid grid --format json-hash --data grid.json
 ((packs > 0)) && ok "pack: $packs runs of tessaly-cli pack on $frame_count frames"
 
+# Frames under file names that the formats must escape or convert, packed as CSS and as a JSON
+# hash into a sheet whose name a URL must escape; the browser reads both back.
+python3 "$here/hostile_names.py" "$run/frames" "$run/names" "$run/hostile-names.json"
+mkdir -p "$run/out/names"
+for format in css:names.css json-hash:names.json; do
+  if ! (cd "$run/out/names" && "$cli" pack "$run/names" -o "names sheet#%1.png" --names source \
+    --format "${format%%:*}" --data "${format##*:}") >"$log" 2>&1; then
+    fail "pack ${format%%:*} of hostile file names"
+    indent "$log"
+  fi
+done
+
 # same_files LABEL FILE...: every FILE has the bytes of the first.
 same_files() {
   local label=$1 first=$2 file differ=()

@@ -437,6 +437,51 @@ async function checkPixi(sheet, data, manifest) {
 
 // ---------------------------------------------------------------------------------------------
 
+// The data of frames with hostile file names (hostile_names.py): the browser's JSON parser reads
+// every name as meant, and its CSS parser takes every rule, each class selecting its own frame's
+// size and a background that names the sheet by a URL that loads.
+async function checkHostileNames() {
+  const problems = [];
+  const expected = await (await fetch('hostile-names.json')).json();
+  const data = JSON.parse(await (await fetch('out/names/names.json')).text());
+  const named = Object.keys(data.frames).filter((name) => !isAlias(name)).sort();
+  const meant = expected.map((frame) => frame.name).sort();
+  if (JSON.stringify(named) !== JSON.stringify(meant)) problems.push(`JSON names ${JSON.stringify(named)}`);
+
+  const link = document.createElement('link');
+  link.rel = 'stylesheet';
+  link.href = 'out/names/names.css';
+  await new Promise((resolve, reject) => {
+    link.onload = resolve;
+    link.onerror = () => reject(new Error('names.css did not load'));
+    document.head.appendChild(link);
+  });
+  // Chromium writes a parsed selector back in one canonical form, the one CSS.escape gives.
+  const rules = new Map([...link.sheet.cssRules].map((rule) => [rule.selectorText, rule]));
+  if (rules.size !== expected.length) problems.push(`${rules.size} CSS selectors for ${expected.length} frames`);
+  for (const frame of expected) {
+    const rule = rules.get(`.${CSS.escape(frame.name)}`);
+    if (!rule) {
+      problems.push(`no CSS rule selects the class ${JSON.stringify(frame.name)}`);
+      continue;
+    }
+    if (rule.style.width !== `${frame.w}px` || rule.style.height !== `${frame.h}px`) {
+      problems.push(`.${frame.name}: ${rule.style.width} x ${rule.style.height}, not ${frame.w}px x ${frame.h}px`);
+    }
+    const url = /^url\("(.*)"\)$/.exec(rule.style.backgroundImage);
+    if (!url || !(await fetch(new URL(url[1], link.href))).ok) {
+      problems.push(`.${frame.name}: background ${rule.style.backgroundImage}`);
+    }
+    // A class an element can carry (no blank in it) is also matched by its own rule only.
+    if (/\s/.test(frame.name)) continue;
+    const element = document.createElement('div');
+    element.classList.add(frame.name);
+    const matching = [...rules.keys()].filter((selector) => element.matches(selector));
+    if (matching.length !== 1) problems.push(`.${frame.name} is matched by ${JSON.stringify(matching)}`);
+  }
+  report('hostile names', problems, `${expected.length} names read back by the JSON parser and by the CSS parser`);
+}
+
 async function main() {
   const manifest = await (await fetch('manifest.json')).json();
   const datas = new Map();
@@ -451,6 +496,11 @@ async function main() {
     }
   }
   await runPhaser(manifest, datas);
+  try {
+    await checkHostileNames();
+  } catch (error) {
+    report('hostile names', [String(error && error.stack || error)], '');
+  }
   for (const sheet of SHEETS) {
     if (sheet.pixi && datas.has(sheet.id)) {
       try {
