@@ -104,17 +104,33 @@ std::string prepareFrames(const std::vector<PackFrame>& frames, const AtlasPackO
   return {};
 }
 
-// The pixels the scaled pictures will hold together, from their sizes alone, against the run's
-// pixel limit; empty when they fit. (The pages are bounded by the page limits.)
-std::string pastPixelLimit(const std::vector<Stored>& stored, int scale) {
-  std::uint64_t pixels = 0;
-  for (const Stored& s : stored) {
-    if (s.factor > 1) pixels += std::uint64_t(s.width()) * std::uint64_t(s.height());
-  }
+std::string pastLimitText(const std::string& what, std::uint64_t pixels, std::uint64_t limit) {
+  return what + " would hold " + std::to_string(pixels) + " pixels, more than the limit of " +
+         std::to_string(limit) + " pixels (--max-pixels)";
+}
+
+// What the pack would hold in memory at once, from the sizes alone, against the run's pixel
+// limit: the scaled pictures, and the pages (with their padding and extruded borders, all
+// composed before they are written); empty when both fit.
+std::string pastPixelLimit(const std::vector<Stored>& stored, const std::vector<PackSize>& pages,
+                           int scale) {
   const std::uint64_t limit = decodedPixelLimit();
-  if (pixels <= limit) return {};
-  return "the frames scaled by " + std::to_string(scale) + " would hold " + std::to_string(pixels) +
-         " pixels, more than the limit of " + std::to_string(limit) + " pixels (--max-pixels)";
+  std::uint64_t scaled = 0;
+  for (const Stored& s : stored) {
+    if (s.factor > 1) scaled += std::uint64_t(s.width()) * std::uint64_t(s.height());
+  }
+  if (scaled > limit) {
+    return pastLimitText("the frames scaled by " + std::to_string(scale), scaled, limit);
+  }
+  std::uint64_t paged = 0;
+  for (const PackSize& page : pages)
+    paged += std::uint64_t(page.w) * std::uint64_t(page.h);
+  if (paged > limit) {
+    return pastLimitText("the " + std::to_string(pages.size()) +
+                             (pages.size() == 1 ? " page" : " pages"),
+                         paged, limit);
+  }
+  return {};
 }
 
 // Scales every stored picture to the size it was placed at.
@@ -256,7 +272,7 @@ PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptio
                        ? placeOnGrid(options, stored, pageSizes)
                        : placeWithMaxRects(frames, placed, options, stored, pageSizes);
   }
-  if (result.error.empty()) result.error = pastPixelLimit(stored, options.scale);
+  if (result.error.empty()) result.error = pastPixelLimit(stored, pageSizes, options.scale);
   if (result.error.empty()) result.error = scaleStored(frames, placed, stored);
   if (result.error.empty()) {
     result.error = composePages(stored, pageSizes, options.extrude, result.pages);

@@ -42,7 +42,9 @@ std::string exportPastPixelLimit(const Document& doc) {
     exportW = width * factor;
     exportH = height * factor;
   }
-  if ((doc.exportMode == ExportMode::Resize || factor > 0) && exportW * exportH > width * height) {
+  // A crop is as large as asked, whatever part of it the sheet covers.
+  const bool sized = doc.exportMode == ExportMode::Resize || doc.exportMode == ExportMode::Crop;
+  if ((sized || factor > 0) && exportW * exportH > width * height) {
     width = exportW;
     height = exportH;
     what = "the exported sheet";

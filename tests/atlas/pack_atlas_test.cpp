@@ -162,6 +162,17 @@ TEST(PackAtlas, RefusesWhatCannotBePacked) {
             "(--max-pixels)");
   setDecodedPixelLimit(2304);
   EXPECT_EQ(packAtlas(many, options, marks).error, "");
+
+  // Unscaled, but each frame with a border of 4 extruded pixels: nine pages of 16 x 16, all
+  // composed before they are written.
+  options.scale = 1;
+  options.extrude = 4;
+  setDecodedPixelLimit(2303);
+  EXPECT_EQ(packAtlas(many, options, marks).error,
+            "the 9 pages would hold 2304 pixels, more than the limit of 2303 pixels "
+            "(--max-pixels)");
+  setDecodedPixelLimit(2304);
+  EXPECT_EQ(packAtlas(many, options, marks).error, "");
   setDecodedPixelLimit(before);
 }
 

@@ -102,7 +102,9 @@ TEST(ExportPicture, APicturePastThePixelLimitIsFoundFromTheNumbers) {
     const char* refusal;
   } cases[] = {
       {ExportMode::Whole, 9, 9, ""},
-      {ExportMode::Crop, 9, 9, ""},
+      {ExportMode::Crop, 4, 5, ""},
+      {ExportMode::Crop, 9, 9,  // a crop reaching past the sheet is filled, as large as asked
+       "the exported sheet would be 9x9 pixels, more than the limit of 20"},
       {ExportMode::Resize, 5, 4, ""},
       {ExportMode::Resize, 7, 3,
        "the exported sheet would be 7x3 pixels, more than the limit of 20"},
