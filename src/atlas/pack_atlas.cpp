@@ -126,9 +126,9 @@ std::string pastPixelLimit(const std::vector<Stored>& stored, const std::vector<
   for (const PackSize& page : pages)
     paged += std::uint64_t(page.w) * std::uint64_t(page.h);
   if (paged > limit) {
-    return pastLimitText("the " + std::to_string(pages.size()) +
-                             (pages.size() == 1 ? " page" : " pages"),
-                         paged, limit);
+    return pastLimitText(
+        "the " + std::to_string(pages.size()) + (pages.size() == 1 ? " page" : " pages"), paged,
+        limit);
   }
   return {};
 }

@@ -18,6 +18,17 @@ std::size_t afterLastSeparator(std::string_view path) {
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
+// The extension of a file on this system, where only "/" separates folders: a "\" is an ordinary
+// character of a file name ("walk\.png" is a PNG file). None when the name has no "." but at its
+// start.
+std::optional<std::string_view> systemExtension(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+  return name.substr(dot + 1);
+}
+
 }  // namespace
 
 std::string directoryPart(std::string_view path) {
@@ -41,7 +52,7 @@ std::optional<std::string> extensionOf(std::string_view path) {
 }
 
 bool hasExtensionInAnyCase(std::string_view path, std::string_view extension) {
-  const std::optional<std::string> found = extensionOf(path);
+  const std::optional<std::string_view> found = systemExtension(path);
   return found && std::equal(found->begin(), found->end(), extension.begin(), extension.end(),
                              [](unsigned char a, unsigned char b) {
                                return std::tolower(a) == std::tolower(b);

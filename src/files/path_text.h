@@ -15,10 +15,13 @@ std::string fileNamePart(std::string_view path);
 // space comes first, when there is no ".", or when the "." starts the name or follows a
 // separator.
 std::optional<std::string> extensionOf(std::string_view path);
-// True when the extension of path is extension written in any case ("PNG" and "Png" are "png").
+// True when the extension of the file path names on this system is extension written in any
+// case ("PNG" and "Png" are "png"). Only "/" separates folders here: a file listed in a folder or
+// dropped may hold a "\" in its name ("walk\.png" has the extension "png").
 bool hasExtensionInAnyCase(std::string_view path, std::string_view extension);
-// True when the extension of path names an image the program reads: png, jpg, jpeg or bmp, in
-// any case. Every folder listing and every drop chooses its images by this.
+// True when the extension of the file path names an image the program reads: png, jpg, jpeg or
+// bmp, in any case, as hasExtensionInAnyCase reads it. Every folder listing and every drop
+// chooses its images by this.
 bool isImageFileName(std::string_view path);
 // path with "." + extension appended unless its extension is exactly extension (case-sensitive).
 std::string withExtension(const std::string& path, std::string_view extension);

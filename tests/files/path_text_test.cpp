@@ -45,7 +45,9 @@ TEST(PathText, ExtensionOfNames) {
 }
 
 TEST(PathText, ImageFileNamesInAnyCase) {
-  for (const char* name : {"a.png", "b.PNG", "dir/c.Jpg", "d.jpeg", "e.BMP", "f.x.Png"})
+  // A "\" is an ordinary character of a file name on this system.
+  for (const char* name : {"a.png", "b.PNG", "dir/c.Jpg", "d.jpeg", "e.BMP", "f.x.Png",
+                           "walk\\.png", "dir/q\\.PNG", "a b.png"})
     EXPECT_TRUE(isImageFileName(name)) << name;
   for (const char* name : {"a.txt", ".PNG", "dir/.png", "a.png old", "a.pngs", "a.png.txt", "png"})
     EXPECT_FALSE(isImageFileName(name)) << name;
