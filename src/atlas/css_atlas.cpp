@@ -37,12 +37,12 @@ std::string className(const AtlasFrame& frame) {
   return out;
 }
 
-// The page image's path as a URL path, which url() takes: as UTF-8, every byte but letters,
-// digits, "-", ".", "_", "~" and "/" percent-encoded, so a backslash, "%", "?", "#" or a blank in
-// a file name stays part of the name.
+// The page image's path as a URL path, which url() takes: the file name's own bytes, every byte
+// but letters, digits, "-", ".", "_", "~" and "/" percent-encoded, so a backslash, "%", "?", "#"
+// or a blank stays part of the name, and a name that is not UTF-8 still names the file on disk.
 std::string urlPath(const std::string& path) {
   std::string out;
-  for (const char c : asUtf8(path)) {
+  for (const char c : path) {
     const auto byte = static_cast<unsigned char>(c);
     if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
       out += c;

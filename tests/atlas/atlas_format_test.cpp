@@ -124,6 +124,14 @@ TEST(AtlasFormat, CssClassNamesAreValidIdentifiers) {
             "no-repeat 0 0; }\n"
             ".frame_0001 { width: 10px; height: 8px; background: url(\"a%20%22b%22.png\") "
             "no-repeat -8px 0; }\n");
+
+  // The URL names the file by its own bytes, UTF-8 or not.
+  for (const auto& [image, url] :
+       {std::pair{"caf\xE9.png", "caf%E9.png"}, std::pair{"caf\xC3\xA9.png", "caf%C3%A9.png"}}) {
+    atlas.pages[0].image = image;
+    EXPECT_NE(cssAtlasText(atlas).find(std::string("url(\"") + url + "\")"), std::string::npos)
+        << url;
+  }
 }
 
 TEST(AtlasFormat, JsonListsAnimationFramesUnderTheirIndexUnlessANameTakesIt) {

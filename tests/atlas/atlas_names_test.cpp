@@ -271,7 +271,10 @@ void expectWrittenOrRefused(const Case& c, AtlasFormat format) {
   if (namesFrames) {
     EXPECT_EQ(back.frames, expectedNames(c, format)) << text;
   }
-  EXPECT_EQ(back.page, c.pageMeant.empty() ? c.page : c.pageMeant) << text;
+  // A CSS URL names the page file by its own bytes, which a browser asks the server for; the
+  // other formats can only write text.
+  const bool ownBytes = format == AtlasFormat::Css || c.pageMeant.empty();
+  EXPECT_EQ(back.page, ownBytes ? c.page : c.pageMeant) << text;
   // The animation is named after the first frame.
   const bool namesAnimation = format != AtlasFormat::Libgdx && format != AtlasFormat::Css;
   if (namesAnimation) {
