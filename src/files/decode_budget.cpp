@@ -7,8 +7,6 @@
 
 namespace tessaly {
 
-namespace {}  // namespace
-
 std::uint64_t defaultDecodedPixelLimit() {
   const long pages = ::sysconf(_SC_PHYS_PAGES);
   const long pageSize = ::sysconf(_SC_PAGESIZE);
@@ -36,6 +34,12 @@ std::uint64_t decodedPixelLimit() {
 
 void setDecodedPixelLimit(std::uint64_t pixels) {
   limit() = std::max<std::uint64_t>(pixels, 1);
+}
+
+int mostJpegScansFor(std::uint64_t width, std::uint64_t height) {
+  const std::uint64_t pixels = std::max<std::uint64_t>(width * height, 1);
+  const std::uint64_t scans = kJpegScanWorkPerLimit * decodedPixelLimit() / pixels;
+  return int(std::clamp<std::uint64_t>(scans, 1, kMostJpegScans));
 }
 
 bool fitsDecodeBudget(std::uint64_t width, std::uint64_t height, LoadProblem* problem) {

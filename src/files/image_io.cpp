@@ -106,6 +106,11 @@ std::string loadProblemReason(const LoadProblem& problem) {
     case LoadProblem::Kind::TooManyScans:
       return "a JPEG of more than " + std::to_string(kMostJpegScans) +
              " scans, more than any encoder writes";
+    case LoadProblem::Kind::TooMuchScanWork:
+      return "a JPEG of " + size + " pixels in more than " +
+             std::to_string(mostJpegScansFor(problem.width, problem.height)) +
+             " scans, more decoding work than the limit of " + std::to_string(decodedPixelLimit()) +
+             " pixels allows";
     case LoadProblem::Kind::None:
     case LoadProblem::Kind::NotAnImage:
       break;

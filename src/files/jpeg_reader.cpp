@@ -23,7 +23,7 @@ struct ErrorManager {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
   bool readingPixels = false;  // past the header, where junk is no longer harmless
-  bool tooManyScans = false;
+  LoadProblem::Kind refusal = LoadProblem::Kind::None;  // why the scans were stopped
 };
 
 [[noreturn]] void stopOnError(j_common_ptr info) {
@@ -31,12 +31,19 @@ struct ErrorManager {
 }
 
 // libjpeg calls this between the rows of every scan it reads, so the decoding stops at the first
-// scan past the limit.
-void limitScans(j_common_ptr info) {
-  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMostJpegScans) {
-    reinterpret_cast<ErrorManager*>(info->err)->tooManyScans = true;
-    stopOnError(info);
+// scan past either limit: the count any picture may have, or the work its size allows.
+void limitScans(j_common_ptr common) {
+  const auto* info = reinterpret_cast<j_decompress_ptr>(common);
+  const int scan = info->input_scan_number;
+  auto* error = reinterpret_cast<ErrorManager*>(common->err);
+  if (scan > kMostJpegScans) {
+    error->refusal = LoadProblem::Kind::TooManyScans;
+  } else if (scan > mostJpegScansFor(info->image_width, info->image_height)) {
+    error->refusal = LoadProblem::Kind::TooMuchScanWork;
+  } else {
+    return;
   }
+  stopOnError(common);
 }
 // Warnings are ignored, but for those that mean the picture was made up in part: data that ran
 // out (libjpeg fills the rest with grey) or corrupt image data. Such a file does not load. Junk
@@ -123,8 +130,9 @@ ImageHandle readJpeg(const std::uint8_t* data, std::size_t size, LoadProblem* pr
   decoding.error.manager.output_message = ignoreOutput;
   const bool decoded =
       decode(&decoding, data, size, problem) && decoding.error.manager.num_warnings == 0;
-  if (decoding.error.tooManyScans && problem != nullptr) {
-    *problem = LoadProblem{LoadProblem::Kind::TooManyScans, 0, 0, 0};
+  if (decoding.error.refusal != LoadProblem::Kind::None && problem != nullptr) {
+    *problem = LoadProblem{decoding.error.refusal, 0, decoding.info.image_width,
+                           decoding.info.image_height};
   }
   jpeg_destroy_decompress(&decoding.info);
   if (!decoded) return nullptr;

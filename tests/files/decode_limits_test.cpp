@@ -1,6 +1,6 @@
 // Files that claim far more picture than they hold, or whose data is cut or corrupt, are refused
 // before anything large is allocated, instead of loading as grey filler; a JPEG that repeats its
-// scans is refused at the first scan past the limit.
+// scans is refused at the first scan past the limits.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -142,6 +142,34 @@ TEST(DecodeLimits, AJpegOfMoreScansThanTheLimitIsRefused) {
                 "cannot read a.jpg: a JPEG of more than 100 scans, more than any encoder writes");
     }
   }
+}
+
+// Every scan revisits every block, so the scans a JPEG may have shrink as its picture grows: with
+// a limit of 4096 pixels a 64 x 64 picture may have 20 scans (20 times the limit, counted in
+// pixels), though fewer than the 100 any picture may have.
+TEST(DecodeLimits, AJpegWhoseScansRevisitItsPixelsTooOftenIsRefused) {
+  const Bytes samples(64 * 64 * 3, 128);
+  const Bytes progressive = testing::encodeJpeg(64, 64, JCS_RGB, samples, 90, true);
+  const int scans = testing::jpegScans(progressive);
+  const std::uint64_t before = decodedPixelLimit();
+  setDecodedPixelLimit(64 * 64);
+  const struct {
+    int scans;
+    bool loads;
+  } cases[] = {{scans, true}, {20, true}, {21, false}, {kMostJpegScans, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scans);
+    const Bytes file = testing::withLastScanRepeated(progressive, c.scans - scans);
+    LoadProblem problem;
+    const ImageHandle image = loadImageFromMemory(file.data(), file.size(), &problem);
+    EXPECT_EQ(image != nullptr, c.loads);
+    if (!c.loads) {
+      EXPECT_EQ(loadFailureText("a.jpg", problem),
+                "cannot read a.jpg: a JPEG of 64 x 64 pixels in more than 20 scans, more decoding "
+                "work than the limit of 4096 pixels allows");
+    }
+  }
+  setDecodedPixelLimit(before);
 }
 
 }  // namespace
