@@ -295,6 +295,28 @@ void makeOpaqueIfAlphaAllZero(Image& image) {
 
 }  // namespace
 
+std::uint64_t bmpBytesUsed(const std::uint8_t* head, std::size_t size) {
+  if (size < kFileHeaderBytes + kCoreHeaderBytes) return size;
+  const std::uint8_t* header = head + kFileHeaderBytes;
+  const bool core = u32At(header) == kCoreHeaderBytes;
+  if (!core && size < kFileHeaderBytes + 20) return size;
+  // Sides past the largest are refused by readBmp; clamped here, the products cannot overflow.
+  const std::uint64_t width =
+      std::min<std::uint64_t>(core ? u16At(header + 4) : u32At(header + 4), kMaxImageSide);
+  const std::int64_t signedHeight =
+      core ? u16At(header + 6) : static_cast<std::int32_t>(u32At(header + 8));
+  const std::uint64_t height = std::min<std::uint64_t>(
+      std::uint64_t(signedHeight < 0 ? -signedHeight : signedHeight), kMaxImageSide);
+  const std::uint32_t bits = core ? u16At(header + 10) : u16At(header + 14);
+  const std::uint32_t compression = core ? kRgb : u32At(header + 16);
+  // Run-length codes take at most two bytes a pixel (runs of one), an end of line a row and an
+  // end of bitmap; rows are padded to whole 32-bit words.
+  const std::uint64_t pixelBytes = compression == kRle8 || compression == kRle4
+                                       ? 2 * width * height + 2 * height + 2
+                                       : (width * bits + 31) / 32 * 4 * height;
+  return u32At(head + 10) + pixelBytes;
+}
+
 ImageHandle readBmp(const std::uint8_t* data, std::size_t size, LoadProblem* problem) {
   const auto layout = readLayout(data, size);
   if (!layout || !dataCanHoldPicture(*layout, size)) return nullptr;

@@ -16,5 +16,10 @@ namespace tessaly {
 // any other header, any size that the file cannot hold, and truncated data.
 // A picture past the decoding limit or the memory is noted in problem when given.
 ImageHandle readBmp(const std::uint8_t* data, std::size_t size, LoadProblem* problem = nullptr);
+// How many bytes from its start a bitmap whose first kBmpHeadBytes bytes (or all of them, when
+// fewer) are head can use: its pixels' offset and what its rows, or its run-length codes, take at
+// most. Nothing past them is read.
+inline constexpr std::size_t kBmpHeadBytes = 14 + 20;
+std::uint64_t bmpBytesUsed(const std::uint8_t* head, std::size_t size);
 
 }  // namespace tessaly

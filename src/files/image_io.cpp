@@ -5,22 +5,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <optional>
+#include <vector>
 
 #include "files/bmp_reader.h"
+#include "files/image_source.h"
 #include "files/jpeg_reader.h"
 #include "files/png_reader.h"
 #include "files/png_writer.h"
+#include "files/regular_file.h"
 #include "files/replacement_file.h"
-#include "files/whole_file.h"
 
 namespace tessaly {
 namespace {
 
-// No picture the program can hold needs a file this large; refusing it keeps a wrong choice of
-// file from exhausting memory.
-constexpr std::uintmax_t kLargestImageFile = std::uintmax_t{1} << 30;
+// No bitmap the program can hold needs more bytes than this: its rows at the largest size take
+// 1 GiB. A bitmap is the one file read into memory, as far as its pixels go; this bounds it.
+constexpr std::uint64_t kLargestBitmapBytes = std::uint64_t{1} << 30;
 
 LoadProblem::Kind problemOf(FileReadFailure::Kind kind) {
   using Read = FileReadFailure::Kind;
@@ -42,13 +47,57 @@ LoadProblem::Kind problemOf(FileReadFailure::Kind kind) {
   return LoadProblem::Kind::NotAnImage;
 }
 
-// The picture of a file's bytes, chosen by its first bytes.
-ImageHandle decode(const std::uint8_t* data, std::size_t size, LoadProblem* problem) {
-  if (data == nullptr || size < 2) return nullptr;
-  if (data[0] == 'B' && data[1] == 'M') return readBmp(data, size, problem);
-  if (size >= 8 && png_sig_cmp(data, 0, 8) == 0) return readPng(data, size, problem);
-  if (data[0] == 0xFF && data[1] == 0xD8) return readJpeg(data, size, problem);
+// The bytes of a bitmap as far as its header says its pixels go, or the end of the file.
+std::optional<std::vector<std::uint8_t>> bitmapBytes(ImageSource& source, LoadProblem* problem) {
+  const auto head = source.peek(kBmpHeadBytes);
+  const std::uint64_t used =
+      std::min<std::uint64_t>(bmpBytesUsed(head.data(), head.size()), source.length());
+  if (used > kLargestBitmapBytes) {
+    if (problem != nullptr) problem->kind = LoadProblem::Kind::FileTooLarge;
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes.resize(std::size_t(used));
+  } catch (const std::bad_alloc&) {
+    if (problem != nullptr) problem->kind = LoadProblem::Kind::OutOfMemory;
+    return std::nullopt;
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const auto got = source.next(bytes.size() - done);
+    if (got.empty()) break;
+    std::memcpy(bytes.data() + done, got.data(), got.size());
+    done += got.size();
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+// The picture of a file, chosen by its first bytes.
+ImageHandle decode(ImageSource& source, LoadProblem* problem) {
+  const auto start = source.peek(8);
+  if (start.size() < 2) return nullptr;
+  if (start[0] == 'B' && start[1] == 'M') {
+    const auto bytes = bitmapBytes(source, problem);
+    return bytes ? readBmp(bytes->data(), bytes->size(), problem) : nullptr;
+  }
+  if (start.size() == 8 && png_sig_cmp(start.data(), 0, 8) == 0) return readPng(source, problem);
+  if (start[0] == 0xFF && start[1] == 0xD8) return readJpeg(source, problem);
   return nullptr;
+}
+
+// A picture whose decoding failed for no reason of its own: the file failed to read part-way.
+ImageHandle decodeNoting(ImageSource& source, LoadProblem* problem) {
+  LoadProblem found;
+  ImageHandle image = decode(source, &found);
+  const FileReadFailure& failure = source.failure();
+  if (!image && failure.kind == FileReadFailure::Kind::ReadFailed) {
+    found = LoadProblem{LoadProblem::Kind::ReadFailed, failure.systemError, 0, 0};
+  }
+  if (!image && found.kind == LoadProblem::Kind::None) found.kind = LoadProblem::Kind::NotAnImage;
+  if (problem != nullptr) *problem = found;
+  return image;
 }
 
 bool isWholeImage(const Image& image) {
@@ -70,21 +119,20 @@ bool initImageCodecs() {
 }
 
 ImageHandle loadImage(const std::string& path, LoadProblem* problem) {
-  LoadProblem found;
+  RegularFile file;
   FileReadFailure failure;
-  const auto bytes = readWholeFile(path, kLargestImageFile, failure);
-  if (!bytes) found = LoadProblem{problemOf(failure.kind), failure.systemError, 0, 0};
-  ImageHandle image = bytes ? loadImageFromMemory(bytes->data(), bytes->size(), &found) : nullptr;
-  if (problem != nullptr) *problem = found;
-  return image;
+  if (!file.open(path, failure)) {
+    if (problem != nullptr)
+      *problem = LoadProblem{problemOf(failure.kind), failure.systemError, 0, 0};
+    return nullptr;
+  }
+  ImageSource source(file);
+  return decodeNoting(source, problem);
 }
 
 ImageHandle loadImageFromMemory(const std::uint8_t* data, std::size_t size, LoadProblem* problem) {
-  ImageHandle image = decode(data, size, problem);
-  if (!image && problem != nullptr && problem->kind == LoadProblem::Kind::None) {
-    problem->kind = LoadProblem::Kind::NotAnImage;
-  }
-  return image;
+  ImageSource source(data, size);
+  return decodeNoting(source, problem);
 }
 
 std::string loadProblemReason(const LoadProblem& problem) {

@@ -2,6 +2,7 @@
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -66,10 +67,52 @@ void noteWarning(j_common_ptr info, int level) {
 }
 void ignoreOutput(j_common_ptr) {}
 
+// libjpeg's input, taken from the image source a buffer at a time.
+struct SourceManager {
+  jpeg_source_mgr manager;
+  ImageSource* source;
+};
+
+void startSource(j_decompress_ptr) {}
+void endSource(j_decompress_ptr) {}
+
+// Where the file ends early, libjpeg is given an end marker and warned, as its own sources do, and
+// the warning makes the file a damaged one; a failed read stops the decoding at once.
+boolean fillBuffer(j_decompress_ptr info) {
+  static const JOCTET kEndMarker[] = {0xFF, JPEG_EOI};
+  auto* input = reinterpret_cast<SourceManager*>(info->src);
+  const auto bytes = input->source->next(SIZE_MAX);
+  if (bytes.empty()) {
+    if (input->source->failure().kind != FileReadFailure::Kind::None) {
+      stopOnError(reinterpret_cast<j_common_ptr>(info));
+    }
+    WARNMS(info, JWRN_JPEG_EOF);
+    input->manager.next_input_byte = kEndMarker;
+    input->manager.bytes_in_buffer = sizeof kEndMarker;
+    return TRUE;
+  }
+  input->manager.next_input_byte = bytes.data();
+  input->manager.bytes_in_buffer = bytes.size();
+  return TRUE;
+}
+
+void skipBytes(j_decompress_ptr info, long count) {
+  jpeg_source_mgr* manager = info->src;
+  while (count > long(manager->bytes_in_buffer)) {
+    count -= long(manager->bytes_in_buffer);
+    fillBuffer(info);
+  }
+  if (count > 0) {
+    manager->next_input_byte += count;
+    manager->bytes_in_buffer -= std::size_t(count);
+  }
+}
+
 struct Decoding {
   jpeg_decompress_struct info;
   ErrorManager error;
   jpeg_progress_mgr progress;
+  SourceManager input;
   ImageHandle image;
 };
 
@@ -84,17 +127,23 @@ void cmykToRgb(const JSAMPLE* cmyk, std::uint8_t* rgb, int width) {
 
 // libjpeg leaves this frame by longjmp on an error, so it holds only trivially destructible
 // locals; the CMYK row buffer comes from libjpeg's own pool and goes with the decompressor.
-bool decode(Decoding* decoding, const std::uint8_t* data, std::size_t size, LoadProblem* problem) {
+bool decode(Decoding* decoding, ImageSource& source, LoadProblem* problem) {
   jpeg_decompress_struct* info = &decoding->info;
   if (setjmp(decoding->error.jump)) return false;
   jpeg_create_decompress(info);
   decoding->progress.progress_monitor = limitScans;
   info->progress = &decoding->progress;
-  jpeg_mem_src(info, data, static_cast<unsigned long>(size));
+  decoding->input.manager.init_source = startSource;
+  decoding->input.manager.fill_input_buffer = fillBuffer;
+  decoding->input.manager.skip_input_data = skipBytes;
+  decoding->input.manager.resync_to_restart = jpeg_resync_to_restart;
+  decoding->input.manager.term_source = endSource;
+  decoding->input.source = &source;
+  info->src = &decoding->input.manager;
   if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
   if (info->image_width > static_cast<JDIMENSION>(kMaxImageSide) ||
       info->image_height > static_cast<JDIMENSION>(kMaxImageSide) ||
-      std::uint64_t{info->image_width} * info->image_height > kMaxPixelsPerByte * size ||
+      std::uint64_t{info->image_width} * info->image_height > kMaxPixelsPerByte * source.length() ||
       !fitsDecodeBudget(info->image_width, info->image_height, problem)) {
     return false;
   }
@@ -122,14 +171,14 @@ bool decode(Decoding* decoding, const std::uint8_t* data, std::size_t size, Load
 
 }  // namespace
 
-ImageHandle readJpeg(const std::uint8_t* data, std::size_t size, LoadProblem* problem) {
+ImageHandle readJpeg(ImageSource& source, LoadProblem* problem) {
   Decoding decoding{};
   decoding.info.err = jpeg_std_error(&decoding.error.manager);
   decoding.error.manager.error_exit = stopOnError;
   decoding.error.manager.emit_message = noteWarning;
   decoding.error.manager.output_message = ignoreOutput;
   const bool decoded =
-      decode(&decoding, data, size, problem) && decoding.error.manager.num_warnings == 0;
+      decode(&decoding, source, problem) && decoding.error.manager.num_warnings == 0;
   if (decoding.error.refusal != LoadProblem::Kind::None && problem != nullptr) {
     *problem = LoadProblem{decoding.error.refusal, 0, decoding.info.image_width,
                            decoding.info.image_height};

@@ -1,10 +1,8 @@
-// JPEG decoding through libjpeg, from a file already read into memory.
+// JPEG decoding through libjpeg, reading the file only as far as its end marker.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
 #include "files/decode_budget.h"
+#include "files/image_source.h"
 #include "raster/raster.h"
 
 namespace tessaly {
@@ -14,7 +12,7 @@ namespace tessaly {
 // data that is not a JPEG stream) gives null, and so do the warnings of damaged data (data ending
 // early, corrupt data, bytes out of place), whose picture would be partly filler.
 // A picture past the decoding limit or the memory, and a file of more than kMostJpegScans scans,
-// are noted in problem when given.
-ImageHandle readJpeg(const std::uint8_t* data, std::size_t size, LoadProblem* problem = nullptr);
+// are noted in problem when given. Nothing after the end marker is read.
+ImageHandle readJpeg(ImageSource& source, LoadProblem* problem = nullptr);
 
 }  // namespace tessaly

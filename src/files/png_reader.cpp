@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstring>
 
 #include "files/decode_budget.h"
 #include "raster/raster.h"
@@ -22,17 +21,11 @@ constexpr png_uint_32 kNoChunkCache = 1;
 // many bytes per byte of the whole file is a lie; refusing it avoids a huge allocation.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
 
-struct MemoryInput {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t offset;
-};
-
-void readFromMemory(png_structp png, png_bytep out, std::size_t length) {
-  auto* input = static_cast<MemoryInput*>(png_get_io_ptr(png));
-  if (length > input->size - input->offset) png_error(png, "unexpected end of file");
-  std::memcpy(out, input->data + input->offset, length);
-  input->offset += length;
+// A file that ends early or fails to read stops the decoding as libpng's own errors do.
+void readFromSource(png_structp png, png_bytep out, std::size_t length) {
+  if (!static_cast<ImageSource*>(png_get_io_ptr(png))->readExactly(out, length)) {
+    png_error(png, "unexpected end of file");
+  }
 }
 
 [[noreturn]] void stopOnError(png_structp png, png_const_charp) {
@@ -42,10 +35,10 @@ void ignoreWarning(png_structp, png_const_charp) {}
 
 // libpng leaves this frame by longjmp on an error, so it holds only trivially destructible
 // locals; the image it fills belongs to the caller.
-bool decode(png_structp png, png_infop info, MemoryInput* input, ImageHandle* result,
+bool decode(png_structp png, png_infop info, ImageSource* source, ImageHandle* result,
             LoadProblem* problem) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_read_fn(png, input, readFromMemory);
+  png_set_read_fn(png, source, readFromSource);
   png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
   png_set_chunk_malloc_max(png, kLargestChunk);
   png_set_chunk_cache_max(png, kNoChunkCache);
@@ -56,7 +49,7 @@ bool decode(png_structp png, png_infop info, MemoryInput* input, ImageHandle* re
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
   const std::uint64_t fileRowBytes = png_get_rowbytes(png, info);
-  if (fileRowBytes * height > kMaxInflateRatio * input->size) return false;
+  if (fileRowBytes * height > kMaxInflateRatio * source->length()) return false;
   if (!fitsDecodeBudget(width, height, problem)) return false;
 
   png_set_expand(png);  // palette to RGB, grey to 8 bits, "tRNS" to alpha
@@ -80,7 +73,7 @@ bool decode(png_structp png, png_infop info, MemoryInput* input, ImageHandle* re
 
 }  // namespace
 
-ImageHandle readPng(const std::uint8_t* data, std::size_t size, LoadProblem* problem) {
+ImageHandle readPng(ImageSource& source, LoadProblem* problem) {
   png_structp png =
       png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopOnError, ignoreWarning);
   if (png == nullptr) return nullptr;
@@ -89,9 +82,8 @@ ImageHandle readPng(const std::uint8_t* data, std::size_t size, LoadProblem* pro
     png_destroy_read_struct(&png, nullptr, nullptr);
     return nullptr;
   }
-  MemoryInput input{data, size, 0};
   ImageHandle image;
-  const bool decoded = decode(png, info, &input, &image, problem);
+  const bool decoded = decode(png, info, &source, &image, problem);
   png_destroy_read_struct(&png, &info, nullptr);
   if (!decoded) return nullptr;
   return image;

@@ -154,6 +154,40 @@ TEST(MemoryBombs, TextChunksAreNeverInflated) {
   EXPECT_EQ(namesUnder(dir.path() / "out").size(), 4u);
 }
 
+// A 10 x 7 picture followed by 256 MiB of zeros (a sparse file) is sliced without reading them:
+// the readers stop at the end of the picture and keep no copy of the file.
+TEST(MemoryBombs, BytesAfterThePictureAreNeverRead) {
+  TempDir dir;
+  PngPicture png;
+  png.width = 10;
+  png.height = 7;
+  png.samples.assign(10 * 7 * 3, 90);
+  BmpPicture bmp;
+  bmp.width = 10;
+  bmp.height = 7;
+  bmp.pixels.assign(32 * 7, 90);
+  const struct {
+    const char* name;
+    Bytes file;
+  } cases[] = {
+      {"padded.png", encodePng(png)},
+      {"padded.jpg", encodeJpeg(10, 7, JCS_RGB, Bytes(10 * 7 * 3, 90), 90)},
+      {"padded.bmp", encodeBmp(bmp)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(dir.file(c.name), c.file);
+    fs::resize_file(dir.file(c.name), std::uintmax_t{256} << 20);
+    ProcessSetup setup;
+    setup.errorFile = dir.file("stderr");
+    const Ending ending = runCli(
+        {"slice", dir.file(c.name), "--frame", "5x7", "-o", dir.file(std::string(c.name) + ".out")},
+        setup);
+    EXPECT_EQ(ending.code, 0) << readText(dir.file("stderr"));
+    EXPECT_LT(ending.peakMemoryKib, 64 * 1024);
+  }
+}
+
 // Jobs whose pictures would pass the limits are refused from their numbers, before anything is
 // copied, mirrored or scaled: 65,536 frames of one mirrored cell share one image, and three
 // frames of 1024 x 1024 are never scaled to 16384 x 16384.

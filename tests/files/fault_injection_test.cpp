@@ -180,6 +180,19 @@ TEST(FailedReads, AFileWhoseReadFailsPartWayGivesNothingAndTheSystemsReason) {
   }
 }
 
+// A file whose length the system reports is read into one buffer of that length, never grown and
+// copied to look for more.
+TEST(FailedReads, AFileIsReadIntoOneBufferOfItsLength) {
+  TempDir dir;
+  const std::string path = dir.file("journal");
+  std::ofstream(path, std::ios::binary) << std::string(100000, 'x');
+  FileReadFailure failure;
+  const auto bytes = readWholeFile(path, 1 << 20, failure);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->size(), 100000u);
+  EXPECT_EQ(bytes->capacity(), 100000u);
+}
+
 // The proc file system's files say they hold 0 bytes; /proc/self/mem then fails its first read
 // with an I/O error.
 TEST(FailedReads, AFileIsReadToItsEndWhateverSizeItReports) {

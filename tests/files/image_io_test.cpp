@@ -262,9 +262,18 @@ TEST(LoadImage, GivesNullForFilesThatAreNoImageAndNamesTheCause) {
   testing::writeFile(dir.file("notes.png"), Bytes(text.begin(), text.end()));
   std::filesystem::create_symlink(dir.file("loop2.png"), dir.file("loop1.png"));
   std::filesystem::create_symlink(dir.file("loop1.png"), dir.file("loop2.png"));
-  // A file larger than any picture needs is refused by its size, before anything is read.
-  testing::writeFile(dir.file("huge.png"), {});
-  std::filesystem::resize_file(dir.file("huge.png"), (std::uintmax_t{1} << 30) + 1);
+  // A bitmap whose pixels lie past 1 GiB is refused by its header, before they are read.
+  Bytes bitmap(14 + 40, 0);
+  bitmap[0] = 'B';
+  bitmap[1] = 'M';
+  bitmap[13] = 0x40;  // pixels at 1 GiB, 10 x 7 of 24 bits
+  bitmap[14] = 40;
+  bitmap[18] = 10;
+  bitmap[22] = 7;
+  bitmap[26] = 1;
+  bitmap[28] = 24;
+  testing::writeFile(dir.file("huge.bmp"), bitmap);
+  std::filesystem::resize_file(dir.file("huge.bmp"), (std::uintmax_t{1} << 30) + 1);
   const std::string tooLong = dir.file(std::string(300, 'n') + ".png");
   const struct {
     std::string path;
@@ -280,7 +289,7 @@ TEST(LoadImage, GivesNullForFilesThatAreNoImageAndNamesTheCause) {
       {dir.file("loop1.png"),
        "cannot open " + dir.file("loop1.png") + ": Too many levels of symbolic links"},
       {tooLong, "cannot open " + tooLong + ": File name too long"},
-      {dir.file("huge.png"), "cannot read " + dir.file("huge.png") +
+      {dir.file("huge.bmp"), "cannot read " + dir.file("huge.bmp") +
                                  ": a file of more than 1 GiB, larger than any image it can hold"},
   };
   for (const auto& c : cases) {
