@@ -19,7 +19,7 @@ namespace {
 void addImageFolder(KnownFiles& inputs, std::string folder) {
   if (folder.empty()) return;
   if (folder.back() != '/') folder += '/';
-  for (const std::string& name : listImageFiles(folder))
+  for (const std::string& name : listImageFiles(folder).names)
     inputs.add(folder + name);
 }
 

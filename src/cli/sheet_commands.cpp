@@ -53,6 +53,11 @@ std::string unreadSeriesText(const ImageSeriesLoad& load, const std::string& fol
          loadFailureText(folder + load.unreadableNames.front(), load.firstProblem);
 }
 
+// A folder of images that could not be listed, with the system's reason.
+std::string unlistedFolderText(const std::string& folder, const std::error_code& error) {
+  return "cannot read folder " + folder + ": " + error.message();
+}
+
 std::string sideText(const SheetExtent& extent) {
   return std::to_string(extent.width) + "x" + std::to_string(extent.height);
 }
@@ -251,7 +256,9 @@ std::string openDocumentSheet(Document& doc) {
 // The image folder a document names, loaded as a series; an empty text, or why it could not be.
 std::string openDocumentSeries(Document& doc) {
   if (!doc.sourceDirectory.empty()) {
-    const ImageSeriesLoad load = loadImageSeries(doc, directoryPart(doc.sourceDirectory));
+    const std::string folder = directoryPart(doc.sourceDirectory);
+    const ImageSeriesLoad load = loadImageSeries(doc, folder);
+    if (load.unlisted) return unlistedFolderText(folder, load.unlisted);
     if (load.files == 0) {
       return "the document's image folder " + doc.sourceDirectory + " holds no image";
     }
@@ -279,6 +286,7 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress, Run
   progress.show("reading " + folder);
   const ImageSeriesLoad load = loadImageSeries(doc, folder);
   progress.clear();
+  if (load.unlisted) return reportFailure(err, unlistedFolderText(folder, load.unlisted));
   if (load.files == 0) return reportFailure(err, "no .png, .jpg, .jpeg or .bmp file in " + folder);
   if (load.unreadable > 0) return reportFailure(err, unreadSeriesText(load, folder));
 

@@ -49,31 +49,35 @@ void loadFrames(Document& doc, const std::string& dir, const std::vector<std::st
 
 }  // namespace
 
-std::vector<std::string> listImageFiles(const std::string& directory) {
+ImageFileListing listImageFiles(const std::string& directory) {
   namespace fs = std::filesystem;
-  std::vector<std::string> names;
-  std::error_code error;
+  ImageFileListing listing;
+  std::error_code& error = listing.error;
   fs::directory_iterator it(directory, error);
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
     std::error_code typeError;
     // Only regular files (through links): a directory named x.png or a pipe is never opened.
     if (!it->is_regular_file(typeError)) continue;
     std::string name = it->path().filename().string();
-    if (isImageFileName(name)) names.push_back(std::move(name));
+    if (isImageFileName(name)) listing.names.push_back(std::move(name));
   }
-  if (error) return {};
-  sortNaturally(names);
-  return names;
+  if (error) {
+    listing.names.clear();
+    return listing;
+  }
+  sortNaturally(listing.names);
+  return listing;
 }
 
 ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory) {
-  return loadImageSeries(doc, directory, listImageFiles(directory));
-}
-
-ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory,
-                                const std::vector<std::string>& names) {
-  // One listing serves both the count and the loading, so they cannot disagree.
   ImageSeriesLoad load;
+  const ImageFileListing listing = listImageFiles(directory);
+  if (listing.error) {
+    load.unlisted = listing.error;
+    return load;
+  }
+  // One listing serves both the count and the loading, so they cannot disagree.
+  const std::vector<std::string>& names = listing.names;
   load.files = static_cast<std::int32_t>(names.size());
   doc.frameCount = load.files;
   if (load.files == 0) return load;

@@ -77,6 +77,33 @@ TEST(LimitedRights, WhatMayNotBeWrittenOrReadIsNamedWithTheReasonOnOneLine) {
   EXPECT_EQ(readText(folder.dir.file("readonly.png")), "kept");
 }
 
+// A folder of images the user may not list is said to be unreadable, with the system's reason,
+// by pack and by the export of a document naming it: never taken for a folder without images.
+TEST(LimitedRights, AnImageFolderThatMayNotBeListedIsNamedWithTheReason) {
+  SharedFolder folder;
+  if (!ordinaryUserCanRun(folder)) GTEST_SKIP() << "cannot run the program as another user here";
+  writeText(folder.dir.file("series.anf"), "directory = " + folder.dir.file("art") + "/\ntype = 0\n");
+  ::chmod(folder.dir.file("series.anf").c_str(), 0644);
+  const std::string art = folder.dir.file("art") + "/";
+  for (const mode_t mode : {0000, 0111}) {
+    SCOPED_TRACE(mode);
+    ::chmod(folder.dir.file("art").c_str(), mode);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"pack", folder.dir.file("art"), "-o", folder.dir.file("s.png")},
+          std::vector<std::string>{"export", folder.dir.file("series.anf"), "-o",
+                                   folder.dir.file("e.png")}}) {
+      SCOPED_TRACE(args[0]);
+      const Ending ending = runCli(args, folder.asOrdinaryUser());
+      EXPECT_EQ(ending.code, 1);
+      EXPECT_EQ(folder.errors(),
+                "tessaly-cli: error: cannot read folder " + art + ": Permission denied\n");
+    }
+  }
+  ::chmod(folder.dir.file("art").c_str(), 0755);
+  EXPECT_FALSE(fs::exists(folder.dir.file("s.png")));
+  EXPECT_FALSE(fs::exists(folder.dir.file("e.png")));
+}
+
 TEST(LimitedRights, AFileSizeLimitFailsTheWriteWithItsReasonAndKeepsTheOldSheet) {
   SharedFolder folder;
   // Pictures whose sheet compresses to far more than the limit, which the error line stays under.

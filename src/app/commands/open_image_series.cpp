@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "app/document_reset.h"
@@ -21,6 +22,10 @@ namespace {
 
 void showNoImage(Ui& ui) {
   ui.messageBox("info", "Not image found in the directory");
+}
+
+void showUnlisted(Ui& ui, const std::string& dir, const std::error_code& error) {
+  ui.messageBox("Error", "Unable to read the folder (" + dir + "): " + error.message());
 }
 
 // One message for the files that did not load, naming the first few.
@@ -43,8 +48,10 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
     doc.docType = DocType::ImageSeries;
     const std::string dir = directoryPart(directory);
     if (!directory.empty()) {
-      const ImageSeriesLoad load = loadImageSeries(doc, dir, listImageFiles(dir));
-      if (load.files == 0)
+      const ImageSeriesLoad load = loadImageSeries(doc, dir);
+      if (load.unlisted)
+        showUnlisted(program.ui, dir, load.unlisted);
+      else if (load.files == 0)
         showNoImage(program.ui);
       else if (load.unreadable > 0)
         showUnreadable(program.ui, load);
@@ -64,7 +71,11 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
     rememberFolder(program.ui, FileKind::SeriesImage, path);
     const std::string dir = directoryPart(path);
     Document series;
-    const ImageSeriesLoad load = loadImageSeries(series, dir, listImageFiles(dir));
+    const ImageSeriesLoad load = loadImageSeries(series, dir);
+    if (load.unlisted) {
+      showUnlisted(program.ui, dir, load.unlisted);
+      return false;
+    }
     if (load.unreadable == load.files) {
       showNoImage(program.ui);
       return false;

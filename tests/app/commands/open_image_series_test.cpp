@@ -144,14 +144,24 @@ TEST(OpenImageSeries, CancelAndFoldersWithoutAnImageThatLoadsKeepTheDocument) {
   writeText(fakes, "2.jpg");
   struct Case {
     const char* what;
+    OpenMode mode;
     std::string answer;
-    bool message;
+    std::vector<Message> messages;
   };
   const Case cases[] = {
-      {"cancel", "", false},
-      {"no image", empty.file("notes.txt"), true},
-      {"no image that loads", fakes.file("1.png"), true},
-      {"missing directory", empty.file("gone/a.png"), true},
+      {"cancel", OpenMode::Ask, "", {}},
+      {"no image", OpenMode::Ask, empty.file("notes.txt"), {kNoImageMessage}},
+      {"no image that loads", OpenMode::Ask, fakes.file("1.png"), {kNoImageMessage}},
+      // A folder that cannot be listed is not taken for one without images.
+      {"missing directory",
+       OpenMode::Ask,
+       empty.file("gone/a.png"),
+       {{"Error",
+         "Unable to read the folder (" + empty.file("gone/") + "): No such file or directory"}}},
+      {"a file named as the folder",
+       OpenMode::Given,
+       empty.file("notes.txt/a.png"),
+       {{"Error", "Unable to read the folder (" + empty.file("notes.txt/") + "): Not a directory"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,13 +172,12 @@ TEST(OpenImageSeries, CancelAndFoldersWithoutAnImageThatLoadsKeepTheDocument) {
     t.ui.messages.clear();
     t.ui.scrollInner.clear();
     t.ui.openFilesAnswers = {c.answer};
-    EXPECT_FALSE(openImageSeries(t.program, OpenMode::Ask, ""));
+    EXPECT_FALSE(openImageSeries(t.program, c.mode, c.mode == OpenMode::Ask ? "" : c.answer));
 
     EXPECT_EQ(t.doc.docType, DocType::SpriteSheet);
     EXPECT_EQ(t.doc.frameCount, 2);
     EXPECT_EQ(t.doc.framesPerLine, 2);
-    EXPECT_EQ(t.ui.messages,
-              c.message ? std::vector<Message>{kNoImageMessage} : std::vector<Message>{});
+    EXPECT_EQ(t.ui.messages, c.messages);
     EXPECT_TRUE(t.ui.scrollInner.empty());
   }
 }
@@ -193,6 +202,16 @@ TEST(OpenImageSeries, ReopenScansTheDirectoryPartWithoutAsking) {
   openImageSeries(again.program, OpenMode::Reopen, emptied.path().string() + "/");
   EXPECT_EQ(again.doc.frameCount, 0);
   EXPECT_EQ(again.ui.messages, std::vector<Message>{kNoImageMessage});
+
+  // As a series document reopens its folder: one that is gone is told as such.
+  TestProgram gone;
+  gone.ui.messages.clear();
+  EXPECT_FALSE(openImageSeries(gone.program, OpenMode::Reopen, emptied.file("gone/")));
+  EXPECT_EQ(gone.doc.frameCount, 0);
+  EXPECT_EQ(gone.ui.messages,
+            (std::vector<Message>{{"Error", "Unable to read the folder (" +
+                                                emptied.file("gone/") +
+                                                "): No such file or directory"}}));
 }
 
 }  // namespace
