@@ -86,6 +86,16 @@ void findRelativeSources(Document& doc, const std::string& documentPath) {
   }
 }
 
+// A directory value that names a folder is that folder, with or without its last separator.
+// The series is read from the part of the value up to its last separator, so the separator is
+// added here, where every reader of documents passes; any other value keeps naming a file whose
+// folder is meant.
+void endFolderWithSeparator(std::string& directory) {
+  if (directory.empty() || directory.back() == '/' || directory.back() == '\\') return;
+  std::error_code error;
+  if (std::filesystem::is_directory(directory, error)) directory += '/';
+}
+
 }  // namespace
 
 bool readDocumentFile(const std::string& path, Document& doc, DocumentFileExtras* extras) {
@@ -99,6 +109,7 @@ bool readDocumentFile(const std::string& path, Document& doc, DocumentFileExtras
   for (const IntegerKey& key : kIntegerKeys)
     key.set(doc, file.readInteger(key.key, key.defaultValue));
   findRelativeSources(doc, path);
+  endFolderWithSeparator(doc.sourceDirectory);
   if (extras != nullptr) {
     extras->frames = readFrameSection(file.entries());
     extras->knownKeys = 0;

@@ -111,6 +111,35 @@ TEST(ExportCommand, AFileWithNoneOfTheDocumentKeysIsNotTakenForOne) {
   }
 }
 
+// A document whose directory names its image folder without the last separator, absolutely or
+// beside the document, exports that folder's frames, and its images are inputs no export may
+// replace. The folder above holds an image of its own that must not be taken instead.
+TEST(ExportCommand, ADirectoryWithoutItsLastSeparatorIsThatFolder) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "walk");
+  for (const char* name : {"w1.png", "w2.png", "w3.png"})
+    writePng(dir.file(std::string("walk/") + name), 8, 8, packRGBA(1, 2, 3, 255));
+  writePng(dir.file("lone.png"), 5, 5, packRGBA(4, 5, 6, 255));
+  const std::string settings = "\ntype = 0\nFrameW = 8\nFrameH = 8\ncol = 1\nshadow = 0\n";
+  writeText(dir.file("absolute.anf"), "directory = " + dir.file("walk") + settings);
+  writeText(dir.file("relative.anf"), "directory = walk" + settings);
+  for (const char* document : {"absolute.anf", "relative.anf"}) {
+    SCOPED_TRACE(document);
+    const CliRun run = runCommandLine({"export", dir.file(document), "-o", dir.file("out.png"),
+                                       "--json", dir.file("out.json")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto json = StrictJsonReader::read(readText(dir.file("out.json")));
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ((*json)["animations"]["out"].array().size(), 3u);
+
+    const std::string before = readText(dir.file("walk/w2.png"));
+    const CliRun over =
+        runCommandLine({"export", dir.file(document), "-o", dir.file("walk/w2.png")});
+    EXPECT_EQ(over.status, 2) << over.err;
+    EXPECT_EQ(readText(dir.file("walk/w2.png")), before);
+  }
+}
+
 TEST(ExportCommand, ADocumentWhoseSourcesAreGoneFailsWithTheReason) {
   const struct {
     const char* what;

@@ -69,6 +69,34 @@ TEST(DocumentFile, RelativeSourcesMissingHereAreFoundBesideTheDocument) {
   EXPECT_EQ(doc.sourceDirectory, "/abs/");
 }
 
+// A directory value naming a folder is that folder, written with or without its last separator;
+// any other value names a file, whose folder part is meant.
+TEST(DocumentFile, ADirectoryNamingAFolderEndsWithASeparator) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "game/walk");
+  writeBytes(dir.file("game/walk/w1.png"), "a frame");
+  const struct {
+    std::string value;
+    std::string read;
+  } cases[] = {
+      {dir.file("game/walk/"), dir.file("game/walk/")},
+      {dir.file("game/walk"), dir.file("game/walk/")},
+      {"walk", dir.file("game/walk/")},  // beside the document
+      {"walk/", dir.file("game/walk/")},
+      {dir.file("game/walk/w1.png"), dir.file("game/walk/w1.png")},
+      {dir.file("game/gone"), dir.file("game/gone")},
+      {"gone", "gone"},
+  };
+  const std::string path = dir.file("game/doc.anf");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    writeBytes(path, "directory = " + c.value + "\r\n");
+    Document doc;
+    ASSERT_TRUE(readDocumentFile(path, doc));
+    EXPECT_EQ(doc.sourceDirectory, c.read);
+  }
+}
+
 TEST(DocumentFile, AFileThatCannotBeReadLeavesTheDocumentAlone) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() / "folder.anf");
