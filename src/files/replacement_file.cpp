@@ -20,6 +20,7 @@ namespace tessaly {
 namespace {
 
 constexpr int kTemporaryNameAttempts = 100;
+constexpr int kLinkHops = 40;
 
 // Where a save of path lands, and the permission bits of the file it replaces (none for a new
 // file). None, with errno set, when path names something that is not a regular file, or a file
@@ -28,6 +29,27 @@ struct SaveTarget {
   std::string path;
   std::optional<mode_t> existingMode;
 };
+
+// The file a followed path names when it does not exist yet: the path itself, or where the chain
+// of symbolic links it names ends (a relative target read from its link's folder). None, with
+// errno set, when a link cannot be read or the chain does not end.
+std::optional<std::string> fileToMake(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path file(path);
+  std::error_code error;
+  // As many links as the system follows in one path; more is a loop made since the stat.
+  for (int hop = 0; hop <= kLinkHops; ++hop) {
+    if (!fs::is_symlink(fs::symlink_status(file, error))) return file.string();
+    const fs::path target = fs::read_symlink(file, error);
+    if (error) {
+      errno = error.value();
+      return std::nullopt;
+    }
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  errno = ELOOP;
+  return std::nullopt;
+}
 
 std::optional<SaveTarget> saveTargetOf(const std::string& path, LinkRule links) {
   if (path.empty()) {
@@ -39,9 +61,13 @@ std::optional<SaveTarget> saveTargetOf(const std::string& path, LinkRule links) 
       links == LinkRule::Follow ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
   if (found != 0) {
     if (errno != ENOENT) return std::nullopt;
-    struct stat link {};
-    // A link that leads nowhere is not followed into creating a file somewhere else.
-    if (links == LinkRule::Follow && ::lstat(path.c_str(), &link) == 0) return std::nullopt;
+    // A followed link to a file not made yet has it made where the link points, so the link
+    // stays; its folder must exist, as for any new file.
+    if (links == LinkRule::Follow) {
+      const std::optional<std::string> file = fileToMake(path);
+      if (!file) return std::nullopt;
+      return SaveTarget{*file, std::nullopt};
+    }
     return SaveTarget{path, std::nullopt};
   }
   if (S_ISLNK(status.st_mode)) return SaveTarget{path, std::nullopt};  // replaced, not followed

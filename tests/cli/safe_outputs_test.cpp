@@ -201,6 +201,12 @@ TEST(SafeOutputs, ALinkTheUserNamesIsFollowedAndKept) {
   ASSERT_EQ(runCommandLine({"pack", art, "-o", dir.file("link.png")}).status, 0);
   EXPECT_TRUE(fs::is_symlink(dir.file("link.png")));
   EXPECT_NE(loadImage(dir.file("real.png")), nullptr);
+
+  // A link to a file not made yet has it made where the link points.
+  fs::create_symlink("new.png", dir.file("ahead.png"));
+  ASSERT_EQ(runCommandLine({"pack", art, "-o", dir.file("ahead.png")}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir.file("ahead.png")));
+  EXPECT_NE(loadImage(dir.file("new.png")), nullptr);
 }
 
 TEST(SafeOutputs, SliceReplacesPlantedLinksInsteadOfWritingThroughThem) {

@@ -48,10 +48,39 @@ TEST(ReplacementFile, ALinkIsFollowedOrReplacedAsTheRuleSays) {
   EXPECT_EQ(readBytes(dir.file("replaced")), "in place of the link");
   EXPECT_EQ(readBytes(dir.file("real")), "through the link");
 
-  fs::create_symlink(dir.file("nowhere"), dir.file("dangling"));
-  ReplacementFile dangling;
-  EXPECT_FALSE(dangling.begin(dir.file("dangling")));  // not followed into making a file
-  EXPECT_FALSE(dangling.failure().empty());
+}
+
+// A followed link whose file does not exist yet has that file made, in the target's folder, and
+// stays a link. Relative targets are read from the link's folder, through further links.
+TEST(ReplacementFile, AFollowedLinkToNoFileYetMakesItsTarget) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "out");
+  fs::create_symlink("out/second", dir.file("first"));
+  fs::create_symlink("new", dir.file("out/second"));
+  ReplacementFile file;
+  ASSERT_TRUE(save(file, dir.file("first"), "made through two links"));
+  EXPECT_EQ(file.targetPath(), dir.file("out/new"));
+  ASSERT_TRUE(file.commit());
+  EXPECT_TRUE(fs::is_symlink(dir.file("first")));
+  EXPECT_TRUE(fs::is_symlink(dir.file("out/second")));
+  EXPECT_EQ(readBytes(dir.file("out/new")), "made through two links");
+
+  const struct {
+    const char* link;
+    std::string target;
+    const char* failure;
+  } refused[] = {
+      {"into a missing folder", dir.file("gone/new"), "No such file or directory"},
+      {"a loop", dir.file("a loop"), "Too many levels of symbolic links"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.link);
+    fs::create_symlink(c.target, dir.file(c.link));
+    ReplacementFile failed;
+    EXPECT_FALSE(failed.begin(dir.file(c.link)));
+    EXPECT_EQ(failed.failure(), c.failure);
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "gone"));
 }
 
 TEST(ReplacementFile, FilesCommittedTogetherAreAllReplacedOrNone) {
