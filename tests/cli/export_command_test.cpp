@@ -125,8 +125,8 @@ TEST(ExportCommand, ADirectoryWithoutItsLastSeparatorIsThatFolder) {
   writeText(dir.file("relative.anf"), "directory = walk" + settings);
   for (const char* document : {"absolute.anf", "relative.anf"}) {
     SCOPED_TRACE(document);
-    const CliRun run = runCommandLine({"export", dir.file(document), "-o", dir.file("out.png"),
-                                       "--json", dir.file("out.json")});
+    const CliRun run = runCommandLine(
+        {"export", dir.file(document), "-o", dir.file("out.png"), "--json", dir.file("out.json")});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto json = StrictJsonReader::read(readText(dir.file("out.json")));
     ASSERT_TRUE(json.has_value());

@@ -82,7 +82,8 @@ TEST(LimitedRights, WhatMayNotBeWrittenOrReadIsNamedWithTheReasonOnOneLine) {
 TEST(LimitedRights, AnImageFolderThatMayNotBeListedIsNamedWithTheReason) {
   SharedFolder folder;
   if (!ordinaryUserCanRun(folder)) GTEST_SKIP() << "cannot run the program as another user here";
-  writeText(folder.dir.file("series.anf"), "directory = " + folder.dir.file("art") + "/\ntype = 0\n");
+  writeText(folder.dir.file("series.anf"),
+            "directory = " + folder.dir.file("art") + "/\ntype = 0\n");
   ::chmod(folder.dir.file("series.anf").c_str(), 0644);
   const std::string art = folder.dir.file("art") + "/";
   for (const mode_t mode : {0000, 0111}) {

@@ -47,7 +47,6 @@ TEST(ReplacementFile, ALinkIsFollowedOrReplacedAsTheRuleSays) {
   EXPECT_FALSE(fs::is_symlink(dir.file("replaced")));
   EXPECT_EQ(readBytes(dir.file("replaced")), "in place of the link");
   EXPECT_EQ(readBytes(dir.file("real")), "through the link");
-
 }
 
 // A followed link whose file does not exist yet has that file made, in the target's folder, and

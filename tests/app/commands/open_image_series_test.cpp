@@ -161,7 +161,8 @@ TEST(OpenImageSeries, CancelAndFoldersWithoutAnImageThatLoadsKeepTheDocument) {
       {"a file named as the folder",
        OpenMode::Given,
        empty.file("notes.txt/a.png"),
-       {{"Error", "Unable to read the folder (" + empty.file("notes.txt/") + "): Not a directory"}}},
+       {{"Error",
+         "Unable to read the folder (" + empty.file("notes.txt/") + "): Not a directory"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -209,8 +210,7 @@ TEST(OpenImageSeries, ReopenScansTheDirectoryPartWithoutAsking) {
   EXPECT_FALSE(openImageSeries(gone.program, OpenMode::Reopen, emptied.file("gone/")));
   EXPECT_EQ(gone.doc.frameCount, 0);
   EXPECT_EQ(gone.ui.messages,
-            (std::vector<Message>{{"Error", "Unable to read the folder (" +
-                                                emptied.file("gone/") +
+            (std::vector<Message>{{"Error", "Unable to read the folder (" + emptied.file("gone/") +
                                                 "): No such file or directory"}}));
 }
 
