@@ -22,6 +22,7 @@ std::string sourcesOf(const Document& doc) {
 
 void resetDocumentFields(Document& doc) {
   doc.frames.clear();
+  doc.tags.clear();
   doc.sheets.clear();
   doc.seriesFiles.reset();
   doc.openedSources.reset();

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/animation.h"
 #include "raster/raster.h"
 
 namespace tessaly {
@@ -72,13 +73,15 @@ struct FrameSource {
 };
 
 // Frame images are never changed in place: an edit puts a changed copy in the entry, so the
-// states the history keeps share every frame the edit did not touch.
+// states the history keeps share every frame the edit did not touch. The frame's own values live
+// in its entry, so they move with it through every edit.
 struct FrameEntry {
   SharedImage image;
   std::int16_t x = 0;
   std::int16_t y = 0;
   FrameSource source;
   bool mirrored = false;
+  FrameValues values;
 };
 
 // Entries 0 .. frameCount-1 are the frames; the table may hold one spare entry after an image
@@ -148,6 +151,7 @@ struct CopiedFrame {
   FrameSource source;
   std::string fileName;  // the series file, for a FrameSource::File
   bool mirrored = false;
+  FrameValues values;  // the frame's own duration, pivot and hitbox, which a paste keeps
 };
 
 struct Document {
@@ -195,6 +199,7 @@ struct Document {
   std::int32_t frameCount = 0;
   std::int32_t currentFrame = 0;
   FrameTable frames;
+  AnimationTagList tags;  // over frames 0 .. frameCount - 1
   SourceSheetList sheets;
   std::uint8_t showGrid = 0;
   Colour gridColour = 0;
@@ -227,9 +232,9 @@ struct Document {
 // the sheet image's path, or the series folder.
 std::string sourcesOf(const Document& doc);
 
-// The fields New gives the document: every frame and sheet released, playing stopped, the sheet,
-// layout, frame, preview, centre, box and shadow settings at their first values, no source. The
-// shadow source is left for the caller to load; the grid, the delay, the export mode and the
+// The fields New gives the document: every frame, tag and sheet released, playing stopped, the
+// sheet, layout, frame, preview, centre, box and shadow settings at their first values, no source.
+// The shadow source is left for the caller to load; the grid, the delay, the export mode and the
 // current frame are kept.
 void resetDocumentFields(Document& doc);
 

@@ -41,6 +41,7 @@ void copyCurrentFrame(Document& doc) {
   doc.clipboardOrigin.sources = sourcesOf(doc);
   doc.clipboardOrigin.source = entry.source;
   doc.clipboardOrigin.mirrored = entry.mirrored;
+  doc.clipboardOrigin.values = entry.values;
   if (const std::string* name = doc.seriesFileName(entry.source.index);
       name != nullptr && entry.source.kind == FrameSource::Kind::File) {
     doc.clipboardOrigin.fileName = *name;
@@ -50,6 +51,7 @@ void copyCurrentFrame(Document& doc) {
 void deleteCurrentFrame(Document& doc) {
   if (doc.namesFrame(doc.currentFrame)) {
     doc.frames.erase(static_cast<std::size_t>(doc.currentFrame));
+    doc.tags.frameRemoved(doc.currentFrame);
     doc.frames.resize(static_cast<std::size_t>(doc.frameCount - 1));
     doc.frameCount -= 1;
   }
@@ -76,6 +78,7 @@ void pasteFrame(Document& doc) {
   entry.y = 0;
   entry.source = pastedSource(doc);
   entry.mirrored = entry.source.kind != FrameSource::Kind::None && doc.clipboardOrigin.mirrored;
+  entry.values = doc.clipboardOrigin.values;
 }
 
 bool mirrorFrameImage(Document& doc, std::int32_t index) {

@@ -84,6 +84,7 @@ std::int32_t restoreFrames(Document& doc, const FrameList& list) {
   for (std::size_t i = 0; i < restored.size(); ++i)
     doc.frames[i] = std::move(restored[i]);
   doc.frameCount = static_cast<std::int32_t>(restored.size());
+  doc.tags.clear();  // they spanned the frames opening the sources gave
   lowerPreviewEnd(doc);
   return lost;
 }

@@ -80,9 +80,12 @@ ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory) {
   const std::vector<std::string>& names = listing.names;
   load.files = static_cast<std::int32_t>(names.size());
   doc.frameCount = load.files;
+  // New frames: nothing of the old ones, their values or tags, carries over.
+  doc.tags.clear();
   if (load.files == 0) return load;
 
   doc.previewCountdown = narrow<std::int16_t>(doc.frameCount);
+  doc.frames.clear();
   doc.frames.resize(names.size() + 1);
   loadFrames(doc, directory, names, load);
   auto sources = std::make_shared<std::vector<FrameSource>>();
@@ -100,6 +103,7 @@ void takeImageSeries(Document& doc, Document&& loaded) {
   doc.frameCount = loaded.frameCount;
   doc.previewCountdown = loaded.previewCountdown;
   doc.frames = std::move(loaded.frames);
+  doc.tags = std::move(loaded.tags);
   doc.openedSources = std::move(loaded.openedSources);
   doc.seriesFiles = std::move(loaded.seriesFiles);
   doc.frameW = loaded.frameW;

@@ -38,8 +38,9 @@ struct ImageSeriesLoad {
 // frame records its file as its source. With no files nothing else changes; a folder that
 // cannot be listed leaves doc as it was.
 ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory);
-// Moves into doc what loadImageSeries put into loaded (the frames, their count, sources and size,
-// the preview countdown), so a folder can be loaded before the document it replaces is dropped.
+// Moves into doc what loadImageSeries put into loaded (the frames, their count, tags, sources and
+// size, the preview countdown), so a folder can be loaded before the document it replaces is
+// dropped.
 void takeImageSeries(Document& doc, Document&& loaded);
 
 }  // namespace tessaly

@@ -39,7 +39,10 @@ void fillFrames(Document& doc, const Image* sheet) {
   const int frameH = doc.frameH;
   const CellGrid grid = cellGrid(sheet, frameW, frameH);
   doc.frameCount = grid.cells;
+  // New frames: nothing of the old ones, their values or tags, carries over.
+  doc.frames.clear();
   doc.frames.resize(static_cast<std::size_t>(grid.cells));
+  doc.tags.clear();
   auto sources = std::make_shared<std::vector<FrameSource>>();
   sources->reserve(static_cast<std::size_t>(grid.cells));
   for (std::int32_t i = 0; i < grid.cells; ++i) {

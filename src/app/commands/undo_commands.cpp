@@ -14,13 +14,17 @@ namespace tessaly {
 
 namespace {
 
-// True when both hold the same frames: the same pictures from the same sources.
+// True when both hold the same frames and tags: the same pictures from the same sources, with
+// the same values of their own.
 bool sameFrames(const Document& a, const Document& b) {
-  if (a.frameCount != b.frameCount) return false;
+  if (a.frameCount != b.frameCount || a.tags != b.tags) return false;
   for (std::int32_t i = 0; a.namesFrame(i) && b.namesFrame(i); ++i) {
     const FrameEntry& x = a.frames[static_cast<std::size_t>(i)];
     const FrameEntry& y = b.frames[static_cast<std::size_t>(i)];
-    if (x.image != y.image || x.source != y.source || x.mirrored != y.mirrored) return false;
+    if (x.image != y.image || x.source != y.source || x.mirrored != y.mirrored ||
+        x.values != y.values) {
+      return false;
+    }
   }
   return true;
 }

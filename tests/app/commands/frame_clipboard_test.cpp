@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/mirror_commands.h"
+#include "app/dispatch.h"
 #include "app/document_reset.h"
 #include "app/ids.h"
 #include "sheet/slicing.h"
@@ -252,6 +253,52 @@ TEST(EditFrame, ClipboardOutlivesANewDocument) {
   sliceSheet(f.doc, sheet.get());
   editFrame(f.program, menu::kPaste);
   EXPECT_EQ(f.names(), (std::vector<int>{77, 77, 2}));
+}
+
+// Tags and the frames' own values travel with their frames through every edit, and undo and
+// redo bring back exactly what each step changed.
+TEST(EditFrame, TagsAndFrameValuesMoveWithTheirFramesAndComeBackWithUndo) {
+  Frames f(6);
+  ASSERT_TRUE(f.doc.tags.add({"walk", 1, 3, PlayDirection::Reverse, 2}, 6));
+  ASSERT_TRUE(f.doc.tags.add({"run", 4, 5, PlayDirection::PingPong, 0}, 6));
+  f.doc.frames[1].values.hitbox = FrameBox{1, 2, 30, 40};
+  f.doc.frames[2].values.durationMs = 120;
+  f.doc.frames[4].values.pivot = FramePoint{16, 60};
+  const Document start = f.doc;
+
+  f.doc.currentFrame = 1;
+  runMenuCommand(f.program, menu::kCut);
+  EXPECT_EQ(f.names(), (std::vector<int>{1, 3, 4, 5, 6}));
+  EXPECT_EQ(f.doc.tags.find("walk")->last, 2);
+  EXPECT_EQ(f.doc.tags.find("run")->first, 3);
+  EXPECT_EQ(f.doc.frames[1].values.durationMs, 120);
+  EXPECT_EQ(f.doc.frames[3].values.pivot, (FramePoint{16, 60}));
+  const Document afterCut = f.doc;
+
+  runMenuCommand(f.program, menu::kPaste);  // at the end, in no tag, with the cut frame's values
+  EXPECT_EQ(f.names(), (std::vector<int>{1, 3, 4, 5, 6, 2}));
+  EXPECT_EQ(f.doc.frames[5].values.hitbox, (FrameBox{1, 2, 30, 40}));
+  EXPECT_EQ(f.doc.tags.find("run")->last, 4);
+
+  f.doc.currentFrame = 3;
+  runMenuCommand(f.program, menu::kMirrorFrame);
+  EXPECT_EQ(f.doc.frames[3].values.pivot, (FramePoint{16, 60}));
+  runMenuCommand(f.program, menu::kDelete);
+  runMenuCommand(f.program, menu::kDelete);  // both frames of run: the tag goes with them
+  EXPECT_EQ(f.doc.tags.find("run"), nullptr);
+  EXPECT_EQ(f.doc.tags.size(), 1u);
+
+  for (int step = 0; step < 4; ++step)
+    runMenuCommand(f.program, menu::kUndo);
+  EXPECT_EQ(f.doc.tags, afterCut.tags);
+  EXPECT_EQ(f.doc.frameCount, afterCut.frameCount);
+  runMenuCommand(f.program, menu::kUndo);
+  EXPECT_EQ(f.doc.tags, start.tags);
+  for (std::size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(f.doc.frames[i].values, start.frames[i].values) << i;
+  runMenuCommand(f.program, menu::kRedo);
+  EXPECT_EQ(f.doc.tags, afterCut.tags);
+  EXPECT_EQ(f.doc.frames[3].values, afterCut.frames[3].values);
 }
 
 }  // namespace
