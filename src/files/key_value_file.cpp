@@ -1,5 +1,6 @@
 #include "files/key_value_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,10 +14,11 @@ namespace tessaly {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// A document lists 28 keys and at most 65,536 frames; a larger file is not one, and reading it
-// would only exhaust memory.
+// A document lists 28 keys and, for at most 65,536 frames, a line per frame, per tag and per
+// frame with values of its own; a larger file is not one, and reading it would only exhaust
+// memory.
 constexpr std::uintmax_t kLargestFile = std::uintmax_t{16} << 20;
-constexpr std::size_t kMostEntries = 131072;
+constexpr std::size_t kMostEntries = 262144;
 constexpr std::string_view kBlanks = " \t";
 
 std::string_view trimStart(std::string_view text) {
@@ -249,6 +251,17 @@ std::int32_t KeyValueFile::parseInteger(std::string_view text) {
     magnitude = magnitude * 10u + static_cast<std::uint32_t>(text[i] - '0');
   }
   return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+}
+
+std::optional<std::span<const KeyValueFile::Entry>> KeyValueFile::group(
+    const std::vector<Entry>& entries, std::string_view name) {
+  const auto isGroup = [](const Entry& entry) { return entry.kind == Entry::Kind::Group; };
+  const auto header = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+    return isGroup(entry) && sameKey(entry.key, name);
+  });
+  if (header == entries.end()) return std::nullopt;
+  const auto end = std::find_if(header + 1, entries.end(), isGroup);
+  return std::span<const Entry>(header + 1, end);
 }
 
 }  // namespace tessaly

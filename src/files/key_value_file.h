@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,13 +61,17 @@ class KeyValueFile {
   // The entries of a file's bytes: UTF-8 after a byte-order mark, or without one when the bytes
   // are well-formed UTF-8 with at least one character of several bytes; else ISO-8859-1
   // (converted to UTF-8). Lines without "=" that are neither comments nor group headers are
-  // skipped, and so is everything after the first 131,072 entries.
+  // skipped, and so is everything after the first 262,144 entries.
   static std::vector<Entry> parse(std::string_view bytes);
   // The bytes of a file holding entries, as written at close.
   static std::string compose(const std::vector<Entry>& entries);
   // The first key entry matching key (ASCII letters compare without case) before the first group
   // header, or null.
   static const Entry* findEntry(const std::vector<Entry>& entries, std::string_view key);
+  // The entries after the first group header named name (case of ASCII letters aside) up to the
+  // next header; nothing when no header has that name.
+  static std::optional<std::span<const Entry>> group(const std::vector<Entry>& entries,
+                                                     std::string_view name);
   // True when two keys are the same but for the case of ASCII letters.
   static bool sameKey(std::string_view a, std::string_view b);
   // Leading white space, an optional sign, the longest run of decimal digits; the rest is

@@ -10,6 +10,7 @@
 
 #include "files/key_value_file.h"
 #include "files/program_paths.h"
+#include "model/animation_section.h"
 #include "model/frame_list.h"
 
 namespace tessaly {
@@ -112,6 +113,7 @@ bool readDocumentFile(const std::string& path, Document& doc, DocumentFileExtras
   endFolderWithSeparator(doc.sourceDirectory);
   if (extras != nullptr) {
     extras->frames = readFrameSection(file.entries());
+    extras->animations = readAnimationSections(file.entries());
     extras->knownKeys = 0;
     for (const TextKey& key : kTextKeys)
       extras->knownKeys += KeyValueFile::findEntry(file.entries(), key.key) != nullptr ? 1 : 0;
@@ -136,6 +138,9 @@ std::vector<KeyValueFile::Entry> documentEntries(const Document& doc) {
     entries.insert(entries.end(), std::make_move_iterator(section.begin()),
                    std::make_move_iterator(section.end()));
   }
+  std::vector<Entry> animations = animationSectionEntries(doc);
+  entries.insert(entries.end(), std::make_move_iterator(animations.begin()),
+                 std::make_move_iterator(animations.end()));
   return entries;
 }
 

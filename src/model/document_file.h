@@ -1,10 +1,12 @@
 // The .anf document file: 28 keys of the Document in a fixed order, read back with fixed defaults
-// for missing keys, and the list of edited frames. Only the settings and the frames' sources are
-// stored; the pixels are loaded again from the sources.
+// for missing keys, the list of edited frames, the tags and the frames' own values. Only the
+// settings, the frames' sources and the animation data are stored; the pixels are loaded again
+// from the sources.
 #pragma once
 
 #include <string>
 
+#include "model/animation_section.h"
 #include "model/document.h"
 #include "model/frame_list.h"
 
@@ -12,14 +14,15 @@ namespace tessaly {
 
 // What a document file holds besides the stored fields.
 struct DocumentFileExtras {
-  FrameList frames;     // its frames section
-  int knownKeys = 0;    // how many of the 28 keys it names
-  std::string failure;  // why the file could not be read
+  FrameList frames;            // its frames section
+  SavedAnimations animations;  // its tags and frame values
+  int knownKeys = 0;           // how many of the 28 keys it names
+  std::string failure;         // why the file could not be read
 };
 
 // Reads the file at path into the document's stored fields, each narrowed to its width; a
-// missing key takes its default. With extras, also reads the frames section and counts the keys
-// found. False when the file cannot be read: doc is then unchanged.
+// missing key takes its default. With extras, also reads the frames and animation sections and
+// counts the keys found. False when the file cannot be read: doc is then unchanged.
 bool readDocumentFile(const std::string& path, Document& doc, DocumentFileExtras* extras = nullptr);
 // Copies the fields a document file stores from one document to another.
 void copyStoredFields(const Document& from, Document& to);
@@ -31,7 +34,7 @@ bool sameStoredFields(const Document& a, const Document& b);
 bool writeDocumentFile(const Document& doc, const std::string& path,
                        std::string* failure = nullptr);
 // The bytes a document file of doc holds: the stored keys, then the frames section when the
-// frames were edited.
+// frames were edited, then the animation sections that hold something.
 std::string documentFileText(const Document& doc);
 
 }  // namespace tessaly

@@ -1,9 +1,10 @@
 #include "model/frame_list.h"
 
-#include <charconv>
 #include <cstddef>
 #include <optional>
 #include <utility>
+
+#include "model/section_text.h"
 
 namespace tessaly {
 
@@ -15,16 +16,6 @@ constexpr const char* kFile = "file";
 constexpr const char* kMirroredFile = "mirroredFile";
 constexpr const char* kEmpty = "empty";
 constexpr const char* kPasted = "pasted";
-
-std::optional<std::int32_t> cellNumber(const std::string& text) {
-  std::int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value < 0 || value >= kMaxFrames) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 std::string trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -38,7 +29,7 @@ std::optional<SavedFrame> frameOfLine(const KeyValueFile::Entry& line) {
   SavedFrame frame;
   const std::string value = trimmed(line.value);
   if (is(kCell) || is(kMirroredCell)) {
-    const std::optional<std::int32_t> cell = cellNumber(value);
+    const std::optional<std::int32_t> cell = boundedNumber(value, 0, kMaxFrames - 1);
     if (!cell) return std::nullopt;
     frame.kind = SavedFrame::Kind::Cell;
     frame.cell = *cell;
@@ -118,18 +109,13 @@ std::vector<KeyValueFile::Entry> frameSectionEntries(const std::vector<SavedFram
 }
 
 FrameList readFrameSection(const std::vector<KeyValueFile::Entry>& entries) {
-  using Kind = KeyValueFile::Entry::Kind;
   FrameList list;
-  std::size_t i = 0;
-  while (i < entries.size() && entries[i].kind != Kind::Group)
-    ++i;
-  if (i == entries.size() || !KeyValueFile::sameKey(entries[i].key, kFrameSectionName)) {
-    return list;
-  }
+  const auto section = KeyValueFile::group(entries, kFrameSectionName);
+  if (!section) return list;
   list.present = true;
-  for (++i; i < entries.size() && entries[i].kind != Kind::Group; ++i) {
-    if (entries[i].kind != Kind::Key) continue;
-    const std::optional<SavedFrame> frame = frameOfLine(entries[i]);
+  for (const KeyValueFile::Entry& line : *section) {
+    if (line.kind != KeyValueFile::Entry::Kind::Key) continue;
+    const std::optional<SavedFrame> frame = frameOfLine(line);
     if (frame && list.frames.size() < static_cast<std::size_t>(kMaxFrames)) {
       list.frames.push_back(*frame);
     } else {

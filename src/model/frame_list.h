@@ -42,8 +42,8 @@ bool framesEdited(const Document& doc);
 std::vector<SavedFrame> savedFrames(const Document& doc);
 // The group line and one key line per frame.
 std::vector<KeyValueFile::Entry> frameSectionEntries(const std::vector<SavedFrame>& frames);
-// Reads the frames section of a file's entries (the lines after its "[frames]" group line, up to
-// the next group); at most kMaxFrames lines are taken.
+// Reads the frames section of a file's entries (the lines after its first "[frames]" group line,
+// up to the next group); at most kMaxFrames lines are taken.
 FrameList readFrameSection(const std::vector<KeyValueFile::Entry>& entries);
 
 }  // namespace tessaly

@@ -156,6 +156,25 @@ TEST(UnsavedWork, ACommandThatRunsOutOfMemoryPartWayIsTakenBackWhole) {
                                                   "document is as it was."}}));
 }
 
+// Tags and frame values are saved, so an edit of them alone is a step of its own and leaves the
+// document modified until undone.
+TEST(UnsavedWork, AnEditOfTagsOrFrameValuesAloneIsAnUndoStep) {
+  OpenedSheet t;
+  recordEdit(t.program, "Add tag", 0,
+             [&t] { t.doc.tags.add({"walk", 0, 2, PlayDirection::Forward, 0}, t.doc.frameCount); });
+  EXPECT_EQ(t.program.history.undoLabel(), "Add tag");
+  EXPECT_TRUE(isModified(t.program));
+  recordEdit(t.program, "Frame duration", 0, [&t] { t.doc.frames[1].values.durationMs = 80; });
+  EXPECT_EQ(t.program.history.undoLabel(), "Frame duration");
+
+  runMenuCommand(t.program, menu::kUndo);
+  EXPECT_FALSE(t.doc.frames[1].values.durationMs);
+  EXPECT_EQ(t.doc.tags.size(), 1u);
+  runMenuCommand(t.program, menu::kUndo);
+  EXPECT_TRUE(t.doc.tags.empty());
+  EXPECT_FALSE(isModified(t.program));
+}
+
 TEST(UnsavedWork, UndoPutsBackPixelsNotAReversedOperation) {
   // A transparent pixel keeps its own colour under a mirror, so mirroring twice does not give
   // the first picture back; undo does.

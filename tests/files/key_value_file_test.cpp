@@ -152,7 +152,7 @@ TEST(KeyValueFile, OpenFailsForAMissingFileOrADirectoryAndSucceedsForAnEmptyFile
   EXPECT_EQ(file.readText("directory", "d"), "d");
 }
 
-// No document comes near 16 MiB or 131,072 lines; what does is refused or cut before it can
+// No document comes near 16 MiB or 262,144 lines; what does is refused or cut before it can
 // exhaust memory.
 TEST(KeyValueFile, AFileFarLargerThanAnyDocumentIsRefusedUnread) {
   TempDir dir;
@@ -163,9 +163,9 @@ TEST(KeyValueFile, AFileFarLargerThanAnyDocumentIsRefusedUnread) {
   EXPECT_EQ(file.failure(), "larger than 16 MiB, too large for a document");
 
   std::string lines;
-  for (int i = 0; i < 200000; ++i)
+  for (int i = 0; i < 300000; ++i)
     lines += "a=\n";
-  EXPECT_EQ(KeyValueFile::parse(lines).size(), 131072u);
+  EXPECT_EQ(KeyValueFile::parse(lines).size(), 262144u);
 }
 
 TEST(KeyValueFile, WritesTheExactBytesAndReplacesARepeatedKeyInPlace) {

@@ -105,6 +105,14 @@ std::optional<std::string> openDocumentAt(Program& program, const std::string& p
                                       " frames of the document could not be restored: the "
                                       "images they came from are gone or the list is damaged.");
   }
+  if (const std::int32_t lost =
+          restoreAnimations(doc, extras.animations) + extras.animations.damaged;
+      lost > 0 && sourcesRead) {
+    program.ui.messageBox("Info", std::to_string(lost) +
+                                      " tags or frame values of the document could not be "
+                                      "restored: their frames are gone or their lines are "
+                                      "damaged.");
+  }
   rememberDocument(program.ui, path);
   return path;
 }
