@@ -160,8 +160,9 @@ TEST(UnsavedWork, ACommandThatRunsOutOfMemoryPartWayIsTakenBackWhole) {
 // document modified until undone.
 TEST(UnsavedWork, AnEditOfTagsOrFrameValuesAloneIsAnUndoStep) {
   OpenedSheet t;
-  recordEdit(t.program, "Add tag", 0,
-             [&t] { t.doc.tags.add({"walk", 0, 2, PlayDirection::Forward, 0}, t.doc.frameCount); });
+  recordEdit(t.program, "Add tag", 0, [&t] {
+    t.doc.tags.add({"walk", 0, 2, PlayDirection::Forward, 0}, t.doc.frameCount);
+  });
   EXPECT_EQ(t.program.history.undoLabel(), "Add tag");
   EXPECT_TRUE(isModified(t.program));
   recordEdit(t.program, "Frame duration", 0, [&t] { t.doc.frames[1].values.durationMs = 80; });
