@@ -170,21 +170,27 @@ TEST(MemoryBombs, BytesAfterThePictureAreNeverRead) {
     const char* name;
     Bytes file;
   } cases[] = {
-      {"padded.png", encodePng(png)},
-      {"padded.jpg", encodeJpeg(10, 7, JCS_RGB, Bytes(10 * 7 * 3, 90), 90)},
-      {"padded.bmp", encodeBmp(bmp)},
+      {"picture.png", encodePng(png)},
+      {"picture.jpg", encodeJpeg(10, 7, JCS_RGB, Bytes(10 * 7 * 3, 90), 90)},
+      {"picture.bmp", encodeBmp(bmp)},
+  };
+  // Against the same command on the picture alone, so the program's own footprint (larger under
+  // the sanitizers) does not count: the 256 MiB after the picture must add next to nothing.
+  const auto peakOfSlice = [&](const std::string& name) {
+    ProcessSetup setup;
+    setup.errorFile = dir.file("stderr");
+    const Ending ending =
+        runCli({"slice", dir.file(name), "--frame", "5x7", "-o", dir.file(name + ".out")}, setup);
+    EXPECT_EQ(ending.code, 0) << readText(dir.file("stderr"));
+    return ending.peakMemoryKib;
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::string padded = std::string("padded-") + c.name;
     writeFile(dir.file(c.name), c.file);
-    fs::resize_file(dir.file(c.name), std::uintmax_t{256} << 20);
-    ProcessSetup setup;
-    setup.errorFile = dir.file("stderr");
-    const Ending ending = runCli(
-        {"slice", dir.file(c.name), "--frame", "5x7", "-o", dir.file(std::string(c.name) + ".out")},
-        setup);
-    EXPECT_EQ(ending.code, 0) << readText(dir.file("stderr"));
-    EXPECT_LT(ending.peakMemoryKib, 64 * 1024);
+    writeFile(dir.file(padded), c.file);
+    fs::resize_file(dir.file(padded), std::uintmax_t{256} << 20);
+    EXPECT_LT(peakOfSlice(padded), peakOfSlice(c.name) + 32 * 1024);
   }
 }
 

@@ -13,28 +13,9 @@
 namespace tessaly {
 namespace {
 
-using testing::makeImage;
 using testing::readBytes;
 using testing::TempDir;
 using testing::writeBytes;
-
-// A sheet document of six frames cut from cells 0 to 5, as opening its sheet leaves it.
-Document openedSheet() {
-  Document doc;
-  resetDocumentFields(doc);
-  doc.docType = DocType::SpriteSheet;
-  doc.sourceFile = "/art/hero.png";
-  auto sources = std::make_shared<std::vector<FrameSource>>();
-  doc.frames.resize(6);
-  for (std::int32_t i = 0; i < 6; ++i) {
-    doc.frames[std::size_t(i)].image = makeImage(2, 2, 32, packRGBA(i, 0, 0, 255));
-    doc.frames[std::size_t(i)].source = FrameSource{FrameSource::Kind::Cell, i};
-    sources->push_back(doc.frames[std::size_t(i)].source);
-  }
-  doc.frameCount = 6;
-  doc.openedSources = sources;
-  return doc;
-}
 
 void animate(Document& doc) {
   ASSERT_TRUE(doc.tags.add({"idle", 0, 1, PlayDirection::Forward, 0}, doc.frameCount));
@@ -51,7 +32,7 @@ std::vector<AnimationTag> tagsOf(const AnimationTagList& list) {
 }
 
 TEST(AnimationSections, ASavedDocumentReopensWithItsTagsAndFrameValuesAndTheSameBytes) {
-  Document plain = openedSheet();
+  Document plain = testing::openedSheetDocument(6);
   plain.frames[4].mirrored = true;  // edited frames: the [frames] section comes first
   const std::string plainText = documentFileText(plain);
   Document doc = plain;
@@ -85,7 +66,7 @@ TEST(AnimationSections, ASavedDocumentReopensWithItsTagsAndFrameValuesAndTheSame
 }
 
 TEST(AnimationSections, ADocumentWithoutTagsOrFrameValuesKeepsTodaysBytes) {
-  Document doc = openedSheet();
+  Document doc = testing::openedSheetDocument(6);
   const std::string before = documentFileText(doc);
   EXPECT_EQ(before.find('['), std::string::npos);
   animate(doc);
@@ -168,7 +149,7 @@ TEST(AnimationSections, TagsAndValuesOfFramesTheDocumentLacksAreCountedAndLeftOu
   saved.frameValues[5].durationMs = 9;
   saved.frameValues[6].durationMs = 9;
   saved.frameValues[70000].pivot = FramePoint{};
-  Document doc = openedSheet();
+  Document doc = testing::openedSheetDocument(6);
   ASSERT_TRUE(doc.tags.add({"old", 0, 0, PlayDirection::Forward, 0}, doc.frameCount));
   EXPECT_EQ(restoreAnimations(doc, saved), 3);
   EXPECT_EQ(tagsOf(doc.tags),

@@ -17,24 +17,6 @@ using testing::readBytes;
 using testing::TempDir;
 using testing::writeBytes;
 
-// A sheet document of four frames cut from cells 0 to 3, as opening its sheet leaves it.
-Document openedSheet() {
-  Document doc;
-  resetDocumentFields(doc);
-  doc.docType = DocType::SpriteSheet;
-  doc.sourceFile = "/art/hero.png";
-  auto sources = std::make_shared<std::vector<FrameSource>>();
-  doc.frames.resize(4);
-  for (std::int32_t i = 0; i < 4; ++i) {
-    doc.frames[std::size_t(i)].image = makeImage(2, 2, 32, packRGBA(i, 0, 0, 255));
-    doc.frames[std::size_t(i)].source = FrameSource{FrameSource::Kind::Cell, i};
-    sources->push_back(doc.frames[std::size_t(i)].source);
-  }
-  doc.frameCount = 4;
-  doc.openedSources = sources;
-  return doc;
-}
-
 // The text up to and including the CR LF that ends the 28th key line.
 std::string keyLines(const std::string& text) {
   std::size_t end = 0;
@@ -44,7 +26,7 @@ std::string keyLines(const std::string& text) {
 }
 
 TEST(FrameList, AnUneditedDocumentHasNoFrameSectionAndAnEditedOneListsEveryFrame) {
-  Document doc = openedSheet();
+  Document doc = testing::openedSheetDocument(4);
   EXPECT_FALSE(framesEdited(doc));
   const std::string unedited = documentFileText(doc);
   EXPECT_EQ(unedited.find('['), std::string::npos);

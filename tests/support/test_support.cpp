@@ -71,6 +71,23 @@ void addFrames(Document& doc, int count) {
   doc.frameCount = count;
 }
 
+Document openedSheetDocument(std::int32_t count) {
+  Document doc;
+  resetDocumentFields(doc);
+  doc.docType = DocType::SpriteSheet;
+  doc.sourceFile = "/art/hero.png";
+  auto sources = std::make_shared<std::vector<FrameSource>>();
+  doc.frames.resize(std::size_t(count));
+  for (std::int32_t i = 0; i < count; ++i) {
+    doc.frames[std::size_t(i)].image = makeImage(2, 2, 32, packRGBA(std::uint32_t(i), 0, 0, 255));
+    doc.frames[std::size_t(i)].source = FrameSource{FrameSource::Kind::Cell, i};
+    sources->push_back(doc.frames[std::size_t(i)].source);
+  }
+  doc.frameCount = count;
+  doc.openedSources = sources;
+  return doc;
+}
+
 void writeBmp(const std::string& path, const Image& image) {
   const int bytesPerPixel = image.depth / 8;
   std::vector<Bytes> rows;

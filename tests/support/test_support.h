@@ -35,6 +35,9 @@ Colour canvasPixel(const CanvasBuffer& canvas, int x, int y);
 
 // count frames of 8 x 8 opaque red in a fresh frame table.
 void addFrames(Document& doc, int count);
+// A sheet document of count frames of 2 x 2 cut from cells 0 .. count - 1 of "/art/hero.png",
+// as opening its sheet leaves it: no frame edited.
+Document openedSheetDocument(std::int32_t count);
 
 // Writes an uncompressed Windows bitmap of image (24-bit, or 32-bit with the alpha in the fourth
 // byte), so tests make image files without the program's own PNG writer.
