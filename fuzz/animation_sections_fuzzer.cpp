@@ -18,10 +18,6 @@ void check(bool holds) {
   if (!holds) __builtin_trap();
 }
 
-std::vector<AnimationTag> tagsOf(const AnimationTagList& list) {
-  return {list.all().begin(), list.all().end()};
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -49,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const SavedAnimations again = readAnimationSections(
       KeyValueFile::parse(KeyValueFile::compose(animationSectionEntries(doc))));
-  check(again.damaged == 0 && tagsOf(again.tags) == tagsOf(doc.tags));
+  check(again.damaged == 0 && again.tags.all() == doc.tags.all());
   for (std::int32_t i = 0; i < doc.frameCount; ++i) {
     const FrameValues& values = doc.frames[static_cast<std::size_t>(i)].values;
     const auto found = again.frameValues.find(i);

@@ -15,6 +15,14 @@ bool validTagName(std::string_view name) {
   });
 }
 
+std::vector<AnimationTag> AnimationTagList::all() const {
+  std::vector<AnimationTag> tags;
+  tags.reserve(byFirst_.size());
+  for (const auto& [first, tag] : byFirst_)
+    tags.push_back(tag);
+  return tags;
+}
+
 const AnimationTag* AnimationTagList::find(std::string_view name) const {
   const auto found = firstByName_.find(name);
   return found == firstByName_.end() ? nullptr : &byFirst_.at(found->second);

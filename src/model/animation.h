@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,7 +66,7 @@ class AnimationTagList {
   std::size_t size() const { return byFirst_.size(); }
   bool empty() const { return byFirst_.empty(); }
   // The tags in the order of their frames.
-  auto all() const { return std::views::values(byFirst_); }
+  std::vector<AnimationTag> all() const;
   // The tag named name, or null.
   const AnimationTag* find(std::string_view name) const;
 

@@ -27,10 +27,6 @@ void animate(Document& doc) {
   doc.frames[5].values = {40, FramePoint{1, 2}, FrameBox{0, -1, 31, 32767}};
 }
 
-std::vector<AnimationTag> tagsOf(const AnimationTagList& list) {
-  return {list.all().begin(), list.all().end()};
-}
-
 TEST(AnimationSections, ASavedDocumentReopensWithItsTagsAndFrameValuesAndTheSameBytes) {
   Document plain = testing::openedSheetDocument(6);
   plain.frames[4].mirrored = true;  // edited frames: the [frames] section comes first
@@ -136,7 +132,7 @@ TEST(AnimationSections, TheReaderKeepsWhatItCanAndCountsEveryOtherLineOnce) {
     DocumentFileExtras extras;
     ASSERT_TRUE(readDocumentFile(dir.file("doc.anf"), doc, &extras)) << c.lines;
     EXPECT_EQ(doc.frameW, 48) << c.lines;
-    EXPECT_EQ(tagsOf(extras.animations.tags), c.tags) << c.lines;
+    EXPECT_EQ(extras.animations.tags.all(), c.tags) << c.lines;
     EXPECT_EQ(extras.animations.frameValues, c.frames) << c.lines;
     EXPECT_EQ(extras.animations.damaged, c.damaged) << c.lines;
   }
@@ -152,8 +148,7 @@ TEST(AnimationSections, TagsAndValuesOfFramesTheDocumentLacksAreCountedAndLeftOu
   Document doc = testing::openedSheetDocument(6);
   ASSERT_TRUE(doc.tags.add({"old", 0, 0, PlayDirection::Forward, 0}, doc.frameCount));
   EXPECT_EQ(restoreAnimations(doc, saved), 3);
-  EXPECT_EQ(tagsOf(doc.tags),
-            (std::vector<AnimationTag>{{"kept", 0, 5, PlayDirection::Forward, 0}}));
+  EXPECT_EQ(doc.tags.all(), (std::vector<AnimationTag>{{"kept", 0, 5, PlayDirection::Forward, 0}}));
   EXPECT_EQ(doc.frames[5].values.durationMs, 9);
 }
 

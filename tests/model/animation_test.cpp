@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::int32_t kFrames = 10;
 
-std::vector<AnimationTag> tagsOf(const AnimationTagList& list) {
-  return {list.all().begin(), list.all().end()};
-}
-
 AnimationTag tag(std::string name, std::int32_t first, std::int32_t last,
                  PlayDirection direction = PlayDirection::Forward, std::int32_t repeat = 0) {
   return {std::move(name), first, last, direction, repeat};
@@ -57,11 +53,11 @@ TEST(AnimationTags, RefusesATagThatWouldShareAFrameOrANameOrLeaveTheFrames) {
   AnimationTagList list = walk();
   EXPECT_TRUE(list.add(tag("run", 5, 9, PlayDirection::PingPong, kMaxTagRepeat), kFrames));
   EXPECT_TRUE(list.add(tag("idle bored", 0, 1, PlayDirection::Reverse), kFrames));
-  EXPECT_EQ(tagsOf(list), (std::vector<AnimationTag>{
-                              tag("idle bored", 0, 1, PlayDirection::Reverse),
-                              walk().all().front(),
-                              tag("run", 5, 9, PlayDirection::PingPong, kMaxTagRepeat),
-                          }));
+  EXPECT_EQ(list.all(), (std::vector<AnimationTag>{
+                            tag("idle bored", 0, 1, PlayDirection::Reverse),
+                            walk().all().front(),
+                            tag("run", 5, 9, PlayDirection::PingPong, kMaxTagRepeat),
+                        }));
   ASSERT_NE(list.find("run"), nullptr);
   EXPECT_EQ(list.find("run")->first, 5);
   EXPECT_EQ(list.find("Run"), nullptr);
@@ -77,10 +73,10 @@ TEST(AnimationTags, AnEditThatWouldOverlapLeavesTheTagAsItWas) {
   EXPECT_EQ(list, before);
 
   EXPECT_TRUE(list.replace("walk", tag("stride", 0, 4, PlayDirection::Reverse, 3), kFrames));
-  EXPECT_EQ(tagsOf(list), (std::vector<AnimationTag>{
-                              tag("stride", 0, 4, PlayDirection::Reverse, 3),
-                              tag("run", 5, 9),
-                          }));
+  EXPECT_EQ(list.all(), (std::vector<AnimationTag>{
+                            tag("stride", 0, 4, PlayDirection::Reverse, 3),
+                            tag("run", 5, 9),
+                        }));
   EXPECT_EQ(list.find("walk"), nullptr);
   EXPECT_TRUE(list.remove("stride"));
   EXPECT_FALSE(list.remove("stride"));
@@ -107,7 +103,7 @@ TEST(AnimationTags, RemovingAFrameMovesShrinksOrDropsTheTags) {
     ASSERT_TRUE(list.add(tag("a", 0, 0), kFrames));
     ASSERT_TRUE(list.add(tag("b", 2, 4), kFrames));
     list.frameRemoved(removed);
-    EXPECT_EQ(tagsOf(list), left) << "frame " << removed;
+    EXPECT_EQ(list.all(), left) << "frame " << removed;
     // The names follow: a dropped tag's name is free, a kept one is found at its new frames.
     for (const AnimationTag& kept : left) {
       const AnimationTag* found = list.find(kept.name);
