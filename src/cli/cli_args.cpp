@@ -201,9 +201,9 @@ std::string checkComplete(const CliOptions& options) {
 
 // The option every command takes.
 constexpr const char* kMaxPixelsHelp =
-    "  --max-pixels N     refuse an input image, or a sheet or scaled frames to make,\n"
-    "                     of more than N pixels (default: 16384 x 16384, fewer when\n"
-    "                     half the memory holds fewer)\n";
+    "  --max-pixels N     refuse an input image, or a sheet, pages or scaled frames to\n"
+    "                     make, of more than N pixels (default: 16384 x 16384, fewer\n"
+    "                     when half the memory holds fewer)\n";
 
 std::string commandUsage(Command command) {
   switch (command) {
