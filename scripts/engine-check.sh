@@ -59,16 +59,17 @@ run=$work/run
 rm -rf "$run"
 mkdir -p "$run/out"
 python3 "$here/make_frames.py" "$run/frames" "$run/manifest.json"
-frame_count=$(find "$run/frames" -name '*.png' | wc -l)
 log=$run/pack.log
 
-# pack NAME DIR STEM ARGS...: packs the frames into out/DIR/STEM.png with the given options.
+# pack NAME DIR STEM ARGS...: packs the frames (those of the folder $frames) into
+# out/DIR/STEM.png with the given options.
 packs=0
+frames=$run/frames
 pack() {
   local name=$1 dir=$run/out/$2 stem=$3 status=0
   shift 3
   mkdir -p "$dir"
-  (cd "$dir" && "$cli" pack "$run/frames" -o "$stem.png" "$@") >"$log" 2>&1 || status=$?
+  (cd "$dir" && "$cli" pack "$frames" -o "$stem.png" "$@") >"$log" 2>&1 || status=$?
   if ((status != 0)); then
     fail "pack $name: exit status $status (pack FRAMES -o $stem.png $*)"
     indent "$log"
@@ -89,19 +90,15 @@ pack "json-hash dedupe" dedupe dedupe "${trim[@]}" --dedupe --format json-hash -
 pack "json-hash multipack" multi-hash multi "${multi[@]}" --format json-hash --data multi.json
 pack "godot3 multipack" multi-godot multi "${multi[@]}" --format godot3 --data multi.tres
 pack "json-hash grid" grid grid --format json-hash --data grid.json
-((packs > 0)) && ok "pack: $packs runs of tessaly-cli pack on $frame_count frames"
-
 # Frames under file names that the formats must escape or convert, packed as CSS and as a JSON
 # hash into a sheet whose name a URL must escape; the browser reads both back.
 python3 "$here/hostile_names.py" "$run/frames" "$run/names" "$run/hostile-names.json"
-mkdir -p "$run/out/names"
-for format in css:names.css json-hash:names.json; do
-  if ! (cd "$run/out/names" && "$cli" pack "$run/names" -o "names sheet#%1.png" --names source \
-    --format "${format%%:*}" --data "${format##*:}") >"$log" 2>&1; then
-    fail "pack ${format%%:*} of hostile file names"
-    indent "$log"
-  fi
-done
+frames=$run/names
+pack "css of hostile names" names "names sheet#%1" --names source --format css --data names.css
+pack "json-hash of hostile names" names "names sheet#%1" --names source --format json-hash \
+  --data names.json
+frames=$run/frames
+((packs > 0)) && ok "pack: $packs runs of tessaly-cli pack"
 
 # same_files LABEL FILE...: every FILE has the bytes of the first.
 same_files() {

@@ -19,6 +19,7 @@
 #include "files/png_writer.h"
 #include "files/regular_file.h"
 #include "files/replacement_file.h"
+#include "raster/large_buffer.h"
 
 namespace tessaly {
 namespace {
@@ -27,23 +28,10 @@ namespace {
 // 1 GiB. A bitmap is the one file read into memory, as far as its pixels go; this bounds it.
 constexpr std::uint64_t kLargestBitmapBytes = std::uint64_t{1} << 30;
 
+// Why a file could not be opened for reading: opening reports no other reason.
 LoadProblem::Kind problemOf(FileReadFailure::Kind kind) {
-  using Read = FileReadFailure::Kind;
-  switch (kind) {
-    case Read::CannotOpen:
-      return LoadProblem::Kind::CannotOpen;
-    case Read::Folder:
-      return LoadProblem::Kind::Folder;
-    case Read::TooLarge:
-      return LoadProblem::Kind::FileTooLarge;
-    case Read::OutOfMemory:
-      return LoadProblem::Kind::OutOfMemory;
-    case Read::ReadFailed:
-      return LoadProblem::Kind::ReadFailed;
-    case Read::None:
-    case Read::NotRegular:
-      break;
-  }
+  if (kind == FileReadFailure::Kind::CannotOpen) return LoadProblem::Kind::CannotOpen;
+  if (kind == FileReadFailure::Kind::Folder) return LoadProblem::Kind::Folder;
   return LoadProblem::Kind::NotAnImage;
 }
 
@@ -58,19 +46,14 @@ std::optional<std::vector<std::uint8_t>> bitmapBytes(ImageSource& source, LoadPr
   }
   std::vector<std::uint8_t> bytes;
   try {
+    reserveLargeBuffer(bytes, std::size_t(used));
     bytes.resize(std::size_t(used));
   } catch (const std::bad_alloc&) {
     if (problem != nullptr) problem->kind = LoadProblem::Kind::OutOfMemory;
     return std::nullopt;
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const auto got = source.next(bytes.size() - done);
-    if (got.empty()) break;
-    std::memcpy(bytes.data() + done, got.data(), got.size());
-    done += got.size();
-  }
-  bytes.resize(done);
+  // A file cut short since its length was read is damaged; a failed read is told by the source.
+  if (!source.readExactly(bytes.data(), bytes.size())) return std::nullopt;
   return bytes;
 }
 

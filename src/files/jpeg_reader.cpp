@@ -25,6 +25,7 @@ struct ErrorManager {
   std::jmp_buf jump;
   bool readingPixels = false;  // past the header, where junk is no longer harmless
   LoadProblem::Kind refusal = LoadProblem::Kind::None;  // why the scans were stopped
+  int mostScans = kMostJpegScans;  // what the picture's size allows, once the header is read
 };
 
 [[noreturn]] void stopOnError(j_common_ptr info) {
@@ -34,12 +35,11 @@ struct ErrorManager {
 // libjpeg calls this between the rows of every scan it reads, so the decoding stops at the first
 // scan past either limit: the count any picture may have, or the work its size allows.
 void limitScans(j_common_ptr common) {
-  const auto* info = reinterpret_cast<j_decompress_ptr>(common);
-  const int scan = info->input_scan_number;
+  const int scan = reinterpret_cast<j_decompress_ptr>(common)->input_scan_number;
   auto* error = reinterpret_cast<ErrorManager*>(common->err);
   if (scan > kMostJpegScans) {
     error->refusal = LoadProblem::Kind::TooManyScans;
-  } else if (scan > mostJpegScansFor(info->image_width, info->image_height)) {
+  } else if (scan > error->mostScans) {
     error->refusal = LoadProblem::Kind::TooMuchScanWork;
   } else {
     return;
@@ -147,6 +147,7 @@ bool decode(Decoding* decoding, ImageSource& source, LoadProblem* problem) {
       !fitsDecodeBudget(info->image_width, info->image_height, problem)) {
     return false;
   }
+  decoding->error.mostScans = mostJpegScansFor(info->image_width, info->image_height);
 
   const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
   info->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;

@@ -20,6 +20,12 @@ std::string sourcesOf(const Document& doc) {
                                              : "sheet " + doc.sourceFile;
 }
 
+void replaceFrameTable(Document& doc, std::size_t entries) {
+  doc.frames.clear();
+  doc.frames.resize(entries);
+  doc.tags.clear();
+}
+
 void resetDocumentFields(Document& doc) {
   doc.frames.clear();
   doc.tags.clear();

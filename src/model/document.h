@@ -238,6 +238,10 @@ std::string sourcesOf(const Document& doc);
 // current frame are kept.
 void resetDocumentFields(Document& doc);
 
+// Gives doc a frame table of entries empty entries and no tags: nothing of the frames before,
+// their own values or their tags, carries over to frames made anew.
+void replaceFrameTable(Document& doc, std::size_t entries);
+
 // The preview loop over every frame: 0 .. frameCount - 1, and 0 .. 0 when there are none, so a
 // new range never runs past the last frame nor below the first (a document stores no range). The
 // end is cut to 16 bits like every preview index.

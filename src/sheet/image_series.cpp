@@ -80,13 +80,10 @@ ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory) {
   const std::vector<std::string>& names = listing.names;
   load.files = static_cast<std::int32_t>(names.size());
   doc.frameCount = load.files;
-  // New frames: nothing of the old ones, their values or tags, carries over.
-  doc.tags.clear();
   if (load.files == 0) return load;
 
   doc.previewCountdown = narrow<std::int16_t>(doc.frameCount);
-  doc.frames.clear();
-  doc.frames.resize(names.size() + 1);
+  replaceFrameTable(doc, names.size() + 1);
   loadFrames(doc, directory, names, load);
   auto sources = std::make_shared<std::vector<FrameSource>>();
   for (std::int32_t i = 0; i < doc.frameCount; ++i)

@@ -39,10 +39,7 @@ void fillFrames(Document& doc, const Image* sheet) {
   const int frameH = doc.frameH;
   const CellGrid grid = cellGrid(sheet, frameW, frameH);
   doc.frameCount = grid.cells;
-  // New frames: nothing of the old ones, their values or tags, carries over.
-  doc.frames.clear();
-  doc.frames.resize(static_cast<std::size_t>(grid.cells));
-  doc.tags.clear();
+  replaceFrameTable(doc, static_cast<std::size_t>(grid.cells));
   auto sources = std::make_shared<std::vector<FrameSource>>();
   sources->reserve(static_cast<std::size_t>(grid.cells));
   for (std::int32_t i = 0; i < grid.cells; ++i) {
@@ -53,7 +50,6 @@ void fillFrames(Document& doc, const Image* sheet) {
     entry.x = narrow<std::int16_t>(column * frameW);
     entry.y = narrow<std::int16_t>(line * frameH);
     entry.source = FrameSource{FrameSource::Kind::Cell, i};
-    entry.mirrored = false;
     sources->push_back(entry.source);
   }
   doc.seriesFiles.reset();
@@ -97,8 +93,6 @@ void resliceSheet(Document& doc, const std::string& sheetName, const Image* imag
     }
   }
 
-  doc.frames.clear();
-  doc.frameCount = 0;
   fillFrames(doc, sheet);
 }
 

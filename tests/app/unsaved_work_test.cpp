@@ -8,7 +8,6 @@
 
 #include "app/commands/undo_commands.h"
 #include "app/dispatch.h"
-#include "app/document_controls.h"
 #include "app/document_status.h"
 #include "app/ids.h"
 #include "model/document_file.h"
@@ -45,8 +44,6 @@ struct OpenedSheet : TestProgram {
     ui.openAnswers = {sheetPath};
     runMenuCommand(program, menu::kOpenSpriteSheet);
     ui.messages.clear();
-    // The scripted window starts its controls at 0; the real one shows the document's values.
-    showWholeDocument(program, Layout::Keep);
   }
   std::vector<const Image*> frameImages() const {
     std::vector<const Image*> images;

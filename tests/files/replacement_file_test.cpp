@@ -145,7 +145,10 @@ TEST(ReplacementFile, WithoutHardLinksAFailedCommitGivesEveryTargetItsEarlierCon
   for (int failing = 1; failing <= 8; ++failing) {
     SCOPED_TRACE("rename " + std::to_string(failing) + " fails");
     ThreeTargets targets;
-    if (targets.commit(failing, 1)) {
+    // Two earlier files set aside and three new ones put in place: five renames.
+    const bool committed = targets.commit(failing, 1);
+    EXPECT_EQ(committed, failing > 5);
+    if (committed) {
       EXPECT_EQ(readBytes(targets.dir.file("sheet.png")), "new sheet");
       EXPECT_EQ(readBytes(targets.dir.file("sheet.json")), "new data");
       EXPECT_EQ(readBytes(targets.dir.file("sheet.css")), "new css");
@@ -166,7 +169,9 @@ TEST(ReplacementFile, AnEarlierFileThatCannotBePutBackIsKeptAndNamed) {
   for (int failing = 1; failing <= 8; ++failing) {
     SCOPED_TRACE("renames from " + std::to_string(failing) + " on fail");
     ThreeTargets targets;
-    if (targets.commit(failing, 100)) continue;
+    const bool committed = targets.commit(failing, 100);
+    EXPECT_EQ(committed, failing > 5);
+    if (committed) continue;
     std::vector<std::string> earlier;
     for (const char* name : {"sheet.png", "sheet.json"}) {
       const std::string path = targets.dir.file(name);

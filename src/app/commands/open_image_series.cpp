@@ -7,10 +7,8 @@
 #include <utility>
 
 #include "app/document_reset.h"
-#include "app/ids.h"
 #include "app/program.h"
 #include "app/remembered_places.h"
-#include "app/window_layout.h"
 #include "files/image_io.h"
 #include "files/path_text.h"
 #include "sheet/image_series.h"

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "app/document_reset.h"
-#include "app/ids.h"
 #include "app/program.h"
 #include "app/remembered_places.h"
 #include "files/image_io.h"
