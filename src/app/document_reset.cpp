@@ -22,7 +22,7 @@ void resetDocument(Program& program) {
 void initialiseDocument(Program& program) {
   resetDocument(program);
   program.doc.crossImage = loadImage(centreMarkerPath());
-  program.doc.previewDelay = 30;
+  program.doc.previewDelay = kStartUpPreviewDelay;
   showDocumentValues(program);
 }
 

@@ -1,10 +1,12 @@
 // Atlas data for game engines: where each frame lies on the written page images, how it sits in
-// its untrimmed frame, the centre point as its pivot, the collision box as its hitbox, and the
-// animation the preview plays. The data file formats are written from this one description.
+// its untrimmed frame, its pivot, hitbox and duration, and the animations that play the frames.
+// The data file formats are written from this one description.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "model/animation.h"
 
 namespace tessaly {
 
@@ -28,7 +30,20 @@ struct AtlasFrame {
   int sourceH = 0;
   double pivotX = 0;  // the centre point relative to the whole frame's size
   double pivotY = 0;
-  AtlasRect hitbox;  // the collision box relative to the whole frame, in written pixels
+  AtlasRect hitbox;      // the collision box relative to the whole frame, in written pixels
+  int durationMs = 100;  // how long the frame shows when played
+  int index = 0;         // its place in the frame order of the atlas: 0, 1, ... across the pages
+};
+
+// An animation over frames first .. last of the frame order (AtlasFrame::index), played in
+// direction, repeat times (0 for ever).
+struct AtlasAnimation {
+  std::string name;
+  int first = 0;
+  int last = 0;
+  PlayDirection direction = PlayDirection::Forward;
+  int repeat = 0;
+  bool operator==(const AtlasAnimation&) const = default;
 };
 
 struct AtlasPage {
@@ -43,10 +58,22 @@ struct Atlas {
   // Numbered pages, written with each format's multi-page form even when there is one page.
   bool multipage = false;
   std::string app = "tessaly-cli";  // what wrote it, for the data's meta fields
-  std::string animationName;
-  std::vector<std::string> animation;  // the frames the preview plays, in order, by name
-  int frameDurationMs = 100;           // how long the preview shows each frame
+  // The document's tags (tagged), or else one animation of the frames the preview plays (every
+  // frame of a pack), which takes the name of the page image when written (nameUntagged).
+  std::vector<AtlasAnimation> animations;
+  bool tagged = false;
 };
+
+// Names the animation of an atlas without tags, as the data files call it.
+void nameUntagged(Atlas& atlas, const std::string& name);
+// Every frame of the atlas by its index, null for an index no page holds (a page written in a
+// file of its own holds only its frames).
+std::vector<const AtlasFrame*> framesByIndex(const Atlas& atlas);
+// The frames an animation shows over one cycle, in the order it shows them: last to first in
+// reverse, and there and back for ping-pong without showing either end twice in a row
+// (0 1 2 3 2 1). Indices no page holds are left out.
+std::vector<const AtlasFrame*> playOrder(const std::vector<const AtlasFrame*>& byIndex,
+                                         const AtlasAnimation& animation);
 
 // The name frame index gets in atlas data and as a sliced file: "frame_0000.png", ...
 std::string frameFileName(int index);

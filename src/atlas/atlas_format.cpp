@@ -25,15 +25,9 @@ std::string relativeReference(const std::string& target, const std::string& from
 Atlas pageAtlas(const Atlas& atlas, std::size_t page) {
   Atlas one;
   one.app = atlas.app;
-  one.animationName = atlas.animationName;
-  one.frameDurationMs = atlas.frameDurationMs;
+  one.animations = atlas.animations;
+  one.tagged = atlas.tagged;
   one.pages.push_back(atlas.pages[page]);
-  std::set<std::string> names;
-  for (const AtlasFrame& frame : one.pages.front().frames)
-    names.insert(frame.name);
-  for (const std::string& name : atlas.animation) {
-    if (names.count(name) > 0) one.animation.push_back(name);
-  }
   return one;
 }
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "model/document.h"
 
@@ -69,14 +71,49 @@ int previewFrameMs(const Document& doc) {
   return std::max(0, int{doc.previewDelay}) + 1;
 }
 
-void previewMarks(const Document& doc, int w, int h, AtlasFrame& frame) {
+void previewMarks(const Document& doc, const FrameValues& own, int w, int h, AtlasFrame& frame) {
   // The preview draws the frame at (sheetX, sheetY) and the centre point and collision box in
   // the same canvas pixels.
-  frame.pivotX = w > 0 ? double(doc.centreX - doc.sheetX) / w : 0;
-  frame.pivotY = h > 0 ? double(doc.centreY - doc.sheetY) / h : 0;
-  frame.hitbox =
-      normalised(doc.bboxX0 - doc.sheetX, doc.bboxY0 - doc.sheetY, doc.bboxX1, doc.bboxY1);
+  const FramePoint pivot = own.pivot.value_or(FramePoint{doc.centreX, doc.centreY});
+  const FrameBox box =
+      own.hitbox.value_or(FrameBox{doc.bboxX0, doc.bboxY0, doc.bboxX1, doc.bboxY1});
+  frame.pivotX = w > 0 ? double(pivot.x - doc.sheetX) / w : 0;
+  frame.pivotY = h > 0 ? double(pivot.y - doc.sheetY) / h : 0;
+  frame.hitbox = normalised(box.x0 - doc.sheetX, box.y0 - doc.sheetY, box.x1, box.y1);
 }
+
+namespace {
+
+// The animations of the frames described, by their place among them (indexOf: -1 for a frame
+// left out): the document's tags, or the preview range.
+void describeAnimations(const Document& doc, const std::vector<int>& indexOf,
+                        const std::string& untaggedName, Atlas& atlas) {
+  // The first and last frame described among first .. last, if any.
+  const auto described = [&](int first, int last) -> std::optional<std::pair<int, int>> {
+    std::optional<std::pair<int, int>> range;
+    last = std::min(last, static_cast<int>(indexOf.size()) - 1);
+    for (int i = std::max(first, 0); i <= last; ++i) {
+      const int index = indexOf[static_cast<std::size_t>(i)];
+      if (index < 0) continue;
+      if (!range) range = std::pair{index, index};
+      range->second = index;
+    }
+    return range;
+  };
+  atlas.tagged = !doc.tags.empty();
+  if (atlas.tagged) {
+    for (const AnimationTag& tag : doc.tags.all()) {
+      if (const auto range = described(tag.first, tag.last)) {
+        atlas.animations.push_back(
+            {tag.name, range->first, range->second, tag.direction, tag.repeat});
+      }
+    }
+  } else if (const auto range = described(doc.previewStart, lastPreviewFrame(doc))) {
+    atlas.animations.push_back({untaggedName, range->first, range->second});
+  }
+}
+
+}  // namespace
 
 Atlas describeSheet(const Document& doc, const std::string& animationName) {
   return describeSheet(doc, animationName, doc.exportMode);
@@ -84,8 +121,6 @@ Atlas describeSheet(const Document& doc, const std::string& animationName) {
 
 Atlas describeSheet(const Document& doc, const std::string& animationName, ExportMode written) {
   Atlas atlas;
-  atlas.animationName = animationName;
-  atlas.frameDurationMs = previewFrameMs(doc);
   AtlasPage& page = atlas.pages.emplace_back();
   AxisMap mx;
   AxisMap my;
@@ -111,7 +146,8 @@ Atlas describeSheet(const Document& doc, const std::string& animationName, Expor
     my.scaledFrom = doc.sheetHeight;
   }
 
-  std::map<int, std::string> present;
+  std::vector<int> indexOf(static_cast<std::size_t>(std::max(doc.frameCount, 0)), -1);
+  int described = 0;
   for (int i = 0; i < doc.frameCount; ++i) {
     const Image* frameImage = doc.frameImage(i);
     if (frameImage == nullptr || !frameImage->hasPicture()) continue;
@@ -134,15 +170,15 @@ Atlas describeSheet(const Document& doc, const std::string& animationName, Expor
     frame.spriteSourceSize = {cx0 - x0, cy0 - y0, cx1 - cx0, cy1 - cy0};
     frame.sourceW = x1 - x0;
     frame.sourceH = y1 - y0;
-    previewMarks(doc, w, h, frame);
+    const FrameValues& own = doc.frames[std::size_t(i)].values;
+    previewMarks(doc, own, w, h, frame);
     frame.hitbox = scaled(frame.hitbox, mx, my);
-    present[i] = frame.name;
+    frame.durationMs = own.durationMs.value_or(previewFrameMs(doc));
+    frame.index = described;
+    indexOf[std::size_t(i)] = described++;
     page.frames.push_back(std::move(frame));
   }
-  for (int i = std::max<int>(doc.previewStart, 0), last = lastPreviewFrame(doc); i <= last; ++i) {
-    const auto found = present.find(i);
-    if (found != present.end()) atlas.animation.push_back(found->second);
-  }
+  describeAnimations(doc, indexOf, animationName, atlas);
   return atlas;
 }
 

@@ -11,7 +11,9 @@ namespace tessaly {
 
 // Describes the sheet as the export writes it for the document's export mode (whole, cropped to
 // the export rectangle, or scaled to the export size). Frames outside the written image, and
-// frames without an image, are left out; the animation is the preview range.
+// frames without an image, are left out, and the others numbered 0, 1, ... in frame order. The
+// animations are the document's tags over the frames left (a tag left without any is dropped), or
+// without tags the preview range named animationName.
 Atlas describeSheet(const Document& doc, const std::string& animationName);
 // The same for the sheet as written in mode, which is the whole sheet after a crop that failed.
 Atlas describeSheet(const Document& doc, const std::string& animationName, ExportMode written);
@@ -22,8 +24,9 @@ int lastPreviewFrame(const Document& doc);
 // How long the preview shows a frame: it moves on every previewDelay + 1 idle ticks of 1 ms.
 int previewFrameMs(const Document& doc);
 
-// The centre point as a pivot relative to a frame of w x h, and the collision box relative to
-// that frame in its own pixels, as the preview draws both at (sheetX, sheetY).
-void previewMarks(const Document& doc, int w, int h, AtlasFrame& frame);
+// The pivot of a frame of w x h relative to its size, and its hitbox relative to the frame in
+// its own pixels, as the preview draws them with the frame at (sheetX, sheetY): the frame's own
+// pivot and hitbox (own), else the document's centre point and collision box.
+void previewMarks(const Document& doc, const FrameValues& own, int w, int h, AtlasFrame& frame);
 
 }  // namespace tessaly

@@ -57,12 +57,12 @@ std::string godotAtlasText(const Atlas& atlas, int godotVersion) {
                     " type=\"Texture\" id=" + id + "]\n";
   }
 
-  std::map<std::string, std::size_t> subresourceOf;
+  std::map<const AtlasFrame*, std::size_t> subresourceOf;
   std::size_t next = 1;
   for (std::size_t p = 0; p < atlas.pages.size(); ++p) {
     for (const AtlasFrame& f : atlas.pages[p].frames) {
       const std::string id = std::to_string(next);
-      subresourceOf.emplace(f.name, next++);
+      subresourceOf.emplace(&f, next++);
       out += v4 ? "\n[sub_resource type=\"AtlasTexture\" id=\"AtlasTexture_" + id +
                       "\"]\natlas = ExtResource(\"" + std::to_string(p + 1) + "\")\n"
                 : "\n[sub_resource type=\"AtlasTexture\" id=" + id + "]\natlas = ExtResource( " +
@@ -79,24 +79,30 @@ std::string godotAtlasText(const Atlas& atlas, int godotVersion) {
     }
   }
 
-  const std::string speed = godotFloat(1000.0 / std::max(1, atlas.frameDurationMs));
+  const std::vector<const AtlasFrame*> byIndex = framesByIndex(atlas);
+  const AtlasAnimation animation =
+      atlas.animations.empty() ? AtlasAnimation{} : atlas.animations.front();
+  const std::vector<const AtlasFrame*> played =
+      atlas.animations.empty() ? std::vector<const AtlasFrame*>{} : playOrder(byIndex, animation);
+  const int durationMs = played.empty() ? 100 : played.front()->durationMs;
+  const std::string speed = godotFloat(1000.0 / std::max(1, durationMs));
   out += "\n[resource]\n";
   if (v4) {
     out += "animations = [{\n\"frames\": [";
-    for (std::size_t i = 0; i < atlas.animation.size(); ++i) {
+    for (std::size_t i = 0; i < played.size(); ++i) {
       out += std::string(i == 0 ? "" : ", ") +
              "{\n\"duration\": 1.0,\n\"texture\": " + "SubResource(\"AtlasTexture_" +
-             std::to_string(subresourceOf.at(atlas.animation[i])) + "\")\n}";
+             std::to_string(subresourceOf.at(played[i])) + "\")\n}";
     }
-    out += "],\n\"loop\": true,\n\"name\": &" + quotedText(atlas.animationName) +
+    out += "],\n\"loop\": true,\n\"name\": &" + quotedText(animation.name) +
            ",\n\"speed\": " + speed + "\n}]\n";
   } else {
     out += "animations = [ {\n\"frames\": [ ";
-    for (std::size_t i = 0; i < atlas.animation.size(); ++i) {
+    for (std::size_t i = 0; i < played.size(); ++i) {
       out += std::string(i == 0 ? "" : ", ") + "SubResource( " +
-             std::to_string(subresourceOf.at(atlas.animation[i])) + " )";
+             std::to_string(subresourceOf.at(played[i])) + " )";
     }
-    out += " ],\n\"loop\": true,\n\"name\": " + quotedText(atlas.animationName) +
+    out += " ],\n\"loop\": true,\n\"name\": " + quotedText(animation.name) +
            ",\n\"speed\": " + speed + "\n} ]\n";
   }
   return out;

@@ -22,13 +22,13 @@ std::string sizeJson(int w, int h) {
 }
 
 // The fields of one frame entry, without braces' name or filename.
-std::string frameFields(const AtlasFrame& f, int durationMs) {
+std::string frameFields(const AtlasFrame& f) {
   return std::string("\"frame\":") + rectJson(f.frame) + ",\"rotated\":false" +
          ",\"trimmed\":" + (f.trimmed ? "true" : "false") +
          ",\"spriteSourceSize\":" + rectJson(f.spriteSourceSize) +
          ",\"sourceSize\":" + sizeJson(f.sourceW, f.sourceH) +
          ",\"pivot\":{\"x\":" + numberText(f.pivotX) + ",\"y\":" + numberText(f.pivotY) +
-         "},\"hitbox\":" + rectJson(f.hitbox) + ",\"duration\":" + std::to_string(durationMs);
+         "},\"hitbox\":" + rectJson(f.hitbox) + ",\"duration\":" + std::to_string(f.durationMs);
 }
 
 // Phaser's Aseprite reader finds the frames of a tag by their index, "0", "1", ..., and plays
@@ -41,31 +41,45 @@ struct IndexAliases {
   bool tagged = false;
 };
 
+std::vector<std::string> playedNames(const Atlas& atlas) {
+  std::vector<std::string> names;
+  if (atlas.animations.empty()) return names;
+  for (const AtlasFrame* frame : playOrder(framesByIndex(atlas), atlas.animations.front()))
+    names.push_back(frame->name);
+  return names;
+}
+
+std::string animationName(const Atlas& atlas) {
+  return atlas.animations.empty() ? std::string() : atlas.animations.front().name;
+}
+
 IndexAliases indexAliases(const Atlas& atlas) {
   IndexAliases aliases;
+  const std::vector<std::string> animation = playedNames(atlas);
   std::map<std::string, const AtlasFrame*> byName;
   for (const AtlasPage& page : atlas.pages) {
     for (const AtlasFrame& frame : page.frames)
       byName.emplace(frame.name, &frame);
   }
-  for (std::size_t i = 0; i < atlas.animation.size(); ++i) {
+  for (std::size_t i = 0; i < animation.size(); ++i) {
     const std::string index = std::to_string(i);
     if (byName.count(index) > 0) {
-      if (atlas.animation[i] != index) return {};
+      if (animation[i] != index) return {};
       aliases.frames.push_back(nullptr);
     } else {
-      aliases.frames.push_back(byName.at(atlas.animation[i]));
+      aliases.frames.push_back(byName.at(animation[i]));
     }
   }
-  aliases.tagged = !atlas.animation.empty();
+  aliases.tagged = !animation.empty();
   return aliases;
 }
 
 std::string animationsJson(const Atlas& atlas) {
-  std::string out = std::string("\"animations\": {") + quotedText(atlas.animationName) + ": [";
-  for (std::size_t i = 0; i < atlas.animation.size(); ++i) {
+  const std::vector<std::string> animation = playedNames(atlas);
+  std::string out = std::string("\"animations\": {") + quotedText(animationName(atlas)) + ": [";
+  for (std::size_t i = 0; i < animation.size(); ++i) {
     if (i > 0) out += ',';
-    out += quotedText(atlas.animation[i]);
+    out += quotedText(animation[i]);
   }
   return out + "]}";
 }
@@ -87,7 +101,7 @@ std::string singlePage(const Atlas& atlas, bool asArray) {
   std::string out = asArray ? "{\n\"frames\": [" : "{\n\"frames\": {";
   for (std::size_t i = 0; i < entries.size(); ++i) {
     out += i == 0 ? "\n  " : ",\n  ";
-    const std::string fields = frameFields(*entries[i].second, atlas.frameDurationMs);
+    const std::string fields = frameFields(*entries[i].second);
     out += asArray ? "{\"filename\":" + quotedText(entries[i].first) + "," + fields + "}"
                    : quotedText(entries[i].first) + ": {" + fields + "}";
   }
@@ -96,8 +110,8 @@ std::string singlePage(const Atlas& atlas, bool asArray) {
          ",\"format\":\"RGBA8888\",\"size\":" + sizeJson(page.width, page.height) +
          ",\"scale\":\"1\",\"frameTags\":[";
   if (aliases.tagged) {
-    out += "{\"name\":" + quotedText(atlas.animationName) +
-           ",\"from\":0,\"to\":" + std::to_string(atlas.animation.size() - 1) +
+    out += "{\"name\":" + quotedText(animationName(atlas)) +
+           ",\"from\":0,\"to\":" + std::to_string(aliases.frames.size() - 1) +
            ",\"direction\":\"forward\"}";
   }
   return out + "]}\n}\n";
@@ -115,7 +129,7 @@ std::string multiPage(const Atlas& atlas) {
     for (std::size_t i = 0; i < page.frames.size(); ++i) {
       out += i == 0 ? "\n    " : ",\n    ";
       out += "{\"filename\":" + quotedText(page.frames[i].name) + "," +
-             frameFields(page.frames[i], atlas.frameDurationMs) + "}";
+             frameFields(page.frames[i]) + "}";
     }
     out += "\n  ]}";
   }

@@ -18,6 +18,7 @@ struct PackFrame {
   std::string name;
   std::string extension;  // the extension name ends in, as AtlasFrame::extension
   SharedImage image;
+  FrameValues values;  // its own duration, pivot and hitbox, if any
 };
 
 struct AtlasPackOptions {
@@ -41,8 +42,9 @@ struct PackedAtlas {
 
 // A grid keeps every frame whole (trim and dedupe apply to maxrects): frame i takes column
 // i % columns of line i / columns, every cell the size of the largest frame plus the extrusion,
-// cells padding pixels apart. marks gives every frame's pivot and hitbox (the centre point and
-// collision box of the preview); the animation runs over every frame. Every size and place is
+// cells padding pixels apart. marks gives the pivot, hitbox and duration of every frame without
+// its own (the centre point, collision box and delay of the preview) and the tags over the
+// frames; without tags the animation runs over every frame. Every size and place is
 // found from the frames' sizes first: a job whose pages would pass the page limits, or whose
 // scaled frames would together pass the run's pixel limit (decodedPixelLimit), is refused before
 // any frame is scaled or page made.

@@ -158,7 +158,7 @@ std::vector<NumberedFiles> stalePages(const Atlas& atlas, const std::string& png
 // replaced, or (on any failure) none.
 int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliOptions& options,
                  const std::string& pngPath, Progress& progress, std::ostream& err) {
-  atlas.animationName = fs::path(pngPath).stem().string();
+  nameUntagged(atlas, fs::path(pngPath).stem().string());
   const std::vector<std::string> pagePaths = atlasPagePaths(pngPath, pages.size(), atlas.multipage);
   progress.show("writing " + filesText(pagePaths));
   AtlasData data;
@@ -224,7 +224,7 @@ std::string nameFrames(const Document& doc, bool sourceNames, std::vector<PackFr
     const FrameEntry& entry = doc.frames[std::size_t(i)];
     const std::string* file = doc.seriesFileName(entry.source.index);
     if (!sourceNames || file == nullptr) {
-      frames.push_back({frameFileName(i), kFrameFileExtension, entry.image});
+      frames.push_back({frameFileName(i), kFrameFileExtension, entry.image, entry.values});
       continue;
     }
     std::string name = fs::path(*file).stem().string();
@@ -233,7 +233,7 @@ std::string nameFrames(const Document& doc, bool sourceNames, std::vector<PackFr
       return "the files " + found->second + " and " + *file + " would both be named " + name +
              " (--names source)";
     }
-    frames.push_back({std::move(name), {}, entry.image});
+    frames.push_back({std::move(name), {}, entry.image, entry.values});
   }
   return {};
 }
@@ -314,6 +314,8 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress, Run
   if (const std::string unnamed = nameFrames(doc, options.sourceNames, frames); !unnamed.empty()) {
     return reportFailure(err, unnamed);
   }
+  for (PackFrame& frame : frames)
+    frame.values.durationMs = 100;
 
   progress.show("packing " + std::to_string(frames.size()) + " frames");
   PackedAtlas packed = packAtlas(frames, pack, doc);

@@ -16,6 +16,7 @@ namespace {
 
 using Entry = KeyValueFile::Entry;
 
+constexpr const char* kDelay = "delay";
 constexpr const char* kTag = "tag";
 constexpr const char* kFrame = "frame";
 constexpr std::string_view kNoValue = "-";
@@ -107,16 +108,15 @@ std::optional<std::pair<std::int32_t, FrameValues>> frameOfLine(std::string_view
   return std::pair{*index, values};
 }
 
-// Calls read with the value of every key line named key in the file's section name, and counts
-// the other key lines of the section as damaged.
+// Calls read with the key and value of every key line in the file's section name, and counts
+// the lines it does not take as damaged.
 template <typename Read>
-void readSection(const std::vector<Entry>& entries, const char* name, const char* key,
-                 std::int32_t& damaged, Read read) {
+void readSection(const std::vector<Entry>& entries, const char* name, std::int32_t& damaged,
+                 Read read) {
   const auto section = KeyValueFile::group(entries, name);
   if (!section) return;
   for (const Entry& line : *section) {
-    if (line.kind != Entry::Kind::Key) continue;
-    if (!KeyValueFile::sameKey(line.key, key) || !read(line.value)) ++damaged;
+    if (line.kind == Entry::Kind::Key && !read(line.key, line.value)) ++damaged;
   }
 }
 
@@ -124,8 +124,10 @@ void readSection(const std::vector<Entry>& entries, const char* name, const char
 
 std::vector<Entry> animationSectionEntries(const Document& doc) {
   std::vector<Entry> entries;
-  if (!doc.tags.empty()) {
+  const bool ownDelay = doc.previewDelay != kStartUpPreviewDelay;
+  if (ownDelay || !doc.tags.empty()) {
     entries.push_back({Entry::Kind::Group, kAnimationSectionName, {}});
+    if (ownDelay) entries.push_back({Entry::Kind::Key, kDelay, std::to_string(doc.previewDelay)});
     for (const AnimationTag& tag : doc.tags.all())
       entries.push_back({Entry::Kind::Key, kTag, tagLine(tag)});
   }
@@ -142,19 +144,32 @@ std::vector<Entry> animationSectionEntries(const Document& doc) {
 
 SavedAnimations readAnimationSections(const std::vector<Entry>& entries) {
   SavedAnimations saved;
-  readSection(entries, kAnimationSectionName, kTag, saved.damaged, [&](std::string_view value) {
-    const std::optional<AnimationTag> tag = tagOfLine(value);
-    return tag && saved.tags.add(*tag, kMaxFrames);
-  });
-  readSection(entries, kFrameValueSectionName, kFrame, saved.damaged, [&](std::string_view value) {
-    const auto frame = frameOfLine(value);
-    return frame && saved.frameValues.insert(*frame).second;
-  });
+  bool delayRead = false;
+  readSection(entries, kAnimationSectionName, saved.damaged,
+              [&](std::string_view key, std::string_view value) {
+                if (KeyValueFile::sameKey(key, kDelay)) {
+                  const auto delay = boundedNumber(value, 0, kMaxSavedPreviewDelay);
+                  if (!delay || delayRead) return false;
+                  delayRead = true;
+                  saved.previewDelay = static_cast<std::int16_t>(*delay);
+                  return true;
+                }
+                const std::optional<AnimationTag> tag =
+                    KeyValueFile::sameKey(key, kTag) ? tagOfLine(value) : std::nullopt;
+                return tag && saved.tags.add(*tag, kMaxFrames);
+              });
+  readSection(entries, kFrameValueSectionName, saved.damaged,
+              [&](std::string_view key, std::string_view value) {
+                const auto frame =
+                    KeyValueFile::sameKey(key, kFrame) ? frameOfLine(value) : std::nullopt;
+                return frame && saved.frameValues.insert(*frame).second;
+              });
   return saved;
 }
 
 std::int32_t restoreAnimations(Document& doc, const SavedAnimations& saved) {
   std::int32_t lost = 0;
+  doc.previewDelay = saved.previewDelay;
   doc.tags.clear();
   for (const AnimationTag& tag : saved.tags.all())
     lost += doc.tags.add(tag, doc.frameCount) ? 0 : 1;

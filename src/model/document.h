@@ -59,6 +59,8 @@ constexpr int pixelArtFactor(ExportMode mode) {
 
 // A document never holds more frames than this (a sheet cut into tiny cells stops here).
 inline constexpr std::int32_t kMaxFrames = 65536;
+// The preview delay the program starts with, and that of a document file that saves none.
+inline constexpr std::int16_t kStartUpPreviewDelay = 30;
 
 // Where a frame came from, so that a saved document can bring edited frames back.
 struct FrameSource {
@@ -177,7 +179,7 @@ struct Document {
   std::int16_t previewEnd = 0;
   std::uint8_t playing = 0;
   std::int16_t previewCountdown = 0;
-  std::int16_t previewDelay = 0;
+  std::int16_t previewDelay = kStartUpPreviewDelay;
   SharedImage shadowSource;
   SharedImage shadowScaled;
   std::int16_t shadowOn = 0;

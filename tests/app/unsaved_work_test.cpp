@@ -63,8 +63,10 @@ TEST(UnsavedWork, TheTitleNamesTheDocumentAndMarksChanges) {
   userChanges(t, control::kSheetX, 0);  // back to what was opened
   EXPECT_EQ(t.ui.title, "Tessaly 0.8.1 - untitled");
 
-  userChanges(t, control::kPreviewDelay, 3);  // not saved: no change
-  runMenuCommand(t.program, menu::kShowGrid);
+  userChanges(t, control::kPreviewDelay, 3);  // saved with the document
+  EXPECT_TRUE(isModified(t.program));
+  userChanges(t, control::kPreviewDelay, kStartUpPreviewDelay);
+  runMenuCommand(t.program, menu::kShowGrid);  // not saved: no change
   EXPECT_FALSE(isModified(t.program));
 
   userChanges(t, control::kCentreX, 7);

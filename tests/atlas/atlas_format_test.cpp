@@ -17,18 +17,16 @@ using tessaly::testing::StrictJsonReader;
 Atlas twoPageAtlas() {
   Atlas atlas;
   atlas.multipage = true;
-  atlas.animationName = "walk \"fast\"";
-  atlas.frameDurationMs = 31;
   AtlasPage first{"w-0.png", 32, 16, {}};
   first.frames.push_back(
-      {"frame_0000.png", ".png", {0, 0, 6, 5}, true, {2, 1, 6, 5}, 10, 8, 0, 0, {}});
+      {"frame_0000.png", ".png", {0, 0, 6, 5}, true, {2, 1, 6, 5}, 10, 8, 0, 0, {}, 31, 0});
   first.frames.push_back(
-      {"frame_0001.png", ".png", {8, 0, 10, 8}, false, {0, 0, 10, 8}, 10, 8, 0, 0, {}});
+      {"frame_0001.png", ".png", {8, 0, 10, 8}, false, {0, 0, 10, 8}, 10, 8, 0, 0, {}, 31, 1});
   AtlasPage second{"w-1.png", 16, 16, {}};
   second.frames.push_back(
-      {"frame_0002.png", ".png", {0, 0, 10, 8}, false, {0, 0, 10, 8}, 10, 8, 0, 0, {}});
+      {"frame_0002.png", ".png", {0, 0, 10, 8}, false, {0, 0, 10, 8}, 10, 8, 0, 0, {}, 31, 2});
   atlas.pages = {first, second};
-  atlas.animation = {"frame_0001.png", "frame_0002.png"};
+  atlas.animations = {{"walk \"fast\"", 1, 2}};
   return atlas;
 }
 
@@ -82,7 +80,10 @@ TEST(AtlasFormat, Godot4ResourceFollowsTheTextResourceGrammar) {
 
 TEST(AtlasFormat, Godot3ResourceUsesNumberedIdsAndASpeedInFramesPerSecond) {
   Atlas atlas = twoPageAtlas();
-  atlas.frameDurationMs = 100;
+  for (AtlasPage& page : atlas.pages) {
+    for (AtlasFrame& frame : page.frames)
+      frame.durationMs = 100;
+  }
   const std::string text = godotAtlasText(atlas, 3);
   EXPECT_TRUE(text.starts_with("[gd_resource type=\"SpriteFrames\" load_steps=6 format=2]\n\n"));
   EXPECT_NE(text.find("[ext_resource path=\"w-1.png\" type=\"Texture\" id=2]\n"),

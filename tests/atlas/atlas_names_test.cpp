@@ -123,14 +123,14 @@ std::string meantName(const NamedFrame& frame) {
 
 Atlas atlasOf(const Case& c) {
   Atlas atlas;
-  atlas.animationName = c.frames.front().name;
   AtlasPage page{"", 64, 64, {}};
   int x = 0;
   for (const NamedFrame& f : c.frames) {
-    page.frames.push_back({f.name, f.extension, {x, 0, 2, 2}, false, {0, 0, 2, 2}, 2, 2, 0, 0, {}});
-    atlas.animation.push_back(f.name);
+    page.frames.push_back(
+        {f.name, f.extension, {x, 0, 2, 2}, false, {0, 0, 2, 2}, 2, 2, 0, 0, {}, 100, x / 2});
     x += 2;
   }
+  atlas.animations = {{c.frames.front().name, 0, x / 2 - 1}};
   atlas.pages.push_back(page);
   return atlas;
 }

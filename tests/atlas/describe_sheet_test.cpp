@@ -67,7 +67,7 @@ TEST(DescribeSheet, EachFrameLastsThePreviewDelayPlusOneTickOfAMillisecond) {
     Document doc = documentWithFrames(2);
     doc.previewDelay = std::int16_t(delay);
     const Atlas atlas = describeSheet(doc, "walk");
-    EXPECT_EQ(atlas.frameDurationMs, ms) << "delay " << delay;
+    EXPECT_EQ(atlas.pages[0].frames[1].durationMs, ms) << "delay " << delay;
     const auto json = StrictJsonReader::read(
         atlasDataFiles(atlas, AtlasFormat::JsonHash, "walk.json", {"walk.png"}).files[0].text);
     ASSERT_TRUE(json.has_value());
@@ -91,7 +91,9 @@ TEST(DescribeSheet, FramesCutByTheImageEdgeAreTrimmedAndFramesOutsideAreLeftOut)
   EXPECT_EQ(atlas.pages[0].frames[0].spriteSourceSize, (AtlasRect{4, 0, 12, 8}));
   EXPECT_EQ(atlas.pages[0].frames[0].sourceW, 16);
   EXPECT_EQ(atlas.pages[0].frames[1].name, "frame_0002.png");
-  EXPECT_EQ(atlas.animation, (std::vector<std::string>{"frame_0000.png", "frame_0002.png"}));
+  // The frames left are numbered anew; the animation runs over both.
+  EXPECT_EQ(atlas.pages[0].frames[1].index, 1);
+  EXPECT_EQ(atlas.animations, (std::vector<AtlasAnimation>{{"s", 0, 1}}));
 }
 
 TEST(DescribeSheet, CropShiftsAndResizeScalesIntoTheWrittenImage) {
@@ -182,11 +184,10 @@ TEST(DescribeSheet, TheAnimationOfMoreThan32768FramesListsEveryFrame) {
   doc.previewEnd = narrow<std::int16_t>(kCount - 1);
   const Atlas atlas = describeSheet(doc, "s");
   EXPECT_EQ(atlas.pages[0].frames.size(), std::size_t(kCount));
-  ASSERT_EQ(atlas.animation.size(), std::size_t(kCount));
-  EXPECT_EQ(atlas.animation.back(), "frame_39999.png");
+  EXPECT_EQ(atlas.animations, (std::vector<AtlasAnimation>{{"s", 0, kCount - 1}}));
 
   doc.previewEnd = 9;  // a range the user chose stays as it is
-  EXPECT_EQ(describeSheet(doc, "s").animation.size(), 10u);
+  EXPECT_EQ(describeSheet(doc, "s").animations, (std::vector<AtlasAnimation>{{"s", 0, 9}}));
 }
 
 // The JSON checks above mean something only if the reader refuses what a lenient parser takes.

@@ -33,8 +33,8 @@ const AtlasFrame& frameNamed(const Atlas& atlas, const std::string& name) {
 // frame where nothing shows keeps one pixel.
 TEST(PackAtlas, TrimRecordsWhereTheShownPartSitsAndATransparentFrameKeepsOnePixel) {
   Document marks;
-  const std::vector<PackFrame> frames = {{"a", {}, patterned(10, 8, 2, 1)},
-                                         {"b", {}, makeImage(6, 4, 32, 0)}};
+  const std::vector<PackFrame> frames = {{"a", {}, patterned(10, 8, 2, 1), {}},
+                                         {"b", {}, makeImage(6, 4, 32, 0), {}}};
   for (const int k : {1, 3}) {
     SCOPED_TRACE(k);
     AtlasPackOptions options;
@@ -60,7 +60,7 @@ TEST(PackAtlas, TrimRecordsWhereTheShownPartSitsAndATransparentFrameKeepsOnePixe
     EXPECT_EQ(b.spriteSourceSize, (AtlasRect{0, 0, 1, 1}));
     EXPECT_EQ(b.frame.w, 1);
     EXPECT_EQ(b.sourceW, 6 * k);
-    EXPECT_EQ(packed.atlas.animation, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(packed.atlas.animations, (std::vector<AtlasAnimation>{{"", 0, 1}}));
   }
 }
 
@@ -74,7 +74,7 @@ TEST(PackAtlas, DedupeStoresIdenticalFramesOnce) {
       setPixelAt(*shifted, x + 3, y + 1, pixelAt(*a, x, y));
   }
   const std::vector<PackFrame> frames = {
-      {"a", {}, a}, {"b", {}, std::move(shifted)}, {"c", {}, patterned(8, 8, 0, 4)}};
+      {"a", {}, a, {}}, {"b", {}, std::move(shifted), {}}, {"c", {}, patterned(8, 8, 0, 4), {}}};
   AtlasPackOptions options;
   options.layout = AtlasLayout::MaxRects;
   options.trim = options.dedupe = true;
@@ -87,8 +87,8 @@ TEST(PackAtlas, DedupeStoresIdenticalFramesOnce) {
 
 TEST(PackAtlas, ExtrusionRepeatsTheEdgePixelsAroundEveryFrame) {
   Document marks;
-  const std::vector<PackFrame> frames = {{"a", {}, patterned(5, 4, 0, 7)},
-                                         {"b", {}, patterned(3, 6, 0, 8)}};
+  const std::vector<PackFrame> frames = {{"a", {}, patterned(5, 4, 0, 7), {}},
+                                         {"b", {}, patterned(3, 6, 0, 8), {}}};
   for (const AtlasLayout layout : {AtlasLayout::MaxRects, AtlasLayout::Grid}) {
     AtlasPackOptions options;
     options.layout = layout;
@@ -114,9 +114,9 @@ TEST(PackAtlas, ExtrusionRepeatsTheEdgePixelsAroundEveryFrame) {
 
 TEST(PackAtlas, AGridGivesEveryFrameACellOfTheLargestFrame) {
   Document marks;
-  const std::vector<PackFrame> frames = {{"a", {}, patterned(4, 4, 0, 1)},
-                                         {"b", {}, patterned(9, 3, 0, 2)},
-                                         {"c", {}, patterned(2, 7, 0, 3)}};
+  const std::vector<PackFrame> frames = {{"a", {}, patterned(4, 4, 0, 1), {}},
+                                         {"b", {}, patterned(9, 3, 0, 2), {}},
+                                         {"c", {}, patterned(2, 7, 0, 3), {}}};
   AtlasPackOptions options;
   options.columns = 2;
   options.padding = 1;
@@ -138,11 +138,11 @@ TEST(PackAtlas, RefusesWhatCannotBePacked) {
   AtlasPackOptions options;
   options.layout = AtlasLayout::MaxRects;
   options.maxSize = 16;
-  EXPECT_NE(packAtlas({{"big", {}, patterned(20, 4, 0, 1)}}, options, marks).error.find("big"),
+  EXPECT_NE(packAtlas({{"big", {}, patterned(20, 4, 0, 1), {}}}, options, marks).error.find("big"),
             std::string::npos);
   std::vector<PackFrame> many;
   for (int i = 0; i < 9; ++i)
-    many.push_back({std::to_string(i), {}, patterned(8, 8, 0, unsigned(i))});
+    many.push_back({std::to_string(i), {}, patterned(8, 8, 0, unsigned(i)), {}});
   options.padding = 0;
   const PackedAtlas refused = packAtlas(many, options, marks);
   EXPECT_NE(refused.error.find("only 4 of the 9"), std::string::npos) << refused.error;

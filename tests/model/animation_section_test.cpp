@@ -25,6 +25,7 @@ void animate(Document& doc) {
   doc.frames[1].values.durationMs = 250;
   doc.frames[3].values.pivot = FramePoint{-3, 60};
   doc.frames[5].values = {40, FramePoint{1, 2}, FrameBox{0, -1, 31, 32767}};
+  doc.previewDelay = 99;
 }
 
 TEST(AnimationSections, ASavedDocumentReopensWithItsTagsAndFrameValuesAndTheSameBytes) {
@@ -38,6 +39,7 @@ TEST(AnimationSections, ASavedDocumentReopensWithItsTagsAndFrameValuesAndTheSame
   ASSERT_EQ(text.substr(0, plainText.size()), plainText);
   EXPECT_EQ(text.substr(plainText.size()),
             "[animations]\r\n"
+            "delay = 99\r\n"
             "tag = 0 1 forward 0 idle\r\n"
             "tag = 2 3 reverse 0 walk left\r\n"
             "tag = 4 5 pingpong 2 jump\r\n"
@@ -56,6 +58,7 @@ TEST(AnimationSections, ASavedDocumentReopensWithItsTagsAndFrameValuesAndTheSame
   Document reopened = plain;  // its sources opened and its frames restored
   EXPECT_EQ(restoreAnimations(reopened, extras.animations), 0);
   EXPECT_EQ(reopened.tags, doc.tags);
+  EXPECT_EQ(reopened.previewDelay, 99);
   for (std::size_t i = 0; i < 6; ++i)
     EXPECT_EQ(reopened.frames[i].values, doc.frames[i].values) << i;
   EXPECT_EQ(documentFileText(reopened), readBytes(dir.file("hero.anf")));
@@ -71,6 +74,8 @@ TEST(AnimationSections, ADocumentWithoutTagsOrFrameValuesKeepsTodaysBytes) {
     doc.tags.remove(name);
   for (std::size_t i = 0; i < 6; ++i)
     doc.frames[i].values = {};
+  ASSERT_NE(documentFileText(doc), before);  // the delay is not the start-up one
+  doc.previewDelay = kStartUpPreviewDelay;
   EXPECT_EQ(documentFileText(doc), before);
 }
 
@@ -82,6 +87,7 @@ TEST(AnimationSections, TheReaderKeepsWhatItCanAndCountsEveryOtherLineOnce) {
     std::vector<AnimationTag> tags;
     std::map<std::int32_t, FrameValues> frames;
     std::int32_t damaged;
+    std::int16_t delay = kStartUpPreviewDelay;
   } cases[] = {
       {"[animations]\r\ntag = 0 3 forward 0 a b \r\nTAG=4 4 reverse 65535 c\r\n",
        {{"a b", 0, 3, PlayDirection::Forward, 0}, {"c", 4, 4, PlayDirection::Reverse, 65535}},
@@ -124,6 +130,16 @@ TEST(AnimationSections, TheReaderKeepsWhatItCanAndCountsEveryOtherLineOnce) {
        {{"y", 1, 1, PlayDirection::Forward, 1}},
        {{1, {7, std::nullopt, std::nullopt}}},
        0},
+      {"[animations]\r\ndelay = 0\r\n"
+       "delay = 45\r\n"     // a second delay
+       "Delay = -1\r\n"     // negative
+       "delay = 32768\r\n"  // past 16 bits
+       "delay = 4 5\r\n",   // two numbers
+       {},
+       {},
+       4,
+       0},
+      {"[animations]\r\ndelay = 32767\r\n", {}, {}, 0, 32767},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -135,6 +151,7 @@ TEST(AnimationSections, TheReaderKeepsWhatItCanAndCountsEveryOtherLineOnce) {
     EXPECT_EQ(extras.animations.tags.all(), c.tags) << c.lines;
     EXPECT_EQ(extras.animations.frameValues, c.frames) << c.lines;
     EXPECT_EQ(extras.animations.damaged, c.damaged) << c.lines;
+    EXPECT_EQ(extras.animations.previewDelay, c.delay) << c.lines;
   }
 }
 
