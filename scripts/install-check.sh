@@ -16,7 +16,7 @@ here=$repo/scripts/install-check
 source "$repo/scripts/check-helpers.sh"
 
 apt_install --no-install-recommends desktop-file-utils libxml2-utils shared-mime-info xvfb \
-  x11-utils dpkg-dev python3 python3-debian
+  x11-utils dpkg-dev file python3 python3-debian
 
 rm -rf "$work"
 mkdir -p "$work"/{elsewhere,shadow-only/data,doc,config}
@@ -135,12 +135,24 @@ run_window() {
   sleep 1.5
   xwininfo -root -tree >"$work/$name.windows"
   cp "$work/Xvfb_screen0" "$work/$name.xwd"
-  kill "$window_pid"
-  wait "$window_pid" 2>/dev/null || true
+  # A window that ended by itself says how in its log, which a failed check shows.
+  local status=0
+  if kill "$window_pid" 2>/dev/null; then
+    wait "$window_pid" 2>/dev/null || true
+  else
+    wait "$window_pid" 2>/dev/null || status=$?
+    echo "(the window ended by itself before it was closed, with status $status)" >>"$work/$name.log"
+  fi
   window_pid=
 }
 opened_without_error() {
-  grep -qF '"Tessaly 0.8.1 - doc.anf"' "$work/$1.windows" && ! grep -qF '"Error"' "$work/$1.windows"
+  if grep -qF '"Tessaly 0.8.1 - doc.anf"' "$work/$1.windows" &&
+    ! grep -qF '"Error"' "$work/$1.windows"; then
+    return 0
+  fi
+  echo "what the window printed:"
+  cat "$work/$1.log"
+  return 1
 }
 # The pixels where the reference and the run without a marker differ are the marker's; NAME's
 # screen must show them as the reference does.
