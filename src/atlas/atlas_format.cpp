@@ -21,7 +21,8 @@ std::string relativeReference(const std::string& target, const std::string& from
   return (relative.empty() ? absoluteTarget : relative).generic_string();
 }
 
-// The frames and animation of one page, as an atlas of its own.
+// The frames and animations of one page, as an atlas of its own (an animation holds only the
+// frames of that page when written).
 Atlas pageAtlas(const Atlas& atlas, std::size_t page) {
   Atlas one;
   one.app = atlas.app;
@@ -45,6 +46,8 @@ std::string textOf(const Atlas& atlas, AtlasFormat format) {
       return libgdxAtlasText(atlas);
     case AtlasFormat::Css:
       return cssAtlasText(atlas);
+    case AtlasFormat::Aseprite:
+      return asepriteAtlasText(atlas);
   }
   return {};
 }
@@ -61,6 +64,8 @@ std::string namesRefusal(const Atlas& atlas, AtlasFormat format) {
       return libgdxNamesRefusal(atlas);
     case AtlasFormat::Css:
       return cssNamesRefusal(atlas);
+    case AtlasFormat::Aseprite:
+      return asepriteRefusal(atlas);
   }
   return {};
 }
@@ -83,6 +88,7 @@ constexpr FormatTexts kFormatTexts[] = {
     {"godot3", "Godot 3 SpriteFrames", ".tres"},
     {"libgdx", "libGDX atlas", ".atlas"},
     {"css", "CSS", ".css"},
+    {"aseprite", "Aseprite JSON (Phaser anims.createFromAseprite)", ".json"},
 };
 // Looked up by the format's value, which is its place in kAtlasFormats.
 static_assert(std::size(kFormatTexts) == std::size(kAtlasFormats));

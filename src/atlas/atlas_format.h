@@ -16,14 +16,15 @@ enum class AtlasFormat {
   Godot,      // Godot 4 SpriteFrames resource
   Godot3,     // Godot 3 SpriteFrames resource
   Libgdx,     // libGDX TextureAtlas
-  Css,        // one class per frame
+  Css,        // one class per frame, and one playing each animation
+  Aseprite,   // Aseprite's own JSON (Phaser's anims.createFromAseprite)
 };
 
-inline constexpr AtlasFormat kAtlasFormats[] = {AtlasFormat::JsonHash, AtlasFormat::JsonArray,
-                                                AtlasFormat::Godot,    AtlasFormat::Godot3,
-                                                AtlasFormat::Libgdx,   AtlasFormat::Css};
+inline constexpr AtlasFormat kAtlasFormats[] = {
+    AtlasFormat::JsonHash, AtlasFormat::JsonArray, AtlasFormat::Godot,   AtlasFormat::Godot3,
+    AtlasFormat::Libgdx,   AtlasFormat::Css,       AtlasFormat::Aseprite};
 
-// "json-hash", "json-array", "godot", "godot3", "libgdx", "css".
+// "json-hash", "json-array", "godot", "godot3", "libgdx", "css", "aseprite".
 std::string_view atlasFormatName(AtlasFormat format);
 std::optional<AtlasFormat> atlasFormatNamed(std::string_view name);
 // What a person chooses the format by: "JSON hash (Phaser, PixiJS)", "Godot 4 SpriteFrames", ...
@@ -47,10 +48,10 @@ struct AtlasData {
 
 // The data files of atlas in format, the first at dataPath. A format with a multi-page form
 // writes one file; json-array and css write one file per page of a multi-page atlas, numbered
-// as pages are (numberedPath). pagePaths are where the page images are written; the data refers
-// to them relative to its own folder. Names are written as UTF-8 (a name that is not UTF-8 is
-// read as ISO-8859-1) with the format's escapes; a name the format cannot represent, or two names
-// it would write alike, refuse the whole atlas.
+// as pages are (numberedPath), and aseprite refuses one. pagePaths are where the page images are
+// written; the data refers to them relative to its own folder. Names are written as UTF-8 (a name
+// that is not UTF-8 is read as ISO-8859-1) with the format's escapes; a name the format cannot
+// represent, or two names it would write alike, refuse the whole atlas.
 AtlasData atlasDataFiles(const Atlas& atlas, AtlasFormat format, const std::string& dataPath,
                          const std::vector<std::string>& pagePaths);
 
@@ -58,16 +59,19 @@ AtlasData atlasDataFiles(const Atlas& atlas, AtlasFormat format, const std::stri
 std::string numberedPath(const std::string& path, int number);
 
 // Why a format cannot hold the names of an atlas whose pages name their images, naming them;
-// empty when it can. Godot resources name only their page images and their animation.
+// empty when it can. Godot resources name only their page images and their animations, an
+// Aseprite file its page image and its animations; an Aseprite file also holds one page only.
 std::string jsonNamesRefusal(const Atlas& atlas);
 std::string godotNamesRefusal(const Atlas& atlas);
 std::string libgdxNamesRefusal(const Atlas& atlas);
 std::string cssNamesRefusal(const Atlas& atlas);
+std::string asepriteRefusal(const Atlas& atlas);
 
 // The text of each format for an atlas whose pages name their images.
 std::string jsonAtlasText(const Atlas& atlas, bool asArray);
 std::string godotAtlasText(const Atlas& atlas, int godotVersion);
 std::string libgdxAtlasText(const Atlas& atlas);
 std::string cssAtlasText(const Atlas& atlas);
+std::string asepriteAtlasText(const Atlas& atlas);
 
 }  // namespace tessaly

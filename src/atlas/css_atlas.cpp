@@ -1,7 +1,9 @@
 // Atlas data as CSS: one class per frame, named after the frame without its extension, showing
-// the frame's part of the page image at the frame's size.
+// the frame's part of the page image at the frame's size; and one class per animation, named
+// after it, playing keyframes that show each frame as its class does for the frame's time.
 #include <cctype>
 #include <cstdio>
+#include <map>
 
 #include "atlas/atlas_format.h"
 #include "atlas/data_text.h"
@@ -16,11 +18,10 @@ bool plainIdentifierChar(unsigned char c) {
   return std::isalnum(c) || c == '_' || c == '-' || c >= 0x80;
 }
 
-// The class name of a frame, serialised as CSS identifiers are (CSS Syntax): characters an
-// identifier cannot hold, a leading digit (or a digit after a leading hyphen) and a lone hyphen
-// as hexadecimal escapes; the name as UTF-8. Empty for a frame whose name is its extension.
-std::string className(const AtlasFrame& frame) {
-  const std::string text = asUtf8(baseName(frame));
+// text (UTF-8) serialised as a CSS identifier (CSS Syntax): characters an identifier cannot
+// hold, a leading digit (or a digit after a leading hyphen) and a lone hyphen as hexadecimal
+// escapes. Empty for empty text.
+std::string identifier(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -35,6 +36,16 @@ std::string className(const AtlasFrame& frame) {
     }
   }
   return out;
+}
+
+// The class name of a frame: its name without extension as UTF-8; empty for a frame whose name
+// is its extension.
+std::string className(const AtlasFrame& frame) {
+  return identifier(asUtf8(baseName(frame)));
+}
+
+std::string className(const AtlasAnimation& animation) {
+  return identifier(asUtf8(animation.name));
 }
 
 // The page image's path as a URL path, which url() takes: the file name's own bytes, every byte
@@ -59,31 +70,83 @@ std::string pixels(int value) {
   return value == 0 ? "0" : std::to_string(value) + "px";
 }
 
+std::string sizeDeclarations(const AtlasFrame& f) {
+  return "width: " + pixels(f.frame.w) + "; height: " + pixels(f.frame.h) + "; ";
+}
+
+std::string position(const AtlasFrame& f) {
+  return pixels(-f.frame.x) + " " + pixels(-f.frame.y);
+}
+
+// What a frame's class shows: the frame's part of its page at the frame's size.
+std::string frameDeclarations(const AtlasFrame& f, const std::string& image) {
+  return sizeDeclarations(f) + "background: url(\"" + urlPath(image) + "\") no-repeat " +
+         position(f) + "; ";
+}
+
+// The keyframes and class of an animation that shows played, one cycle, from the page image:
+// each frame from its start to the next one's (a step at the end of each), the last one to the
+// end of the cycle, and the last one again after the last play. The keyframes' name takes a
+// prefix, so no animation name can be read as one of the shorthand's keywords ("reverse",
+// "infinite", ...) or as "none".
+std::string animationRules(const AtlasAnimation& animation,
+                           const std::vector<const AtlasFrame*>& played, const std::string& image) {
+  long long totalMs = 0;
+  for (const AtlasFrame* f : played)
+    totalMs += f->durationMs;
+  const std::string name = className(animation);
+  std::string out = "@keyframes play-" + name + " {\n";
+  long long startMs = 0;
+  const auto keyframe = [&](const std::string& at, const AtlasFrame& f) {
+    out +=
+        "  " + at + " { " + sizeDeclarations(f) + "background-position: " + position(f) + "; }\n";
+  };
+  for (const AtlasFrame* f : played) {
+    keyframe(numberText(totalMs > 0 ? 100.0 * double(startMs) / double(totalMs) : 0) + "%", *f);
+    startMs += f->durationMs;
+  }
+  keyframe("100%", *played.back());
+  const std::string plays =
+      animation.repeat == 0 ? "infinite" : std::to_string(animation.repeat) + " forwards";
+  return out + "}\n." + name + " { " + frameDeclarations(*played.front(), image) +
+         "animation: play-" + name + " " + std::to_string(totalMs) + "ms step-end " + plays +
+         "; }\n";
+}
+
 }  // namespace
 
 std::string cssNamesRefusal(const Atlas& atlas) {
   NameCheck check;
-  for (const AtlasPage& page : atlas.pages) {
-    for (const AtlasFrame& frame : page.frames) {
-      const std::string name = className(frame);
-      if (name.empty()) {
-        check.unwritable(frame.name);
-      } else {
-        check.written(frame.name, "." + name);
-      }
+  const auto add = [&](const std::string& name, const std::string& written) {
+    if (written.empty()) {
+      check.unwritable(name);
+    } else {
+      check.written(name, "." + written);
     }
+  };
+  for (const AtlasPage& page : atlas.pages) {
+    for (const AtlasFrame& frame : page.frames)
+      add(frame.name, className(frame));
   }
+  for (const AtlasAnimation& animation : atlas.animations)
+    add(animation.name, className(animation));
   return check.refusal("CSS", "a class needs a name");
 }
 
 std::string cssAtlasText(const Atlas& atlas) {
   std::string out;
+  std::map<const AtlasFrame*, std::string> imageOf;
   for (const AtlasPage& page : atlas.pages) {
     for (const AtlasFrame& f : page.frames) {
-      out += "." + className(f) + " { width: " + pixels(f.frame.w) +
-             "; height: " + pixels(f.frame.h) + "; background: url(\"" + urlPath(page.image) +
-             "\") no-repeat " + pixels(-f.frame.x) + " " + pixels(-f.frame.y) + "; }\n";
+      out += "." + className(f) + " { " + frameDeclarations(f, page.image) + "}\n";
+      imageOf.emplace(&f, page.image);
     }
+  }
+  // A CSS file holds one page: an animation shows the frames of that page.
+  const std::vector<const AtlasFrame*> byIndex = framesByIndex(atlas);
+  for (const AtlasAnimation& animation : atlas.animations) {
+    const std::vector<const AtlasFrame*> played = playOrder(byIndex, animation);
+    if (!played.empty()) out += animationRules(animation, played, imageOf.at(played.front()));
   }
   return out;
 }

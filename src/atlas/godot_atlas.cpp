@@ -1,6 +1,12 @@
 // Atlas data as a Godot SpriteFrames text resource: one AtlasTexture per frame cut from its
-// page, and one looping animation named after the sheet. Godot 4 reads format 3, Godot 3
-// format 2; both resolve a relative image path against the resource's folder.
+// page, and one animation per atlas animation showing them in order. Godot 4 reads format 3,
+// Godot 3 format 2; both resolve a relative image path against the resource's folder.
+//
+// An animation that loops for ever shows one cycle and loops; one that plays N times shows its
+// cycle N times over and stops. Godot 4 times each frame: the speed is 1000 / the animation's
+// shortest frame time in ms, and each frame's duration its time / that shortest time, so each
+// shows its own time. Godot 3 has one speed per animation: frames in one cycle x 1000 / the
+// cycle's time in ms, so a cycle lasts its time.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -20,6 +26,73 @@ std::string godotFloat(double value) {
   return out;
 }
 
+// Godot writes a resource of at most this many animation frames, counting every repeat of a
+// cycle written out.
+constexpr std::size_t kMaxShownFrames = std::size_t{1} << 20;
+
+// The frames an animation shows over all its plays: one cycle when it loops for ever, else
+// repeat cycles one after another.
+std::vector<const AtlasFrame*> shownFrames(const std::vector<const AtlasFrame*>& byIndex,
+                                           const AtlasAnimation& animation) {
+  const std::vector<const AtlasFrame*> cycle = playOrder(byIndex, animation);
+  std::vector<const AtlasFrame*> shown;
+  shown.reserve(cycle.size() * std::size_t(std::max(animation.repeat, 1)));
+  for (int play = 0; play < std::max(animation.repeat, 1); ++play)
+    shown.insert(shown.end(), cycle.begin(), cycle.end());
+  return shown;
+}
+
+using SubresourceIds = std::map<const AtlasFrame*, std::size_t>;
+
+std::string animationsGodot4(const Atlas& atlas, const SubresourceIds& subresourceOf) {
+  const std::vector<const AtlasFrame*> byIndex = framesByIndex(atlas);
+  std::string out = "[";
+  bool first = true;
+  for (const AtlasAnimation& animation : atlas.animations) {
+    const std::vector<const AtlasFrame*> shown = shownFrames(byIndex, animation);
+    if (shown.empty()) continue;
+    int shortest = shown.front()->durationMs;
+    for (const AtlasFrame* frame : shown)
+      shortest = std::min(shortest, frame->durationMs);
+    shortest = std::max(shortest, 1);
+    out += first ? "{\n\"frames\": [" : ", {\n\"frames\": [";
+    first = false;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      out += std::string(i == 0 ? "" : ", ") +
+             "{\n\"duration\": " + godotFloat(double(shown[i]->durationMs) / shortest) +
+             ",\n\"texture\": SubResource(\"AtlasTexture_" +
+             std::to_string(subresourceOf.at(shown[i])) + "\")\n}";
+    }
+    out += std::string("],\n\"loop\": ") + (animation.repeat == 0 ? "true" : "false") +
+           ",\n\"name\": &" + quotedText(animation.name) +
+           ",\n\"speed\": " + godotFloat(1000.0 / shortest) + "\n}";
+  }
+  return out + "]\n";
+}
+
+std::string animationsGodot3(const Atlas& atlas, const SubresourceIds& subresourceOf) {
+  const std::vector<const AtlasFrame*> byIndex = framesByIndex(atlas);
+  std::string out = "[ ";
+  bool first = true;
+  for (const AtlasAnimation& animation : atlas.animations) {
+    const std::vector<const AtlasFrame*> shown = shownFrames(byIndex, animation);
+    if (shown.empty()) continue;
+    double totalMs = 0;
+    for (const AtlasFrame* frame : shown)
+      totalMs += std::max(frame->durationMs, 1);
+    out += first ? "{\n\"frames\": [ " : ", {\n\"frames\": [ ";
+    first = false;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      out += std::string(i == 0 ? "" : ", ") + "SubResource( " +
+             std::to_string(subresourceOf.at(shown[i])) + " )";
+    }
+    out += std::string(" ],\n\"loop\": ") + (animation.repeat == 0 ? "true" : "false") +
+           ",\n\"name\": " + quotedText(animation.name) +
+           ",\n\"speed\": " + godotFloat(1000.0 * double(shown.size()) / totalMs) + "\n}";
+  }
+  return out + " ]\n";
+}
+
 std::string rect2(int x, int y, int w, int h, bool spaced) {
   const std::string open = spaced ? "Rect2( " : "Rect2(";
   const std::string close = spaced ? " )" : ")";
@@ -30,7 +103,19 @@ std::string rect2(int x, int y, int w, int h, bool spaced) {
 }  // namespace
 
 std::string godotNamesRefusal(const Atlas& atlas) {
+  const std::vector<const AtlasFrame*> byIndex = framesByIndex(atlas);
+  std::size_t shown = 0;
+  for (const AtlasAnimation& animation : atlas.animations) {
+    shown += playOrder(byIndex, animation).size() * std::size_t(std::max(animation.repeat, 1));
+  }
+  if (shown > kMaxShownFrames) {
+    return "a Godot resource of these animations would show " + std::to_string(shown) +
+           " frames (an animation that does not loop for ever is written out over all its "
+           "plays), more than " +
+           std::to_string(kMaxShownFrames);
+  }
   NameCheck check;
+  animationNamesWritten(check, atlas);
   for (const AtlasPage& page : atlas.pages) {
     // Godot turns every backslash of a path into a folder separator, and takes a path holding
     // ":/" for an absolute one.
@@ -57,7 +142,7 @@ std::string godotAtlasText(const Atlas& atlas, int godotVersion) {
                     " type=\"Texture\" id=" + id + "]\n";
   }
 
-  std::map<const AtlasFrame*, std::size_t> subresourceOf;
+  SubresourceIds subresourceOf;
   std::size_t next = 1;
   for (std::size_t p = 0; p < atlas.pages.size(); ++p) {
     for (const AtlasFrame& f : atlas.pages[p].frames) {
@@ -79,32 +164,8 @@ std::string godotAtlasText(const Atlas& atlas, int godotVersion) {
     }
   }
 
-  const std::vector<const AtlasFrame*> byIndex = framesByIndex(atlas);
-  const AtlasAnimation animation =
-      atlas.animations.empty() ? AtlasAnimation{} : atlas.animations.front();
-  const std::vector<const AtlasFrame*> played =
-      atlas.animations.empty() ? std::vector<const AtlasFrame*>{} : playOrder(byIndex, animation);
-  const int durationMs = played.empty() ? 100 : played.front()->durationMs;
-  const std::string speed = godotFloat(1000.0 / std::max(1, durationMs));
-  out += "\n[resource]\n";
-  if (v4) {
-    out += "animations = [{\n\"frames\": [";
-    for (std::size_t i = 0; i < played.size(); ++i) {
-      out += std::string(i == 0 ? "" : ", ") +
-             "{\n\"duration\": 1.0,\n\"texture\": " + "SubResource(\"AtlasTexture_" +
-             std::to_string(subresourceOf.at(played[i])) + "\")\n}";
-    }
-    out += "],\n\"loop\": true,\n\"name\": &" + quotedText(animation.name) +
-           ",\n\"speed\": " + speed + "\n}]\n";
-  } else {
-    out += "animations = [ {\n\"frames\": [ ";
-    for (std::size_t i = 0; i < played.size(); ++i) {
-      out += std::string(i == 0 ? "" : ", ") + "SubResource( " +
-             std::to_string(subresourceOf.at(played[i])) + " )";
-    }
-    out += " ],\n\"loop\": true,\n\"name\": " + quotedText(animation.name) +
-           ",\n\"speed\": " + speed + "\n} ]\n";
-  }
+  out += "\n[resource]\nanimations = ";
+  out += v4 ? animationsGodot4(atlas, subresourceOf) : animationsGodot3(atlas, subresourceOf);
   return out;
 }
 

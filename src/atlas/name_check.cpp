@@ -38,6 +38,11 @@ std::string NameCheck::refusal(std::string_view format, std::string_view rule) c
   return {};
 }
 
+void animationNamesWritten(NameCheck& check, const Atlas& atlas) {
+  for (const AtlasAnimation& animation : atlas.animations)
+    check.written(animation.name, "animation " + visibleName(asUtf8(animation.name)));
+}
+
 std::string visibleName(const std::string& name) {
   const bool utf8 = isUtf8(name);
   std::string out = "\"";

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "atlas/atlas.h"
+
 namespace tessaly {
 
 class NameCheck {
@@ -26,6 +28,10 @@ class NameCheck {
   std::vector<std::string> unwritable_;
   std::vector<std::string> clash_;  // the first two names written alike, and how
 };
+
+// Each animation of atlas written under its name as UTF-8 text, for the formats that key
+// animations by name: two written alike clash.
+void animationNamesWritten(NameCheck& check, const Atlas& atlas);
 
 // name in double quotes as a message shows it: a quote, a backslash, a control character and
 // every byte of a name that is not UTF-8 escaped (\", \\, \xNN), so it shows on one line as it is.

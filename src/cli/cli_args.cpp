@@ -104,7 +104,7 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
   } else if (option == "--format") {
     options.format = atlasFormatNamed(value);
     if (!options.format) {
-      return invalid + " (expected json-hash, json-array, godot, godot3, libgdx or css)";
+      return invalid + " (expected json-hash, json-array, godot, godot3, libgdx, css or aseprite)";
     }
   } else if (option == "--layout") {
     if (value != "grid" && value != "maxrects") return invalid + " (expected grid or maxrects)";
@@ -230,7 +230,8 @@ std::string commandUsage(Command command) {
              "                     SHEET-0.png, SHEET-1.png, ... even when one is enough\n"
              "  --scale K          scale every frame by K, 1 to 16, every pixel a K x K block\n"
              "  --format F         the atlas data format: json-hash (Phaser, PixiJS),\n"
-             "                     json-array (Phaser), godot (Godot 4), godot3, libgdx, css\n"
+             "                     json-array (Phaser), godot (Godot 4), godot3, libgdx, css,\n"
+             "                     aseprite (Phaser's anims.createFromAseprite; one page)\n"
              "  --data FILE        write the atlas data to FILE (json-hash unless --format)\n"
              "  --json FILE        the same as --format json-hash --data FILE\n"
              "  --names N          frame (frame_0000.png, ... the default) or source (the file\n"
@@ -240,7 +241,8 @@ std::string commandUsage(Command command) {
              "first, ties in name order) and keeps the smallest page of best-short-side-fit\n"
              "and best-area-fit over a range of widths; the same frames give the same bytes.\n"
              "A multi-page atlas is one data file for json-hash, godot, godot3 and libgdx,\n"
-             "and one per page (DATA-0.json, ...) for json-array and css.\n";
+             "and one per page (DATA-0.json, ...) for json-array and css; aseprite holds\n"
+             "one page.\n";
     case Command::Slice:
       return "Usage: tessaly-cli slice SHEET --frame WxH -o DIR [-j N]\n"
              "\n"
@@ -268,7 +270,8 @@ std::string commandUsage(Command command) {
              "                     nearest (pixel art)\n"
              "  --scale K          scale the sheet by K, 1 to 16, every pixel a K x K block\n"
              "  --format F         the atlas data format: json-hash (Phaser, PixiJS),\n"
-             "                     json-array (Phaser), godot (Godot 4), godot3, libgdx, css\n"
+             "                     json-array (Phaser), godot (Godot 4), godot3, libgdx, css,\n"
+             "                     aseprite (Phaser's anims.createFromAseprite; one page)\n"
              "  --data FILE        write the atlas data to FILE (json-hash unless --format)\n"
              "  --json FILE        the same as --format json-hash --data FILE\n";
     case Command::None:

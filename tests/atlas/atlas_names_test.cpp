@@ -121,6 +121,13 @@ std::string meantName(const NamedFrame& frame) {
   return frame.name.substr(0, frame.name.size() - frame.extension.size());
 }
 
+// The page image's name without its extension, as given (name) and as UTF-8 (meant).
+std::string pageStem(const std::string& page) {
+  return page.substr(0, page.rfind('.'));
+}
+
+// The frames of a case on one page, played by one animation named after the page image as the
+// command line names it.
 Atlas atlasOf(const Case& c) {
   Atlas atlas;
   AtlasPage page{"", 64, 64, {}};
@@ -130,7 +137,7 @@ Atlas atlasOf(const Case& c) {
         {f.name, f.extension, {x, 0, 2, 2}, false, {0, 0, 2, 2}, 2, 2, 0, 0, {}, 100, x / 2});
     x += 2;
   }
-  atlas.animations = {{c.frames.front().name, 0, x / 2 - 1}};
+  atlas.animations = {{pageStem(c.page), 0, x / 2 - 1}};
   atlas.pages.push_back(page);
   return atlas;
 }
@@ -148,9 +155,9 @@ Names expectedNames(const Case& c, AtlasFormat format) {
 
 struct ReadBack {
   bool parsed = false;
-  Names frames;               // empty for Godot, which names no frame
-  std::string page;           // the page image it refers to
-  std::string animationName;  // empty for the formats without one
+  Names frames;      // empty for Godot and Aseprite, which name no frame
+  std::string page;  // the page image it refers to
+  Names animations;  // empty for libGDX, which names none
 };
 
 ReadBack readJson(const std::string& text, bool asArray) {
@@ -158,19 +165,27 @@ ReadBack readJson(const std::string& text, bool asArray) {
   const auto json = StrictJsonReader::read(text);
   if (!json) return back;
   back.parsed = true;
-  const auto add = [&](const std::string& name) {
-    // The animation's frames are listed again under their index.
-    if (name.find_first_not_of("0123456789") != std::string::npos) back.frames.insert(name);
-  };
   if (asArray) {
     for (const JsonValue& f : (*json)["frames"].array())
-      add(f["filename"].text());
+      back.frames.insert(f["filename"].text());
   } else {
     for (const auto& [name, f] : (*json)["frames"].object())
-      add(name);
+      back.frames.insert(name);
   }
   back.page = (*json)["meta"]["image"].text();
-  back.animationName = (*json)["animations"].object().begin()->first;
+  for (const auto& [name, frames] : (*json)["animations"].object())
+    back.animations.insert(name);
+  return back;
+}
+
+ReadBack readAseprite(const std::string& text) {
+  ReadBack back;
+  const auto json = StrictJsonReader::read(text);
+  if (!json) return back;
+  back.parsed = true;
+  back.page = (*json)["meta"]["image"].text();
+  for (const JsonValue& tag : (*json)["meta"]["frameTags"].array())
+    back.animations.insert(tag["name"].text());
   return back;
 }
 
@@ -182,9 +197,10 @@ ReadBack readGodot(const std::string& text, int version) {
   for (const GodotSection& section : *sections) {
     if (section.tag == "ext_resource") back.page = section.attributes.at("path").text;
     if (section.tag != "resource") continue;
-    const GodotValue& animation = section.properties.at("animations").items.at(0);
-    for (std::size_t i = 0; i + 1 < animation.items.size(); i += 2) {
-      if (animation.items[i].text == "name") back.animationName = animation.items[i + 1].text;
+    for (const GodotValue& animation : section.properties.at("animations").items) {
+      for (std::size_t i = 0; i + 1 < animation.items.size(); i += 2) {
+        if (animation.items[i].text == "name") back.animations.insert(animation.items[i + 1].text);
+      }
     }
   }
   return back;
@@ -223,15 +239,23 @@ std::optional<std::string> urlFileName(const std::string& url) {
   return name;
 }
 
+// Frame classes, and animation classes that play keyframes of their own name with a prefix.
 ReadBack readCss(const std::string& text) {
   ReadBack back;
-  const auto rules = CssRulesReader::read(text);
-  if (!rules) return back;
-  back.parsed = true;
-  for (const CssRule& rule : *rules) {
-    back.frames.insert(rule.className);
+  const auto sheet = CssRulesReader::read(text);
+  if (!sheet) return back;
+  Names keyframes;
+  for (const CssKeyframes& k : sheet->keyframes)
+    keyframes.insert(k.name);
+  for (const CssRule& rule : sheet->rules) {
     back.page = urlFileName(rule.url).value_or("(not a file name: " + rule.url + ")");
+    if (rule.declarations.find("animation:") == std::string::npos) {
+      back.frames.insert(rule.className);
+    } else if (keyframes.count("play-" + rule.className) == 1) {
+      back.animations.insert(rule.className);
+    }
   }
+  back.parsed = keyframes.size() == back.animations.size();
   return back;
 }
 
@@ -249,6 +273,8 @@ ReadBack readBack(AtlasFormat format, const std::string& text) {
       return readLibgdx(text);
     case AtlasFormat::Css:
       return readCss(text);
+    case AtlasFormat::Aseprite:
+      return readAseprite(text);
   }
   return {};
 }
@@ -267,7 +293,8 @@ void expectWrittenOrRefused(const Case& c, AtlasFormat format) {
   EXPECT_TRUE(isUtf8Text(text));
   const ReadBack back = readBack(format, text);
   ASSERT_TRUE(back.parsed) << text;
-  const bool namesFrames = format != AtlasFormat::Godot && format != AtlasFormat::Godot3;
+  const bool namesFrames = format != AtlasFormat::Godot && format != AtlasFormat::Godot3 &&
+                           format != AtlasFormat::Aseprite;
   if (namesFrames) {
     EXPECT_EQ(back.frames, expectedNames(c, format)) << text;
   }
@@ -275,11 +302,9 @@ void expectWrittenOrRefused(const Case& c, AtlasFormat format) {
   // other formats can only write text.
   const bool ownBytes = format == AtlasFormat::Css || c.pageMeant.empty();
   EXPECT_EQ(back.page, ownBytes ? c.page : c.pageMeant) << text;
-  // The animation is named after the first frame.
-  const bool namesAnimation = format != AtlasFormat::Libgdx && format != AtlasFormat::Css;
-  if (namesAnimation) {
-    const NamedFrame& first = c.frames.front();
-    EXPECT_EQ(back.animationName, meantName(first) + first.extension) << text;
+  // The animation is named after the page image.
+  if (format != AtlasFormat::Libgdx) {
+    EXPECT_EQ(back.animations, Names{pageStem(c.pageMeant.empty() ? c.page : c.pageMeant)}) << text;
   }
 }
 
@@ -288,6 +313,93 @@ TEST(AtlasNames, EveryFormatWritesWhatItsGrammarReadsBackAndRefusesTheRestByName
     for (const AtlasFormat format : kAtlasFormats) {
       SCOPED_TRACE(std::string(c.what) + ", " + std::string(atlasFormatName(format)));
       expectWrittenOrRefused(c, format);
+    }
+  }
+}
+
+struct TagCase {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> tags;  // as given, and as UTF-8 when not
+  std::set<AtlasFormat> refusing;
+  std::string refused;
+};
+
+const std::set<AtlasFormat> kEveryFormat(std::begin(kAtlasFormats), std::end(kAtlasFormats));
+
+const TagCase kTagCases[] = {
+    {"free text",
+     {{"walk left", ""},
+      {"say \"hi\"", ""},
+      {"back\\slash", ""},
+      {"caf\xC3\xA9", ""},
+      {"na\xEFve", "na\xC3\xAFve"},
+      {"9 lives", ""},
+      {"-", ""},
+      {"reverse", ""},
+      {"none", ""},
+      {"{};#.,", ""}},
+     {},
+     ""},
+    {"a colon", {{"boss:idle", ""}}, {AtlasFormat::Libgdx}, "\"boss:idle\""},
+    {"a frame's class", {{"f_1", ""}}, {AtlasFormat::Css}, "\"f_1\""},
+    {"names alike as UTF-8",
+     {{"caf\xE9", "caf\xC3\xA9"}, {"caf\xC3\xA9", ""}},
+     kEveryFormat,
+     "\"caf\\xE9\""},
+};
+
+// Frames f_0.png, f_1.png, ...: one for each tag, which plays it, and one more in no tag.
+Atlas taggedAtlasOf(const TagCase& c) {
+  Atlas atlas;
+  atlas.tagged = true;
+  AtlasPage page{"", 64, 64, {}};
+  for (int i = 0; i <= static_cast<int>(c.tags.size()); ++i) {
+    page.frames.push_back({"f_" + std::to_string(i) + ".png",
+                           ".png",
+                           {2 * i, 0, 2, 2},
+                           false,
+                           {0, 0, 2, 2},
+                           2,
+                           2,
+                           0,
+                           0,
+                           {},
+                           100,
+                           i});
+    if (i < static_cast<int>(c.tags.size())) atlas.animations.push_back({c.tags[i].first, i, i});
+  }
+  atlas.pages.push_back(page);
+  return atlas;
+}
+
+// Tag names are free text: every format that names animations reads each back as meant, libGDX
+// as the name of the tag's regions, and a name a format cannot represent, or would write like
+// another, is refused by name.
+TEST(AtlasNames, TagNamesReadBackAsMeantOrAreRefusedByName) {
+  for (const TagCase& c : kTagCases) {
+    for (const AtlasFormat format : kAtlasFormats) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::string(atlasFormatName(format)));
+      const AtlasData data = atlasDataFiles(taggedAtlasOf(c), format, "out/s.data", {"out/s.png"});
+      if (c.refusing.count(format) > 0) {
+        EXPECT_TRUE(data.files.empty());
+        EXPECT_NE(data.refusal.find(c.refused), std::string::npos) << data.refusal;
+        continue;
+      }
+      ASSERT_EQ(data.refusal, "");
+      const std::string& text = data.files.at(0).text;
+      const ReadBack back = readBack(format, text);
+      ASSERT_TRUE(back.parsed) << text;
+      Names meant;
+      for (const auto& [given, utf8] : c.tags)
+        meant.insert(utf8.empty() ? given : utf8);
+      if (format == AtlasFormat::Libgdx) {
+        Names regions{"f_" + std::to_string(c.tags.size())};  // the frame in no tag
+        for (const std::string& tag : meant)
+          regions.insert(tag + "_0");
+        EXPECT_EQ(back.frames, regions) << text;
+      } else {
+        EXPECT_EQ(back.animations, meant) << text;
+      }
     }
   }
 }

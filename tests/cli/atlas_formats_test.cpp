@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 
+#include "atlas/atlas.h"
 #include "cli_test_files.h"
 #include "files/image_io.h"
 #include "support/css_rules_reader.h"
@@ -37,7 +38,6 @@ int asInt(const JsonValue& value) {
 
 void readJsonFrame(const std::string& name, const JsonValue& f, const std::string& page,
                    Records& records) {
-  if (name.find_first_not_of("0123456789") == std::string::npos) return;  // an index alias
   records[stem(name)] = {page,
                          asInt(f["frame"]["x"]),
                          asInt(f["frame"]["y"]),
@@ -49,8 +49,9 @@ void readJsonFrame(const std::string& name, const JsonValue& f, const std::strin
                          asInt(f["sourceSize"]["h"])};
 }
 
-// JSON hash or array, one page or Phaser's multiatlas of several.
-Records readJson(const std::string& text) {
+// JSON hash or array, one page or Phaser's multiatlas of several; or Aseprite's layout, whose
+// frames are keyed by their place in the frame order (asepriteKeys).
+Records readJson(const std::string& text, bool asepriteKeys = false) {
   Records records;
   const auto json = StrictJsonReader::read(text);
   EXPECT_TRUE(json.has_value()) << text;
@@ -70,7 +71,7 @@ Records readJson(const std::string& text) {
       readJsonFrame(f["filename"].text(), f, page, records);
   } else {
     for (const auto& [name, f] : frames.object())
-      readJsonFrame(name, f, page, records);
+      readJsonFrame(asepriteKeys ? frameFileName(std::stoi(name)) : name, f, page, records);
   }
   return records;
 }
@@ -146,14 +147,16 @@ Records readLibgdx(const std::string& text) {
   return records;
 }
 
+// The frame classes; the class playing the animation is left out.
 Records readCss(const std::string& text) {
   Records records;
-  const auto rules = CssRulesReader::read(text);
-  EXPECT_TRUE(rules.has_value()) << text;
-  if (!rules) return records;
+  const auto sheet = CssRulesReader::read(text);
+  EXPECT_TRUE(sheet.has_value()) << text;
+  if (!sheet) return records;
   const std::regex box(R"re( width: (\d+)(?:px)?; height: (\d+)(?:px)?; )re"
                        R"re(background: url\(\) no-repeat (-?\d+)(?:px)? (-?\d+)(?:px)?; )re");
-  for (const CssRule& rule : *rules) {
+  for (const CssRule& rule : sheet->rules) {
+    if (rule.declarations.find(" animation: ") != std::string::npos) continue;
     std::smatch m;
     EXPECT_TRUE(std::regex_match(rule.declarations, m, box)) << rule.declarations;
     if (m.empty()) continue;
@@ -235,7 +238,7 @@ Records readData(const std::string& format, const std::string& text) {
   if (format == "godot3") return readGodot(text, false);
   if (format == "libgdx") return readLibgdx(text);
   if (format == "css") return readCss(text);
-  return readJson(text);
+  return readJson(text, format == "aseprite");
 }
 
 TEST(AtlasFormats, EveryFormatPointsAtTheFramesPixels) {
@@ -250,7 +253,7 @@ TEST(AtlasFormats, EveryFormatPointsAtTheFramesPixels) {
   };
   for (const auto& layout : layouts) {
     for (const std::string format :
-         {"json-hash", "json-array", "godot", "godot3", "libgdx", "css"}) {
+         {"json-hash", "json-array", "godot", "godot3", "libgdx", "css", "aseprite"}) {
       const bool trimmed = std::find(layout.begin(), layout.end(), "--trim") != layout.end();
       if (format == "css" && trimmed) continue;
       std::string trace = format;
@@ -302,6 +305,15 @@ TEST(AtlasFormats, SeveralPagesAreDescribedInEachFormatsOwnWay) {
     EXPECT_FALSE(std::filesystem::exists(out.file("s.png")));
     expectRecordsMatch(records, frames, out, format != "css");
   }
+
+  // An Aseprite file holds one page: a multipack is refused and nothing written.
+  TempDir out;
+  const CliRun run = runCommandLine({"pack", frames.dir.path().string(), "-o", out.file("s.png"),
+                                     "--format", "aseprite", "--data", out.file("s.json"),
+                                     "--layout", "maxrects", "--multipack"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("an Aseprite file holds one page"), std::string::npos) << run.err;
+  EXPECT_TRUE(namesUnder(out.path()).empty());
 }
 
 // Frames named after files of every name: the data reads back with the names as meant (a name
@@ -342,16 +354,13 @@ TEST(AtlasFormats, FilesOfEveryNameGiveValidDataOrARefusalByName) {
     const std::string text = readText(out.file("s.data"));
     std::set<std::string> names;
     if (c.format == "css") {
-      const auto rules = CssRulesReader::read(text);
-      ASSERT_TRUE(rules.has_value()) << text;
-      for (const CssRule& rule : *rules)
-        names.insert(rule.className);
+      for (const auto& [name, record] : readCss(text))
+        names.insert(name);
     } else {
       const auto json = StrictJsonReader::read(text);
       ASSERT_TRUE(json.has_value()) << text;
-      for (const auto& [name, frame] : (*json)["frames"].object()) {
-        if (name.find_first_not_of("0123456789") != std::string::npos) names.insert(name);
-      }
+      for (const auto& [name, frame] : (*json)["frames"].object())
+        names.insert(name);
     }
     EXPECT_EQ(names, c.names) << text;
   }

@@ -72,8 +72,8 @@ TEST(ExportCommand, WritesTheDocumentsSheetWholeCroppedOrResized) {
     }
     EXPECT_DOUBLE_EQ((*json)["frames"]["frame_0001.png"]["pivot"]["x"].number(), 0.5);
     EXPECT_DOUBLE_EQ((*json)["frames"]["frame_0001.png"]["pivot"]["y"].number(), 1.0);
-    // Every frame plays, and each is also listed under its index in the animation.
-    EXPECT_EQ(2 * (*json)["animations"]["out"].array().size(), (*json)["frames"].object().size());
+    // Every frame is listed once, and plays.
+    EXPECT_EQ((*json)["animations"]["out"].array().size(), (*json)["frames"].object().size());
   }
 }
 

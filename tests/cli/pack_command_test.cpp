@@ -37,9 +37,8 @@ TEST(PackCommand, LaysTheFramesOutInNaturalOrderAndWritesTheAtlas) {
 
   const auto json = StrictJsonReader::read(readText(out.file("hero.json")));
   ASSERT_TRUE(json.has_value());
-  // Six frames, and six index aliases of the animation frames for Phaser's Aseprite reader.
-  EXPECT_EQ((*json)["frames"].object().size(), 12u);
-  EXPECT_EQ((*json)["frames"]["5"]["frame"]["x"].number(), 8);
+  // Six frames, each once under its name.
+  EXPECT_EQ((*json)["frames"].object().size(), 6u);
   EXPECT_EQ((*json)["frames"]["frame_0005.png"]["frame"]["x"].number(), 8);
   EXPECT_EQ((*json)["frames"]["frame_0005.png"]["frame"]["y"].number(), 8);
   EXPECT_EQ((*json)["animations"]["hero"].array().size(), 6u);  // every frame, not just 0..15

@@ -1,13 +1,16 @@
-// Reads the rules of a style sheet of class rules, ".NAME { ... }", by the tokenizer rules of CSS
-// Syntax Level 3, so a test sees the class names and image URLs a browser would: a class name is
-// one ident token (it must start an identifier: a letter, "_", a non-ASCII character, an escape,
-// or "-" followed by one of those or another "-"; it continues with those, digits and "-");
-// escapes are a backslash and 1 to 6 hex digits with one optional white space after them, or a
-// backslash and any other character but a line break; a string ends at its own quote and may not
-// hold a raw line break. Anything else is not such a sheet.
+// Reads a style sheet of class rules, ".NAME { ... }", and keyframes rules,
+// "@keyframes NAME { P% { ... } ... }", by the tokenizer rules of CSS Syntax Level 3, so a test
+// sees the class names, keyframes and image URLs a browser would: a name is one ident token (it
+// must start an identifier: a letter, "_", a non-ASCII character, an escape, or "-" followed by
+// one of those or another "-"; it continues with those, digits and "-"); escapes are a backslash
+// and 1 to 6 hex digits with one optional white space after them, or a backslash and any other
+// character but a line break; a string ends at its own quote and may not hold a raw line break;
+// a keyframe selector is a percentage token (a number: sign, digits, fraction, exponent; then
+// "%"). Anything else is not such a sheet.
 #pragma once
 
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,30 +23,100 @@ struct CssRule {
   std::string declarations;  // the block's text, the url string left out
 };
 
+struct CssKeyframe {
+  double percent = 0;
+  std::string declarations;
+};
+
+struct CssKeyframes {
+  std::string name;  // decoded
+  std::vector<CssKeyframe> keyframes;
+};
+
+struct CssSheet {
+  std::vector<CssRule> rules;
+  std::vector<CssKeyframes> keyframes;
+};
+
 class CssRulesReader {
  public:
-  static std::optional<std::vector<CssRule>> read(const std::string& text) {
+  static std::optional<CssSheet> read(const std::string& text) {
     CssRulesReader reader(text);
-    std::vector<CssRule> rules;
+    CssSheet sheet;
     for (reader.blanks(); reader.at_ < text.size(); reader.blanks()) {
+      if (text.compare(reader.at_, 11, "@keyframes ") == 0) {
+        reader.at_ += 11;
+        CssKeyframes keyframes;
+        if (!reader.keyframesRule(keyframes)) return std::nullopt;
+        sheet.keyframes.push_back(std::move(keyframes));
+        continue;
+      }
       CssRule rule;
       if (!reader.take('.') || !reader.ident(rule.className)) return std::nullopt;
       reader.blanks();
       if (!reader.take('{') || !reader.block(rule)) return std::nullopt;
-      rules.push_back(std::move(rule));
+      sheet.rules.push_back(std::move(rule));
     }
-    return rules;
+    return sheet;
   }
 
  private:
   explicit CssRulesReader(const std::string& text) : text_(text) {}
 
-  // The block after "{" up to its "}", with a url("...") string decoded.
+  // The name and block of a keyframes rule, after "@keyframes ".
+  bool keyframesRule(CssKeyframes& out) {
+    blanks();
+    if (!ident(out.name)) return false;
+    blanks();
+    if (!take('{')) return false;
+    for (blanks(); !take('}'); blanks()) {
+      CssKeyframe keyframe;
+      CssRule block;
+      if (!percentage(keyframe.percent)) return false;
+      blanks();
+      if (!take('{') || !this->block(block) || !block.url.empty()) return false;
+      keyframe.declarations = block.declarations;
+      out.keyframes.push_back(std::move(keyframe));
+    }
+    return true;
+  }
+
+  bool percentage(double& out) {
+    const std::size_t start = at_;
+    const auto digits = [&] {
+      const std::size_t from = at_;
+      while (std::isdigit(byteAt(at_)))
+        ++at_;
+      return at_ > from;
+    };
+    if (byteAt(at_) == '+' || byteAt(at_) == '-') ++at_;
+    bool number = digits();
+    if (byteAt(at_) == '.' && std::isdigit(byteAt(at_ + 1))) {
+      ++at_;
+      number = digits();
+    }
+    if (!number) return false;
+    if ((byteAt(at_) == 'e' || byteAt(at_) == 'E') &&
+        (std::isdigit(byteAt(at_ + 1)) ||
+         ((byteAt(at_ + 1) == '+' || byteAt(at_ + 1) == '-') && std::isdigit(byteAt(at_ + 2))))) {
+      at_ += 2;
+      digits();
+    }
+    out = std::strtod(text_.substr(start, at_ - start).c_str(), nullptr);
+    return take('%');
+  }
+
+  // The block after "{" up to its "}", with a url("...") string and escapes decoded.
   bool block(CssRule& rule) {
     while (at_ < text_.size()) {
       const char c = text_[at_];
       if (c == '}') return ++at_, true;
-      if (c == '{' || c == '\\') return false;
+      if (c == '{' || (c == '\\' && !validEscapeAt(at_))) return false;
+      if (c == '\\') {
+        ++at_;
+        escape(rule.declarations);
+        continue;
+      }
       if (text_.compare(at_, 4, "url(") == 0) {
         at_ += 4;
         rule.declarations += "url(";
