@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Proves that the atlas files tessaly-cli writes load correctly in real game engines. Generates a
 # fixed set of frames, packs them in several ways (trimmed, extruded, deduplicated, multipack,
-# plain grid), then loads the json-hash and json-array sheets in Phaser 3 and PixiJS v8 (headless
-# Chromium) and the godot3 ones in Godot 3 (headless server) and compares what each engine made
+# plain grid), then loads the json-hash, json-array and aseprite sheets in Phaser 3 and PixiJS v8
+# (headless Chromium) and the godot3 ones in Godot 3 (headless server) and compares what each engine made
 # of them with the data and with the source frames, pixel by pixel where the browser can draw
 # them. libgdx and css files are only written and checked for naming their sheet here: Debian 12
 # has no engine for them nor for Godot 4, whose contents the unit tests check. Last, Pillow (Debian's,
@@ -82,6 +82,7 @@ multi=(--layout maxrects --trim --max-size 64 --multipack)
 pack "json-hash trim" trim-hash trim "${trim[@]}" --format json-hash --data trim.json
 pack "json-hash trim, again" again trim "${trim[@]}" --format json-hash --data trim.json
 pack "json-array trim" trim-array trim "${trim[@]}" --format json-array --data trim.json
+pack "aseprite trim" trim-aseprite trim "${trim[@]}" --format aseprite --data trim.json
 pack "godot3 trim" trim-godot trim "${trim[@]}" --format godot3 --data trim.tres
 pack "libgdx trim" trim-libgdx trim "${trim[@]}" --format libgdx --data trim.atlas
 pack "css" css plain --layout maxrects --padding 2 --format css --data plain.css
@@ -114,8 +115,9 @@ same_files() {
   fi
 }
 out=$run/out
-same_files "same trim.png from the json-hash, json-array, godot3 and libgdx runs" \
-  "$out/trim-hash/trim.png" "$out/trim-array/trim.png" "$out/trim-godot/trim.png" "$out/trim-libgdx/trim.png"
+same_files "same trim.png from the json-hash, json-array, aseprite, godot3 and libgdx runs" \
+  "$out/trim-hash/trim.png" "$out/trim-array/trim.png" "$out/trim-aseprite/trim.png" "$out/trim-godot/trim.png" \
+  "$out/trim-libgdx/trim.png"
 same_files "deterministic: a second identical run writes the same trim.png" "$out/trim-hash/trim.png" "$out/again/trim.png"
 same_files "deterministic: a second identical run writes the same trim.json" "$out/trim-hash/trim.json" "$out/again/trim.json"
 

@@ -40,8 +40,8 @@ func read_json(path):
 	return parsed.result
 
 
-# Every named frame of a JSON hash file (single page, or the multipack "textures" layout) as
-# name -> {frame, sss, source, image, duration}; the numeric index aliases are left out.
+# Every frame of a JSON hash file (single page, or the multipack "textures" layout) as
+# name -> {frame, sss, source, image, duration}.
 func frames_of(data):
 	var pages = []
 	if data.has("textures"):
@@ -57,8 +57,6 @@ func frames_of(data):
 	var out = {}
 	for page in pages:
 		for entry in page[1]:
-			if entry["filename"].is_valid_integer():
-				continue
 			out[entry["filename"]] = {
 				"frame": to_rect(entry["frame"]),
 				"sss": to_rect(entry["spriteSourceSize"]),
@@ -116,20 +114,20 @@ func check_sheet(stem, multipage):
 		pages[page] = true
 	report(label, problems, "SpriteFrames \"%s\" of %d AtlasTextures whose region, margin and size match %s.json" % [stem, count, stem])
 
+	# Godot 3 has one speed per animation: its frames x 1000 / their time in ms, so a cycle lasts
+	# as long as its frames together.
 	problems = []
-	var durations = {}
+	var total_ms = 0
 	for name in names:
 		if frames.has(name):
-			durations[frames[name]["duration"]] = true
-	if durations.size() != 1:
-		problems.append("frame durations %s cannot be one animation speed" % [durations.keys()])
-	var speed = 1000.0 / durations.keys()[0] if durations.size() > 0 else 0.0
+			total_ms += frames[name]["duration"]
+	var speed = names.size() * 1000.0 / total_ms if total_ms > 0 else 0.0
 	if resource.has_animation(stem):
 		if not resource.get_animation_loop(stem):
 			problems.append("animation does not loop")
 		if abs(resource.get_animation_speed(stem) - speed) > 0.0001:
-			problems.append("speed %s, expected %s (1000 / %s ms)" % [resource.get_animation_speed(stem), speed, durations.keys()])
-	report(label + " animation", problems, "loops at %s frames per second" % speed)
+			problems.append("speed %s, expected %s (%d frames in %d ms)" % [resource.get_animation_speed(stem), speed, names.size(), total_ms])
+	report(label + " animation", problems, "loops at %s frames per second, %d frames in %d ms" % [speed, names.size(), total_ms])
 
 	if multipage:
 		problems = []

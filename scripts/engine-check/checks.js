@@ -14,8 +14,9 @@ const SHEETS = [
   { id: 'json-hash multipack', dir: 'out/multi-hash', stem: 'multi', kind: 'multi', trimmed: true, padding: 2 },
   { id: 'json-hash grid', dir: 'out/grid', stem: 'grid', kind: 'hash', trimmed: false, padding: 0, pixi: true },
 ];
-// Sheets also loaded with this.load.aseprite, to build their animation from the frame tags.
-const ASEPRITE = ['json-hash trim', 'json-array trim'];
+// The Aseprite JSON of the same pack as "json-hash trim", loaded with this.load.aseprite to build
+// its animation from the frame tags.
+const ASEPRITE = { id: 'aseprite trim', dir: 'out/trim-aseprite', stem: 'trim', key: 'ase/trim', sameAs: 'json-hash trim' };
 
 const results = [];
 window.engineCheck = { done: false, results };
@@ -24,7 +25,7 @@ function report(name, problems, summary) {
   results.push({ ok: problems.length === 0, name: problems.length ? name : `${name}: ${summary}`, problems });
 }
 
-const isAlias = (name) => /^\d+$/.test(name);
+const isIndex = (name) => /^\d+$/.test(name);
 const frameName = (index) => `frame_${String(index).padStart(4, '0')}.png`;
 const rectText = (r) => `${r.x},${r.y} ${r.w}x${r.h}`;
 const sameRect = (a, b) => a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h;
@@ -44,21 +45,20 @@ function pagesOf(sheet, data, problems) {
   return [{ image: data.meta.image, size: data.meta.size, entries }];
 }
 
-// Sorts a data file's entries into named frames (with their page) and index aliases, and checks
-// that the names are exactly frame_0000.png .. one per source file, and the aliases 0 .. K-1 one
-// per animation frame, each on the page of the frame it stands for. A multiatlas has no aliases:
-// Phaser's Aseprite reader cannot read one, so it carries no frame tags either.
+// The named frames of a data file (with their page): exactly frame_0000.png .. one per source
+// file, each once, with no index keys ("0", "1", ...) and no frame tags, which are the Aseprite
+// layout's (Phaser's Aseprite reader would make empty animations of tags without index keys).
 function framesOf(sheet, data, manifest, problems) {
   const pages = pagesOf(sheet, data, problems);
   const named = new Map();
-  const aliases = new Map();
   pages.forEach((page, p) => {
     for (const [name, entry] of page.entries) {
-      const into = isAlias(name) ? aliases : named;
-      if (into.has(name)) problems.push(`${name} listed twice`);
-      into.set(name, { entry, page: p });
+      if (isIndex(name)) problems.push(`index key "${name}" in the data`);
+      if (named.has(name)) problems.push(`${name} listed twice`);
+      named.set(name, { entry, page: p });
     }
   });
+  if (data.meta && 'frameTags' in data.meta) problems.push('frame tags in the data');
   const expected = manifest.map((_, i) => frameName(i));
   const missing = expected.filter((n) => !named.has(n));
   const extra = [...named.keys()].filter((n) => !expected.includes(n));
@@ -68,24 +68,10 @@ function framesOf(sheet, data, manifest, problems) {
   const animation = (data.animations || {})[sheet.stem];
   if (!Array.isArray(animation)) {
     problems.push(`no animation "${sheet.stem}" in "animations"`);
-  } else {
-    if (animation.join() !== expected.join()) problems.push(`animation "${sheet.stem}" is not every frame in order: ${animation.join(' ')}`);
-    if (sheet.kind === 'multi') {
-      if (aliases.size > 0) problems.push('index aliases in a multiatlas');
-      if ((data.meta.frameTags || []).length > 0) problems.push('frame tags in a multiatlas');
-    } else if (aliases.size === 0) problems.push(`no index aliases ("0" .. "${animation.length - 1}") for the animation's frames`);
-    else animation.forEach((name, k) => {
-      const alias = aliases.get(String(k));
-      const target = named.get(name);
-      if (!alias) problems.push(`no alias "${k}" for animation frame ${name}`);
-      else if (target && alias.page !== target.page) problems.push(`alias "${k}" is on page ${alias.page}, ${name} on page ${target.page}`);
-      else if (target && JSON.stringify({ ...alias.entry, filename: 0 }) !== JSON.stringify({ ...target.entry, filename: 0 })) {
-        problems.push(`alias "${k}" differs from ${name}`);
-      }
-    });
-    for (const k of aliases.keys()) if (!(Number(k) < animation.length)) problems.push(`alias "${k}" beyond the animation`);
+  } else if (animation.join() !== expected.join()) {
+    problems.push(`animation "${sheet.stem}" is not every frame in order: ${animation.join(' ')}`);
   }
-  return { pages, named, aliases, animation: animation || [] };
+  return { pages, named, animation: animation || [] };
 }
 
 // The data against the source files: sizes always, trim bounds when trimmed, the whole frame
@@ -105,6 +91,9 @@ function checkDataAgainstSources(sheet, frames, manifest, problems) {
     if (want && !sameRect(sss, want)) problems.push(`${name}: spriteSourceSize ${rectText(sss)}, ${src.file} should give ${rectText(want)}`);
     if ((e.frame.w !== src.w || e.frame.h !== src.h) && e.trimmed !== true) problems.push(`${name}: smaller than its source but "trimmed" is not true`);
     if (!sheet.trimmed && e.trimmed !== false) problems.push(`${name}: "trimmed" is not false on an untrimmed sheet`);
+    if (!e.pivot || !e.anchor || e.pivot.x !== e.anchor.x || e.pivot.y !== e.anchor.y) {
+      problems.push(`${name}: pivot ${JSON.stringify(e.pivot)} and anchor ${JSON.stringify(e.anchor)} differ`);
+    }
   }
 }
 
@@ -176,7 +165,7 @@ function compare(a, b, w, h) {
 // Phaser 3
 
 // The engine's frames against the data: the cut rectangle on the right page, the trimmed size
-// and offset, the untrimmed (real) size; the aliases resolve to the frame they stand for.
+// and offset, the untrimmed (real) size, and the pivot.
 function checkPhaserFrames(tex, frames, manifest, problems) {
   if (!tex || tex.key === '__MISSING') {
     problems.push('texture not loaded');
@@ -201,14 +190,10 @@ function checkPhaserFrames(tex, frames, manifest, problems) {
     if (engineView(f) !== want || f.width !== e.frame.w || f.height !== e.frame.h) {
       problems.push(`${name}: Phaser has ${engineView(f)} (${f.width}x${f.height}), expected ${want}`);
     }
-  }
-  frames.animation.forEach((name, k) => {
-    if (!frames.aliases.has(String(k))) return;
-    const alias = tex.has(String(k)) ? tex.get(String(k)) : null;
-    if (tex.has(name) && engineView(alias) !== engineView(tex.get(name))) {
-      problems.push(`alias "${k}": Phaser has ${engineView(alias)}, ${name} ${engineView(tex.get(name))}`);
+    if (!f.customPivot || f.pivotX !== e.pivot.x || f.pivotY !== e.pivot.y) {
+      problems.push(`${name}: Phaser's pivot ${f.pivotX},${f.pivotY}, the data's ${e.pivot.x},${e.pivot.y}`);
     }
-  });
+  }
 }
 
 // Draws each frame the way Phaser's canvas renderer does (its canvasData cut, placed at its trim
@@ -256,31 +241,43 @@ function checkExtrusion(tex, sheet, frames, problems) {
   });
 }
 
-// createFromAseprite builds one animation per frame tag, looking its frames up by index key.
-function checkAseprite(scene, key, sheet, data, frames) {
+// The Aseprite JSON of a pack against the JSON hash of the same pack: the same frames keyed by
+// their place in the frame order with the same rectangles and durations, one frame tag over every
+// frame, and createFromAseprite builds its animation of those frames, looked up by index key.
+function checkAseprite(scene, data, hashSheet, hashFrames) {
   const problems = [];
+  const sheet = ASEPRITE;
+  const keys = Object.keys(data.frames || {});
+  const k = hashFrames.named.size;
+  if (keys.join() !== [...Array(k).keys()].join()) problems.push(`frames keyed ${keys.join(' ')}, expected 0 .. ${k - 1}`);
+  for (const key of keys) {
+    const entry = data.frames[key], same = hashFrames.named.get(frameName(Number(key)));
+    if (!same) continue;
+    for (const field of ['frame', 'rotated', 'trimmed', 'spriteSourceSize', 'sourceSize', 'duration']) {
+      if (JSON.stringify(entry[field]) !== JSON.stringify(same.entry[field])) problems.push(`frame "${key}": ${field} differs from ${frameName(Number(key))} of the JSON hash`);
+    }
+  }
   const tags = (data.meta && data.meta.frameTags) || [];
-  const k = frames.animation.length;
-  if (tags.length !== 1) problems.push(`${tags.length} frame tags`);
   const tag = tags[0] || {};
-  if (tag.name !== sheet.stem || tag.from !== 0 || tag.to !== k - 1 || tag.direction !== 'forward') {
-    problems.push(`frame tag ${JSON.stringify(tag)}, expected "${sheet.stem}" 0..${k - 1} forward`);
+  if (tags.length !== 1 || tag.name !== sheet.stem || tag.from !== 0 || tag.to !== k - 1 || tag.direction !== 'forward' || 'repeat' in tag) {
+    problems.push(`frame tags ${JSON.stringify(tags)}, expected one "${sheet.stem}" 0..${k - 1} forward`);
   }
   if (scene.anims.exists(sheet.stem)) scene.anims.remove(sheet.stem);
-  const made = scene.anims.createFromAseprite(key);
+  const made = scene.anims.createFromAseprite(sheet.key);
   const anim = made.find((a) => a.key === sheet.stem);
   if (!anim) {
     problems.push(`no animation "${sheet.stem}" made (${made.map((a) => a.key).join(' ') || 'none'})`);
   } else {
-    if (anim.frames.length !== k) problems.push(`${anim.frames.length} frames, the data's animation has ${k}`);
-    const tex = scene.textures.get(key);
+    if (anim.frames.length !== k) problems.push(`${anim.frames.length} frames, the data has ${k}`);
+    const hash = scene.textures.get(hashSheet.key);
     let total = 0;
     anim.frames.forEach((af, i) => {
-      const name = frames.animation[i];
-      const target = frames.named.get(name);
+      const name = frameName(i);
+      const target = hashFrames.named.get(name);
       if (!target) return;
       total += target.entry.duration;
-      const f = af.frame, want = tex.get(name);
+      const f = af.frame, want = hash.get(name);
+      if (af.textureFrame !== String(i)) problems.push(`animation frame ${i} is "${af.textureFrame}"`);
       if (f.cutX !== want.cutX || f.cutY !== want.cutY || f.cutWidth !== want.cutWidth || f.cutHeight !== want.cutHeight || f.x !== want.x || f.y !== want.y) {
         problems.push(`animation frame ${i} ("${af.textureFrame}") is not ${name}`);
       }
@@ -289,8 +286,8 @@ function checkAseprite(scene, key, sheet, data, frames) {
     if (anim.duration !== total) problems.push(`animation lasts ${anim.duration} ms, its frames ${total}`);
     scene.anims.remove(sheet.stem);
   }
-  const durations = [...new Set(frames.animation.map((n) => frames.named.get(n)?.entry.duration))];
-  report(`phaser aseprite ${sheet.id}`, problems, `animation "${sheet.stem}" of ${anim ? anim.frames.length : 0} frames, ${durations.join('/')} ms each, in frame order`);
+  const durations = [...new Set([...hashFrames.named.values()].map((f) => f.entry.duration))];
+  report(`phaser ${sheet.id}`, problems, `frames "0" .. "${k - 1}" as the JSON hash's, animation "${sheet.stem}" of ${anim ? anim.frames.length : 0} frames, ${durations.join('/')} ms each, in frame order`);
 }
 
 // A multipack sheet's animation, made with anims.create from its "animations" list: every frame
@@ -324,8 +321,8 @@ function runPhaser(manifest, datas) {
         for (const sheet of SHEETS) {
           if (sheet.kind === 'multi') this.load.multiatlas(sheet.key, `${sheet.dir}/${sheet.stem}.json`, `${sheet.dir}/`);
           else this.load.atlas(sheet.key, `${sheet.dir}/${sheet.stem}.png`, `${sheet.dir}/${sheet.stem}.json`);
-          if (ASEPRITE.includes(sheet.id)) this.load.aseprite(`ase/${sheet.key}`, `${sheet.dir}/${sheet.stem}.png`, `${sheet.dir}/${sheet.stem}.json`);
         }
+        this.load.aseprite(ASEPRITE.key, `${ASEPRITE.dir}/${ASEPRITE.stem}.png`, `${ASEPRITE.dir}/${ASEPRITE.stem}.json`);
       }
 
       create() {
@@ -347,7 +344,7 @@ function runPhaser(manifest, datas) {
           const tex = this.textures.exists(sheet.key) ? this.textures.get(sheet.key) : null;
           checkPhaserFrames(tex, frames, manifest, problems);
           const pages = frames.pages.length > 1 ? ` on ${frames.pages.length} pages` : '';
-          report(`phaser ${sheet.id}`, problems, `${frames.named.size} frames and ${frames.aliases.size} index aliases${pages} match the data and the sources`);
+          report(`phaser ${sheet.id}`, problems, `${frames.named.size} frames${pages}, each once, match the data and the sources, pivots too`);
           if (!tex) continue;
 
           const layout = [];
@@ -365,7 +362,7 @@ function runPhaser(manifest, datas) {
             checkExtrusion(tex, sheet, frames, edges);
             report(`phaser ${sheet.id} edges`, edges, `every frame's ${sheet.extrude} px border repeats its edge pixels`);
           }
-          if (ASEPRITE.includes(sheet.id)) checkAseprite(this, `ase/${sheet.key}`, sheet, data, frames);
+          if (sheet.id === ASEPRITE.sameAs && datas.has(ASEPRITE.id)) checkAseprite(this, datas.get(ASEPRITE.id), sheet, frames);
           if (sheet.kind === 'multi') checkMultipageAnimation(this, sheet, frames);
         }
       }
@@ -408,11 +405,12 @@ async function checkPixi(sheet, data, manifest) {
     for (const field of ['frame', 'orig', 'trim']) {
       if (got[field] !== want[field]) problems.push(`${name}: texture.${field} ${got[field]}, expected ${want[field]}`);
     }
+    // PixiJS 8 takes a frame's "anchor" as its texture's default anchor.
+    const anchor = t.defaultAnchor;
+    if (!anchor || anchor.x !== e.anchor.x || anchor.y !== e.anchor.y) {
+      problems.push(`${name}: default anchor ${anchor && `${anchor.x},${anchor.y}`}, the data's ${e.anchor.x},${e.anchor.y}`);
+    }
   }
-  frames.animation.forEach((name, k) => {
-    const alias = spritesheet.textures[String(k)], t = spritesheet.textures[name];
-    if (!alias || !t || rect(alias.frame) !== rect(t.frame) || rect(alias.trim) !== rect(t.trim)) problems.push(`alias "${k}" is not ${name}`);
-  });
   const anim = spritesheet.animations[sheet.stem];
   if (!anim) problems.push(`no animation "${sheet.stem}"`);
   else {
@@ -432,21 +430,26 @@ async function checkPixi(sheet, data, manifest) {
     problems.push(`Assets.load of the data file (meta.image "${data.meta.image}") fails: ${error.message}`);
   }
   const trimmed = [...frames.named.values()].filter((f) => f.entry.trimmed).length;
-  report(`pixi ${sheet.id}`, problems, `${frames.named.size} textures (frame, orig, ${trimmed} trimmed), animation "${sheet.stem}" of ${anim ? anim.length : 0}, image found through meta.image`);
+  report(`pixi ${sheet.id}`, problems, `${frames.named.size} textures (frame, orig, ${trimmed} trimmed, anchor), animation "${sheet.stem}" of ${anim ? anim.length : 0}, image found through meta.image`);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-// The data of frames with hostile file names (hostile_names.py): the browser's JSON parser reads
-// every name as meant, and its CSS parser takes every rule, each class selecting its own frame's
-// size and a background that names the sheet by a URL that loads.
+// The data of frames with hostile file names (hostile_names.py) in a sheet whose name is hostile
+// too, and so is the animation named after it: the browser's JSON parser reads every name as
+// meant, and its CSS parser takes every rule, each class selecting its own frame's size and a
+// background that names the sheet by a URL that loads, and the animation's class playing the
+// animation's keyframes.
 async function checkHostileNames() {
   const problems = [];
   const expected = await (await fetch('hostile-names.json')).json();
+  const animation = 'names sheet#%1';
   const data = JSON.parse(await (await fetch('out/names/names.json')).text());
-  const named = Object.keys(data.frames).filter((name) => !isAlias(name)).sort();
+  const named = Object.keys(data.frames).sort();
   const meant = expected.map((frame) => frame.name).sort();
   if (JSON.stringify(named) !== JSON.stringify(meant)) problems.push(`JSON names ${JSON.stringify(named)}`);
+  const animations = Object.keys(data.animations);
+  if (JSON.stringify(animations) !== JSON.stringify([animation])) problems.push(`JSON animations ${JSON.stringify(animations)}`);
 
   const link = document.createElement('link');
   link.rel = 'stylesheet';
@@ -457,8 +460,19 @@ async function checkHostileNames() {
     document.head.appendChild(link);
   });
   // Chromium writes a parsed selector back in one canonical form, the one CSS.escape gives.
-  const rules = new Map([...link.sheet.cssRules].map((rule) => [rule.selectorText, rule]));
-  if (rules.size !== expected.length) problems.push(`${rules.size} CSS selectors for ${expected.length} frames`);
+  const all = [...link.sheet.cssRules];
+  const rules = new Map(all.filter((rule) => rule instanceof CSSStyleRule).map((rule) => [rule.selectorText, rule]));
+  const keyframes = all.filter((rule) => rule instanceof CSSKeyframesRule);
+  if (rules.size !== expected.length + 1) problems.push(`${rules.size} CSS selectors for ${expected.length} frames and an animation`);
+  if (all.length !== rules.size + keyframes.length) problems.push(`${all.length - rules.size - keyframes.length} CSS rules of other kinds`);
+  const player = rules.get(`.${CSS.escape(animation)}`);
+  if (keyframes.length !== 1 || keyframes[0].name !== `play-${animation}`) {
+    problems.push(`keyframes ${JSON.stringify(keyframes.map((rule) => rule.name))}, expected "play-${animation}"`);
+  } else if (!player || player.style.animationName !== CSS.escape(keyframes[0].name)) {
+    problems.push(`the class .${animation} plays ${player ? player.style.animationName : 'nothing'}, not its keyframes`);
+  } else if (keyframes[0].cssRules.length !== expected.length + 1) {
+    problems.push(`${keyframes[0].cssRules.length} keyframes for ${expected.length} frames and the end`);
+  }
   for (const frame of expected) {
     const rule = rules.get(`.${CSS.escape(frame.name)}`);
     if (!rule) {
@@ -479,14 +493,14 @@ async function checkHostileNames() {
     const matching = [...rules.keys()].filter((selector) => element.matches(selector));
     if (matching.length !== 1) problems.push(`.${frame.name} is matched by ${JSON.stringify(matching)}`);
   }
-  report('hostile names', problems, `${expected.length} names read back by the JSON parser and by the CSS parser`);
+  report('hostile names', problems, `${expected.length} names and the animation "${animation}" read back by the JSON parser and by the CSS parser`);
 }
 
 async function main() {
   const manifest = await (await fetch('manifest.json')).json();
   const datas = new Map();
-  for (const sheet of SHEETS) {
-    sheet.key = sheet.dir.split('/').pop();
+  for (const sheet of [...SHEETS, ASEPRITE]) {
+    sheet.key = sheet.key || sheet.dir.split('/').pop();
     try {
       const response = await fetch(`${sheet.dir}/${sheet.stem}.json`);
       if (!response.ok) throw new Error(`HTTP ${response.status}`);
