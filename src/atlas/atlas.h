@@ -57,7 +57,6 @@ struct Atlas {
   std::vector<AtlasPage> pages;
   // Numbered pages, written with each format's multi-page form even when there is one page.
   bool multipage = false;
-  std::string app = "tessaly-cli";  // what wrote it, for the data's meta fields
   // The document's tags (tagged), or else one animation of the frames the preview plays (every
   // frame of a pack), which takes the name of the page image when written (nameUntagged).
   std::vector<AtlasAnimation> animations;

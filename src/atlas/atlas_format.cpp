@@ -25,7 +25,6 @@ std::string relativeReference(const std::string& target, const std::string& from
 // frames of that page when written).
 Atlas pageAtlas(const Atlas& atlas, std::size_t page) {
   Atlas one;
-  one.app = atlas.app;
   one.animations = atlas.animations;
   one.tagged = atlas.tagged;
   one.pages.push_back(atlas.pages[page]);

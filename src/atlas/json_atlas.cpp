@@ -52,7 +52,7 @@ std::string singlePage(const Atlas& atlas, bool asArray) {
                    : quotedText(frame.name) + ": {" + frameFields(frame) + "}";
   }
   out += asArray ? "\n],\n" : "\n},\n";
-  return out + animationsJson(atlas) + ",\n\"meta\": {" + metaStartJson(atlas) +
+  return out + animationsJson(atlas) + ",\n\"meta\": {" + metaStartJson() +
          pageMetaJson(page) + "}\n}\n";
 }
 
@@ -72,7 +72,7 @@ std::string multiPage(const Atlas& atlas) {
     }
     out += "\n  ]}";
   }
-  return out + "\n],\n" + animationsJson(atlas) + ",\n\"meta\": {" + metaStartJson(atlas) +
+  return out + "\n],\n" + animationsJson(atlas) + ",\n\"meta\": {" + metaStartJson() +
          ",\"scale\":\"1\"}\n}\n";
 }
 

@@ -20,8 +20,9 @@ std::string placementJson(const AtlasFrame& f) {
          ",\"sourceSize\":" + sizeJson(f.sourceW, f.sourceH);
 }
 
-std::string metaStartJson(const Atlas& atlas) {
-  return "\"app\":" + quotedText(atlas.app) + ",\"version\":\"0.8.1\"";
+std::string metaStartJson() {
+  // Both front ends write the same data for the same document, so the writer is the program.
+  return "\"app\":\"Tessaly\",\"version\":\"0.8.1\"";
 }
 
 std::string pageMetaJson(const AtlasPage& page) {

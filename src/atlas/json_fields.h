@@ -15,7 +15,7 @@ std::string sizeJson(int w, int h);
 // fields, without braces.
 std::string placementJson(const AtlasFrame& f);
 // The meta object's fields up to its page image: "app" and "version", without braces.
-std::string metaStartJson(const Atlas& atlas);
+std::string metaStartJson();
 // The meta fields of a page: "image", "format", "size" and "scale", each after a comma.
 std::string pageMetaJson(const AtlasPage& page);
 

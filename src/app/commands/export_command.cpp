@@ -94,9 +94,9 @@ bool refusedOverInput(Program& program, const std::vector<std::string>& outputs)
   const KnownFiles inputs = documentInputs(program);
   for (const std::string& output : outputs) {
     if (const auto input = inputs.find(output)) {
-      program.ui.messageBox(
-          "Error", writeFailureText(output, "it is " + *input + ", which the document is made "
-                                                        "from: choose another name"));
+      program.ui.messageBox("Error", writeFailureText(output, "it is " + *input +
+                                                                  ", which the document is made "
+                                                                  "from: choose another name"));
       return true;
     }
   }
@@ -151,9 +151,9 @@ void exportAtlas(Program& program) {
     return;
   }
   // After a failed crop the whole sheet is written, so the data describes the whole sheet.
-  Atlas atlas = describeSheet(program.doc, std::filesystem::path(path).stem().string(),
-                              picture.cropFailed ? ExportMode::Whole : program.doc.exportMode);
-  atlas.app = "Tessaly";
+  const Atlas atlas =
+      describeSheet(program.doc, std::filesystem::path(path).stem().string(),
+                    picture.cropFailed ? ExportMode::Whole : program.doc.exportMode);
   const AtlasData data = atlasDataFiles(atlas, format, dataPath, {path});
   if (!data.refusal.empty()) {
     ui.setBusy(false);
