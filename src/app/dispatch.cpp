@@ -207,6 +207,8 @@ std::string controlEditLabel(const ControlEvent& event) {
     case kExportW:
     case kExportH:
       return "Export size";
+    case kPreviewDelay:
+      return "Preview delay";
     case kPreviewCanvas:
       return event.mouse == MouseAction::RightPress || event.rightHeld ? "Collision box" : "Centre";
     default:

@@ -48,7 +48,6 @@ std::size_t pixelBytesBeyond(const Document& state, const Document& other) {
 void restoreDocumentState(Document& live, const Document& state) {
   const std::uint8_t playing = live.playing;
   const std::int16_t countdown = live.previewCountdown;
-  const std::int16_t delay = live.previewDelay;
   const std::uint8_t showGrid = live.showGrid;
   const Colour gridColour = live.gridColour;
   SharedImage cross = std::move(live.crossImage);
@@ -60,7 +59,6 @@ void restoreDocumentState(Document& live, const Document& state) {
 
   live.playing = playing;
   live.previewCountdown = countdown;
-  live.previewDelay = delay;
   live.showGrid = showGrid;
   live.gridColour = gridColour;
   live.crossImage = std::move(cross);

@@ -11,9 +11,9 @@
 
 namespace tessaly {
 
-// The whole document as an edit may change it; what belongs to the running program (playing,
-// the animation countdown and delay, the grid, the centre marker, the clipboard, the scaled
-// shadow) stays with the live document when a state is put back.
+// The whole document as an edit may change it, the saved preview delay too; what belongs to the
+// running program (playing, the animation countdown, the grid, the centre marker, the clipboard,
+// the scaled shadow) stays with the live document when a state is put back.
 void restoreDocumentState(Document& live, const Document& state);
 
 // What the document was last opened or saved as: the file ("" when untitled) and the bytes Save

@@ -175,6 +175,38 @@ TEST(UnsavedWork, AnEditOfTagsOrFrameValuesAloneIsAnUndoStep) {
   EXPECT_FALSE(isModified(t.program));
 }
 
+// The delay is saved with the document: its spin makes one undo step however often it moves, an
+// undo or an open puts back the delay of the document it brings, and New keeps it.
+TEST(UnsavedWork, ThePreviewDelayIsSavedStateThatUndoAndOpenPutBack) {
+  OpenedSheet t;
+  t.ui.saveAnswers = {t.dir.file("plain.anf")};  // saved at the start-up delay: no delay line
+  runMenuCommand(t.program, menu::kSaveDocument);
+  for (int delay : {40, 45, 50})
+    userChanges(t, control::kPreviewDelay, delay);
+  EXPECT_EQ(t.program.history.undoLabel(), "Preview delay");
+  EXPECT_TRUE(isModified(t.program));
+
+  runMenuCommand(t.program, menu::kUndo);
+  EXPECT_EQ(t.doc.previewDelay, kStartUpPreviewDelay);
+  EXPECT_EQ(t.ui.controlValue(control::kPreviewDelay), kStartUpPreviewDelay);
+  EXPECT_FALSE(isModified(t.program));
+  EXPECT_EQ(t.program.history.undoLabel(), "Open SpriteSheet");
+  runMenuCommand(t.program, menu::kRedo);
+  EXPECT_EQ(t.doc.previewDelay, 50);
+  EXPECT_EQ(t.ui.controlValue(control::kPreviewDelay), 50);
+
+  runMenuCommand(t.program, menu::kNew);
+  EXPECT_EQ(t.doc.previewDelay, 50);
+  t.ui.openAnswers = {t.dir.file("plain.anf")};
+  runMenuCommand(t.program, menu::kOpenDocument);
+  EXPECT_EQ(t.doc.previewDelay, kStartUpPreviewDelay);
+  EXPECT_EQ(t.ui.controlValue(control::kPreviewDelay), kStartUpPreviewDelay);
+  EXPECT_FALSE(isModified(t.program));
+  runMenuCommand(t.program, menu::kUndo);  // back to the untitled document New made
+  EXPECT_EQ(t.doc.previewDelay, 50);
+  EXPECT_EQ(t.ui.controlValue(control::kPreviewDelay), 50);
+}
+
 TEST(UnsavedWork, UndoPutsBackPixelsNotAReversedOperation) {
   // A transparent pixel keeps its own colour under a mirror, so mirroring twice does not give
   // the first picture back; undo does.

@@ -46,9 +46,12 @@ void recordEdit(Program& program, const std::string& label, int mergeKey,
                           "Not enough memory to finish the command; the document is as it was.");
     return;
   }
-  // The stored fields and the frames are what Save writes, compared as they are rather than as
-  // the text they would make.
-  if (sameStoredFields(before, program.doc) && sameFrames(before, program.doc)) return;
+  // The stored fields, the frames and the preview delay are what Save writes, compared as they
+  // are rather than as the text they would make.
+  if (sameStoredFields(before, program.doc) && sameFrames(before, program.doc) &&
+      before.previewDelay == program.doc.previewDelay) {
+    return;
+  }
   // An open also gives back what the document before it was saved as.
   const bool reopened = program.shell.savedAs != savedAsBefore;
   program.history.record(label, std::move(before),
