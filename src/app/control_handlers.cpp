@@ -8,6 +8,7 @@
 #include "app/ids.h"
 #include "app/program.h"
 #include "files/path_text.h"
+#include "sheet/preview_animation.h"
 #include "sheet/sheet_layout.h"
 #include "sheet/slicing.h"
 
@@ -156,8 +157,12 @@ void onCollisionBox(Program& program) {
 }
 
 void onPlay(Program& program) {
+  Document& doc = program.doc;
   // The toggle's own state is not read: every press flips playing.
-  program.doc.playing = narrow<std::uint8_t>(1 - program.doc.playing);
+  doc.playing = narrow<std::uint8_t>(1 - doc.playing);
+  if (doc.playing == 1 && replayFinishedTag(doc, program.shell.play)) {
+    setControlIfPresent(program.ui, control::kCurrentFrame, doc.currentFrame);
+  }
 }
 
 void onPreviewRange(Program& program) {
@@ -182,7 +187,8 @@ void onCurrentFrame(Program& program) {
 }
 
 void onPreviewDelay(Program& program) {
-  program.doc.previewDelay = narrow<std::int16_t>(valueOf(program, control::kPreviewDelay));
+  setPlayedDelay(program.doc, program.shell.play,
+                 narrow<std::int16_t>(valueOf(program, control::kPreviewDelay)));
 }
 
 void onExportSettings(Program& program) {

@@ -17,10 +17,13 @@ void onNextFrame(Program& program);           // button 21
 void onPreviousFrame(Program& program);       // button 22
 void onCentre(Program& program);              // spins 23, 24
 void onCollisionBox(Program& program);        // spins 26 to 29
-void onPlay(Program& program);                // toggle 31
-void onPreviewRange(Program& program);        // spins 32, 33
-void onCurrentFrame(Program& program);        // spin 34
-void onPreviewDelay(Program& program);        // spin 35
-void onExportSettings(Program& program);      // spins 36, 37, list 39
+// Toggle 31; a tag whose runs are all played starts anew when playing starts.
+void onPlay(Program& program);
+void onPreviewRange(Program& program);  // spins 32, 33
+void onCurrentFrame(Program& program);  // spin 34
+// Spin 35: the delay, and the frames played (the loop range's or the tag's) lose their own
+// durations, so each lasts the delay + 1 ms.
+void onPreviewDelay(Program& program);
+void onExportSettings(Program& program);  // spins 36, 37, list 39
 
 }  // namespace tessaly

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/animation_choice.h"
 #include "app/canvas_mouse.h"
 #include "app/commands/document_commands.h"
 #include "app/commands/dropped_files.h"
@@ -36,10 +37,11 @@ void toggleGrid(Program& program) {
   drawSheetView(program, Layout::Keep);
 }
 
-// New and every open end here: the document that took the place of the one before is laid out
-// and shown whole, every control with its value, and is what was last opened, from path ("" for
-// New, an image or a folder of images).
+// New and every open end here: the document that took the place of the one before plays its
+// first tag, is laid out and shown whole, every control with its value, and is what was last
+// opened, from path ("" for New, an image or a folder of images).
 void showReplacingDocument(Program& program, const std::string& path) {
+  chooseFirstAnimation(program);
   showWholeDocument(program, Layout::Redo);
   markUnmodified(program, path);
 }
@@ -73,6 +75,13 @@ std::optional<std::string> recentDocumentThere(Program& program, int index) {
 bool replacesDocument(int item) {
   return item == menu::kNew || item == menu::kOpenDocument || item == menu::kOpenSeries ||
          item == menu::kOpenSpriteSheet;
+}
+
+// After every command and control event: the animation drop-down follows the tags (an edit of
+// the frames may have taken one away), the title and the Undo and Redo items the document.
+void showAfterEvent(Program& program) {
+  showAnimationChoice(program);
+  showDocumentStatus(program);
 }
 
 std::optional<std::string> untitledWhen(bool opened) {
@@ -241,7 +250,7 @@ void openDroppedFiles(Program& program, const std::vector<std::string>& paths) {
                                                        : menu::kOpenSeries;
   // The question comes before the step, so a save it makes is not taken back by an undo.
   if (!confirmDiscardChanges(program)) {
-    showDocumentStatus(program);
+    showAfterEvent(program);
     return;
   }
   recordEdit(program, menuEditLabel(item), 0, [&program, &dropped] {
@@ -259,7 +268,7 @@ void openDroppedFiles(Program& program, const std::vector<std::string>& paths) {
         break;
     }
   });
-  showDocumentStatus(program);
+  showAfterEvent(program);
 }
 
 void runMenuCommand(Program& program, int item) {
@@ -276,7 +285,7 @@ void runMenuCommand(Program& program, int item) {
   } else if (!replacesDocument(item) || confirmDiscardChanges(program)) {
     recordEdit(program, menuEditLabel(item), 0, [&] { runCommand(program, item); });
   }
-  showDocumentStatus(program);
+  showAfterEvent(program);
 }
 
 namespace {
@@ -344,6 +353,9 @@ void dispatchControlEvent(Program& program, const ControlEvent& event) {
     case kPreviewDelay:
       onPreviewDelay(program);
       break;
+    case kAnimationChoice:
+      onAnimationChoice(program);
+      break;
     case kExportW:
     case kExportH:
     case kExportMode:
@@ -364,7 +376,7 @@ void dispatchControlEvent(Program& program, const ControlEvent& event) {
 void handleControlEvent(Program& program, const ControlEvent& event) {
   recordEdit(program, controlEditLabel(event), mergeKeyOf(program, event),
              [&] { dispatchControlEvent(program, event); });
-  showDocumentStatus(program);
+  showAfterEvent(program);
 }
 
 void idleStep(Program& program) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "app/animation_choice.h"
 #include "app/canvas_mouse.h"
 #include "app/ids.h"
 #include "app/program.h"
@@ -51,6 +52,7 @@ void showDocumentValues(Program& program) {
     for (std::size_t i = 0; i < doc.sheets.size(); ++i)
       ui.addListItem(control::kSheetList, doc.sheets[i].name);
   }
+  showAnimationChoice(program);
 }
 
 void showWholeDocument(Program& program, Layout layout) {

@@ -43,6 +43,8 @@ inline constexpr int kExportH = 37;
 inline constexpr int kExportMode = 39;
 inline constexpr int kScrollArea = 40;
 inline constexpr int kSheetCanvas = 41;
+// The drop-down of the animation the preview plays: the loop range or one of the tags.
+inline constexpr int kAnimationChoice = 42;
 }  // namespace control
 
 namespace menu {

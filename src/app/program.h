@@ -9,6 +9,7 @@
 #include "app/ui.h"
 #include "model/document.h"
 #include "raster/raster.h"
+#include "sheet/preview_animation.h"
 
 namespace tessaly {
 
@@ -26,6 +27,10 @@ struct ShellState {
   int dragKey = 0;
   // How many screen pixels a side each picture pixel of both views takes (1 to 16).
   int zoom = 1;
+  // What the preview plays, as chosen in the animation drop-down; a view setting, never saved.
+  PreviewPlay play;
+  // The tags the animation drop-down lists, so that it is filled again only when they change.
+  AnimationTagList listedTags;
 };
 
 struct Program {

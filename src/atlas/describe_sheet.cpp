@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -54,21 +53,6 @@ std::string frameFileName(int index) {
   char name[32];
   std::snprintf(name, sizeof name, "frame_%04d%s", index, kFrameFileExtension);
   return name;
-}
-
-// The range is 16-bit: in a document of more frames whose range was set to end at its last
-// frame, the end holds that index cut to 16 bits.
-int lastPreviewFrame(const Document& doc) {
-  const int last = doc.frameCount - 1;
-  if (last > std::numeric_limits<std::int16_t>::max() &&
-      doc.previewEnd == static_cast<std::int16_t>(last)) {
-    return last;
-  }
-  return doc.previewEnd;
-}
-
-int previewFrameMs(const Document& doc) {
-  return std::max(0, int{doc.previewDelay}) + 1;
 }
 
 void previewMarks(const Document& doc, const FrameValues& own, int w, int h, AtlasFrame& frame) {

@@ -6,6 +6,7 @@
 
 #include "atlas/atlas.h"
 #include "model/document.h"
+#include "sheet/preview_animation.h"
 
 namespace tessaly {
 
@@ -17,12 +18,6 @@ namespace tessaly {
 Atlas describeSheet(const Document& doc, const std::string& animationName);
 // The same for the sheet as written in mode, which is the whole sheet after a crop that failed.
 Atlas describeSheet(const Document& doc, const std::string& animationName, ExportMode written);
-
-// The last frame of the preview range (the range is 16-bit; see the definition).
-int lastPreviewFrame(const Document& doc);
-
-// How long the preview shows a frame: it moves on every previewDelay + 1 idle ticks of 1 ms.
-int previewFrameMs(const Document& doc);
 
 // The pivot of a frame of w x h relative to its size, and its hitbox relative to the frame in
 // its own pixels, as the preview draws them with the frame at (sheetX, sheetY): the frame's own

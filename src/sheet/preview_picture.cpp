@@ -4,17 +4,6 @@
 
 namespace tessaly {
 
-bool stepAnimation(Document& doc) {
-  if (doc.frameCount <= 0) return false;
-  if (doc.previewCountdown > 0) {
-    --doc.previewCountdown;
-    return false;
-  }
-  doc.previewCountdown = doc.previewDelay;
-  doc.currentFrame = doc.currentFrame < doc.previewEnd ? doc.currentFrame + 1 : doc.previewStart;
-  return true;
-}
-
 bool drawPreviewPicture(CanvasBuffer& canvas, const Document& doc, PictureMarks marks) {
   const ShadowSize shadowSize = percentShadowSize(doc);
 

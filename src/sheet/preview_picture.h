@@ -1,5 +1,5 @@
-// The preview's picture and its animation step: the current frame with its shadow, the collision
-// box and the centre marker.
+// The preview's picture: the current frame with its shadow, the collision box and the centre
+// marker.
 #pragma once
 
 #include "model/document.h"
@@ -7,10 +7,6 @@
 #include "sheet/picture_marks.h"
 
 namespace tessaly {
-
-// One animation tick: counts down, or steps to the next frame of the loop range (true when the
-// current frame changed). Does nothing without frames.
-bool stepAnimation(Document& doc);
 
 // Draws the preview into canvas; false when the canvas has no drawing buffer. With
 // PictureMarks::Apart the collision box and the centre marker are left out.

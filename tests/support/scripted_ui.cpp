@@ -1,5 +1,6 @@
 #include "support/scripted_ui.h"
 
+#include "app/animation_choice.h"
 #include "app/ids.h"
 
 namespace tessaly::testing {
@@ -30,6 +31,8 @@ void ScriptedUi::addWindowControls() {
   controls[control::kCentreMode].items = {"Offset", "Center Up", "Center collision"};
   addControl(control::kExportMode, Rect{5, 35, 100, 20});
   controls[control::kExportMode].items = {"Nothing", "Crop the image", "Resize The image"};
+  addControl(control::kAnimationChoice, Rect{5, 235, 176, 20});
+  controls[control::kAnimationChoice].items = {kRangeEntry};
   controls[control::kSheetList].value = -1;
   addControl(control::kPanel, Rect{2, 2, 196, height - 120});
   addControl(control::kPreviewCanvas, Rect{200, 2, 256, 256});

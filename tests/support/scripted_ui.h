@@ -39,8 +39,8 @@ class ScriptedUi : public Ui {
     std::vector<std::string> items;  // list controls
   };
 
-  // Adds every control of the main window with its first geometry and value 0 (list 39 and 25
-  // select item 0). Without it the window has no controls, as at start-up.
+  // Adds every control of the main window with its first geometry and value 0 (lists 25, 39 and
+  // 42 select item 0). Without it the window has no controls, as at start-up.
   void addWindowControls();
   void addControl(int id, const Rect& geometry = {});
 

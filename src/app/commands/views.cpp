@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "app/window_layout.h"
 #include "app/zoom.h"
+#include "sheet/preview_animation.h"
 #include "sheet/preview_picture.h"
 #include "sheet/sheet_layout.h"
 #include "sheet/sheet_picture.h"
@@ -84,7 +85,7 @@ Animation playingAnimation(const Program& program) {
 
 void drawPreview(Program& program, Animation animation) {
   Document& doc = program.doc;
-  if (animation == Animation::Step && stepAnimation(doc)) {
+  if (animation == Animation::Step && stepPreview(doc, program.shell.play)) {
     setControlIfPresent(program.ui, control::kCurrentFrame, doc.currentFrame);
   }
   const PictureMarks marks = marksApart(program) ? PictureMarks::Apart : PictureMarks::Drawn;

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <utility>
 
+#include "app/animation_choice.h"
 #include "app/ids.h"
 #include "app/program.h"
 #include "app/qt/value_spin.h"
@@ -208,6 +209,10 @@ void buildPreviewTab(PageBuilder& page, const Document& doc) {
                     doc.bboxY1, kSpinGeneral, 50, 20);
   page.caption(113, 163, 70, "left, top");
   page.caption(113, 188, 70, "width, height");
+  // Below the fixed controls: the animation played, the loop range above or one of the tags
+  // (listed once the document has some).
+  page.groupBox(215, 50, "Animation");
+  page.dropDown(control::kAnimationChoice, 5, 235, kGroupWidth - 10, 20, {kRangeEntry});
 }
 
 void buildExportTab(PageBuilder& page, const Document& doc) {

@@ -46,4 +46,22 @@ std::string selectedTextOf(const QWidget& control) {
   return {};
 }
 
+void addItemTo(QWidget& control, const std::string& text) {
+  const QSignalBlocker blocker(&control);
+  if (auto* list = qobject_cast<QComboBox*>(&control)) {
+    list->addItem(QString::fromStdString(text));
+  } else if (auto* list = qobject_cast<QListWidget*>(&control)) {
+    list->addItem(QString::fromStdString(text));
+  }
+}
+
+void clearItemsOf(QWidget& control) {
+  const QSignalBlocker blocker(&control);
+  if (auto* list = qobject_cast<QComboBox*>(&control)) {
+    list->clear();
+  } else if (auto* list = qobject_cast<QListWidget*>(&control)) {
+    list->clear();
+  }
+}
+
 }  // namespace tessaly

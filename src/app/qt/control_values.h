@@ -15,5 +15,9 @@ int valueOfControl(const QWidget& control);
 void showControlValue(QWidget& control, int value);
 // The text of the selected item of a list or drop-down list; empty when none is selected.
 std::string selectedTextOf(const QWidget& control);
+// Adds an item at the end of a list or drop-down list, or empties it (a drop-down then selects
+// its first item as it comes); both raise no control event.
+void addItemTo(QWidget& control, const std::string& text);
+void clearItemsOf(QWidget& control);
 
 }  // namespace tessaly

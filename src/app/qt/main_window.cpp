@@ -8,7 +8,6 @@
 #include <QDropEvent>
 #include <QInputDialog>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -350,17 +349,11 @@ std::string MainWindow::selectedItemText(int id) const {
 }
 
 void MainWindow::addListItem(int id, const std::string& text) {
-  if (auto* list = qobject_cast<QListWidget*>(control(id))) {
-    const QSignalBlocker blocker(list);
-    list->addItem(QString::fromStdString(text));
-  }
+  if (QWidget* widget = control(id)) addItemTo(*widget, text);
 }
 
 void MainWindow::clearList(int id) {
-  if (auto* list = qobject_cast<QListWidget*>(control(id))) {
-    const QSignalBlocker blocker(list);
-    list->clear();
-  }
+  if (QWidget* widget = control(id)) clearItemsOf(*widget);
 }
 
 void MainWindow::setMenuChecked(int item, bool checked) {

@@ -183,6 +183,7 @@ class MainWindowTest : public QObject {
     };
     const ListRow dropDowns[] = {
         {25, 2, {5, 105, 75, 20}, {"Offset", "Center Up", "Center collision"}},
+        {42, 2, {5, 235, 176, 20}, {"(range)"}},
         {39,
          3,
          {5, 35, 100, 20},
@@ -218,8 +219,8 @@ class MainWindowTest : public QObject {
     const QList<QStringList> items{
         {"New\tCtrl+N", "-", "Open document\tCtrl+O", "Recents Files>", "-",
          "Save document\tCtrl+S", "Save document as...\tCtrl+Shift+S", "Export SpriteSheet\tCtrl+E",
-         "Export Atlas...\tCtrl+Shift+E",
-         "-", "Open serie of Images\tCtrl+I", "Open SpriteSheet (1 image)", "-", "Quit\tEscape"},
+         "Export Atlas...\tCtrl+Shift+E", "-", "Open serie of Images\tCtrl+I",
+         "Open SpriteSheet (1 image)", "-", "Quit\tEscape"},
         {"Cut Current frame\tCtrl+X", "Copy Current frame\tCtrl+C", "Paste Current frame\tCtrl+V",
          "-", "Delete Current frame\tDel", "-", "Miror Frame Horizontal\tCtrl+M",
          "Miror All Selected Frames Horizontal", "-", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"},

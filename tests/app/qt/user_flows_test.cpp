@@ -3,6 +3,7 @@
 // with grid and shadow as the user sees it.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -168,6 +169,42 @@ class UserFlowsTest : public QObject {
     QCOMPARE(started_->doc.frameCount, 8);
     QCOMPARE(started_->doc.sheetX, 3);
     QCOMPARE(window.windowTitle(), QString("Tessaly 0.8.1 - walk.anf"));
+  }
+
+  // A document's tags fill the animation drop-down, which plays its first; the user's choice
+  // starts a tag at its first frame, and the program filling the list raises no event.
+  void theAnimationDropDownListsTheTagsAndPlaysTheChosenOne() {
+    TempDir dir;
+    auto& window = started_->window;
+    auto& doc = started_->doc;
+    window.answers = {"32", "16", writeCellSheet(dir)};
+    menuItem(window, 0, "Open SpriteSheet")->trigger();
+    doc.tags.add({"run", 5, 7, tessaly::PlayDirection::Reverse, 0}, doc.frameCount);
+    doc.tags.add({"idle", 0, 2, tessaly::PlayDirection::Forward, 0}, doc.frameCount);
+    window.answers = {dir.file("tagged.anf"), dir.file("tagged.anf")};
+    menuItem(window, 0, "Save document")->trigger();
+    menuItem(window, 0, "Open document")->trigger();
+
+    auto* choice = started_->control<QComboBox>(control::kAnimationChoice);
+    QVERIFY(choice != nullptr);
+    QStringList items;
+    for (int i = 0; i < choice->count(); ++i)
+      items << choice->itemText(i);
+    QCOMPARE(items, (QStringList{"(range)", "idle", "run"}));
+    QCOMPARE(choice->currentIndex(), 1);
+    QCOMPARE(started_->program.shell.play.tag, std::string("idle"));
+
+    started_->control<QTabWidget>(control::kPanel)->setCurrentIndex(2);
+    choice->setFocus();
+    QTest::keyClick(choice, Qt::Key_Down);
+    QCOMPARE(started_->program.shell.play.tag, std::string("run"));
+    QCOMPARE(doc.currentFrame, 7);
+    QCOMPARE(started_->control<QSpinBox>(control::kCurrentFrame)->value(), 7);
+
+    menuItem(window, 0, "New")->trigger();
+    QCOMPARE(choice->count(), 1);
+    QCOMPARE(choice->currentIndex(), 0);
+    QCOMPARE(started_->program.shell.play.tag, std::string());
   }
 
   // A folder dropped from a file manager opens as a series in natural order.

@@ -1,0 +1,65 @@
+// The preview's animation: which frames it plays (the loop range, or one tag), how long it shows
+// each of them, and the tick that steps through them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/document.h"
+
+namespace tessaly {
+
+// The last frame of the preview range (the range is 16-bit; see the definition).
+int lastPreviewFrame(const Document& doc);
+
+// How long the preview shows a frame: it moves on every previewDelay + 1 idle ticks of 1 ms.
+int previewFrameMs(const Document& doc);
+
+// How long a tag shows frame index: its own duration, else previewFrameMs.
+int tagFrameMs(const Document& doc, std::int32_t index);
+
+// What the preview plays, and how far a tag has got. Not part of the document: the history
+// neither keeps nor puts it back.
+struct PreviewPlay {
+  std::string tag;             // the tag played, by name; empty (or gone) plays the loop range
+  std::int32_t countdown = 0;  // ticks left on the tag's current frame
+  bool returning = false;      // a ping-pong run on its way back to the tag's first frame
+  std::int32_t runs = 0;       // runs played through, against the tag's repeat count
+};
+
+// The frames played, both included; first > last when none is.
+struct PlayedFrames {
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+};
+
+// The tag play plays, or null when it plays the loop range.
+const AnimationTag* playedTag(const Document& doc, const PreviewPlay& play);
+
+// The loop range's frames (within the frames there are), or the tag's.
+PlayedFrames playedFrames(const Document& doc, const PreviewPlay& play);
+
+// The preview plays tag name from now on (the loop range for an empty name or one no tag has).
+// A tag starts a run anew at its first frame (its last when it plays in reverse): that becomes
+// the current frame. The loop range leaves the current frame and the countdown as they are.
+void playAnimation(Document& doc, PreviewPlay& play, const std::string& name);
+
+// Playing starts again: a tag whose runs are all played starts anew (true, the current frame
+// changed).
+bool replayFinishedTag(Document& doc, PreviewPlay& play);
+
+// The preview delay becomes delay, and every played frame loses its own duration, so each of
+// them lasts delay + 1 ms; frames played by no one keep theirs.
+void setPlayedDelay(Document& doc, const PreviewPlay& play, std::int16_t delay);
+
+// One animation tick of the loop range: counts down, or steps to the next frame of the range
+// (true when the current frame changed). Does nothing without frames.
+bool stepAnimation(Document& doc);
+
+// One animation tick of what play plays. A tag shows each frame for tagFrameMs ticks, in its
+// direction (a ping-pong turns at either end without showing the end frame twice), entering at
+// its start from a current frame outside it; with a repeat count N it holds the frame its Nth
+// run ends on (a ping-pong run goes one way). True when the current frame changed.
+bool stepPreview(Document& doc, PreviewPlay& play);
+
+}  // namespace tessaly
