@@ -1,8 +1,10 @@
 // Random sequences of user actions driven through the dispatch tables: menu items (also unknown
 // ones), control events with extreme values, mouse events on both canvases far inside and outside,
-// idle ticks, and random answers to every requester (cancel, good and damaged files, missing
-// paths, a folder of mixed images, documents of random keys). After every action the Document's
-// invariants must hold; the sanitizer build adds that nothing is read outside an image.
+// idle ticks, edits of tags and frame values, and random answers to every requester (cancel, good
+// and damaged files, missing paths, a folder of mixed images, documents of random keys, tags and
+// frame values). After every action the Document's invariants must hold, and an edit of the
+// animation data or the delay must be undone and redone exactly; the sanitizer build adds that
+// nothing is read outside an image.
 //
 // TESSALY_SEQUENCE_SEED adds one seed to the fixed ones; TESSALY_SEQUENCE_STEPS sets the number of
 // actions per seed.
@@ -15,6 +17,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -22,10 +25,14 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/animation_choice.h"
+#include "app/commands/undo_commands.h"
 #include "app/dispatch.h"
 #include "app/document_reset.h"
+#include "app/document_status.h"
 #include "app/ids.h"
 #include "app/program.h"
 #include "files/image_io.h"
@@ -116,6 +123,15 @@ std::optional<std::string> firstBrokenInvariant(const Program& program) {
          doc.seriesFileName(entry.source.index) != nullptr);
     if (!sourceOk) return "frame " + std::to_string(i) + " names a source the document lacks";
   }
+  for (const AnimationTag& tag : doc.tags.all()) {
+    if (tag.first < 0 || tag.first > tag.last || tag.last >= doc.frameCount) {
+      return "tag " + tag.name + " over frames " + std::to_string(tag.first) + " to " +
+             std::to_string(tag.last) + " of " + std::to_string(doc.frameCount);
+    }
+  }
+  if (!program.shell.play.tag.empty() && doc.tags.find(program.shell.play.tag) == nullptr) {
+    return "the preview plays " + program.shell.play.tag + ", which is no tag";
+  }
   if (doc.sheets.size() > 1) return std::to_string(doc.sheets.size()) + " source sheets";
   const int cursor = doc.sheets.currentIndex();
   if (doc.sheets.empty() ? cursor != -1
@@ -150,8 +166,35 @@ std::optional<std::string> firstBrokenWindowRule(const Program& program, const S
       names.push_back(program.doc.sheets[i].name);
     if (list->second.items != names) return std::string("list 10 does not show the sheet list");
   }
+  const auto choice = ui.controls.find(control::kAnimationChoice);
+  if (choice != ui.controls.end()) {
+    std::vector<std::string> entries{kRangeEntry};
+    int played = 0;
+    for (const AnimationTag& tag : program.doc.tags.all()) {
+      entries.push_back(tag.name);
+      if (tag.name == program.shell.play.tag) played = static_cast<int>(entries.size()) - 1;
+    }
+    if (choice->second.items != entries) return std::string("list 42 does not show the tags");
+    if (choice->second.value != played) return std::string("list 42 does not show what plays");
+  }
   return std::nullopt;
 }
+
+// What undo and redo must put back of the animation data: the tags, the frames' own values and
+// the delay.
+struct AnimationState {
+  explicit AnimationState(const Document& doc)
+      : tags(doc.tags), delay(doc.previewDelay), frameCount(doc.frameCount) {
+    for (std::int32_t i = 0; doc.namesFrame(i); ++i)
+      values.push_back(doc.frames[static_cast<std::size_t>(i)].values);
+  }
+  bool operator==(const AnimationState&) const = default;
+
+  AnimationTagList tags;
+  std::vector<FrameValues> values;
+  std::int16_t delay;
+  std::int32_t frameCount;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Files the requesters answer with
@@ -254,6 +297,25 @@ std::string randomDocument(std::mt19937_64& rng, const std::string& root) {
     text += key + (chance(rng, 0.5) ? " = " : "=") + value + (chance(rng, 0.9) ? "\r\n" : "\n");
     if (chance(rng, 0.05)) text += "; a comment = 7\r\n";
     if (chance(rng, 0.02)) text += "[group]\r\n";
+  }
+  // Tags and frame values over frames that may or may not be there, some lines damaged.
+  if (chance(rng, 0.6)) {
+    const std::vector<std::string> delays{"0", "1", "30", "1000", "32767", "40000", "x"};
+    const std::vector<std::string> tags{"0 1 forward 0 idle",    "2 5 pingpong 2 walk",
+                                        "6 9 reverse 1 run",     "3 3 pingpong 0 one",
+                                        "1 4 forward 0 overlap", "8 2 forward 0 backwards",
+                                        "0 0 sideways 0 bad"};
+    text += "[animations]\r\n";
+    if (chance(rng, 0.5)) text += "delay = " + pick(rng, delays) + "\r\n";
+    for (int i = std::uniform_int_distribution<int>(0, 4)(rng); i > 0; --i)
+      text += "tag = " + pick(rng, tags) + "\r\n";
+  }
+  if (chance(rng, 0.5)) {
+    const std::vector<std::string> frames{"0 80 - -",        "1 - 16,60 -", "2 1 - 2,4,28,31",
+                                          "5 65535 -3,-3 -", "12 40 - -",   "3 0 - -"};
+    text += "[frameValues]\r\n";
+    for (int i = std::uniform_int_distribution<int>(0, 3)(rng); i > 0; --i)
+      text += "frame = " + pick(rng, frames) + "\r\n";
   }
   return text;
 }
@@ -458,9 +520,9 @@ const std::vector<int> kMenuItems{0, 1, 1, 3, 3, 4, 4, 6, 8, 10, 11, 12, 13, 14,
                                   21, 21, 22, 23, 24, 25, 26, 27, 28, 100, 101, 102,
                                   // no such item
                                   -1, 2, 5, 7, 9, 17, 19, 29, 99, 108};
-const std::vector<int> kControlIds{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,  13, 14,
-                                   15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28,  29, 30,
-                                   31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 42, -1, 1000};
+const std::vector<int> kControlIds{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,  14,
+                                   15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29,  30,
+                                   31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 42, 43, -1, 1000};
 const std::vector<int> kExtremeValues{-500, 0, 1, 10000, 65535, -32768, 255, 256, -1, 2, 40000};
 
 // A value the user could give control id, or one far past what its control allows. Values that
@@ -480,6 +542,7 @@ int controlValueFor(std::mt19937_64& rng, int id) {
       return pick(rng, std::vector<int>{0, 0, 0, 1, 2, -1, 3, 255});
     case control::kSheetList:
     case control::kCentreMode:
+    case control::kAnimationChoice:
       return pick(rng, std::vector<int>{-1, 0, 0, 1, 2, 5});
     default:
       break;
@@ -511,6 +574,7 @@ struct Totals {
   std::uint64_t messages = 0;
   std::uint64_t restarts = 0;
   std::uint64_t stepsWithFrames = 0;  // shows that the runs reach loaded documents
+  std::uint64_t animationEdits = 0;   // edits of the animation data undone and redone
   std::int32_t mostFrames = 0;
 };
 
@@ -563,12 +627,14 @@ class SequenceRun {
       if (item == menu::kQuit && !chance(rng_, 0.2)) return false;
       remember("menu " + std::to_string(item));
       runMenuCommand(program, item);
-    } else if (kind < 60) {
+    } else if (kind < 52) {
       const int id = pick(rng_, kControlIds);
       const int value = controlValueFor(rng_, id);
       remember("control " + std::to_string(id) + " = " + std::to_string(value));
       ui.userSets(id, value);
       handleControlEvent(program, ControlEvent{id});
+    } else if (kind < 60) {
+      editAnimation();
     } else if (kind < 88) {
       ControlEvent event;
       event.id = chance(rng_, 0.5) ? control::kPreviewCanvas : control::kSheetCanvas;
@@ -598,8 +664,109 @@ class SequenceRun {
     return ui.savedSomething;
   }
 
+  // A tag as an edit could ask for: names that may be taken, frames that may be missing or
+  // taken, directions and repeat counts that may be out of bounds (the model refuses those).
+  AnimationTag randomTag() {
+    const std::int32_t frames = run_->program.doc.frameCount;
+    AnimationTag tag;
+    tag.name = pick(rng_, std::vector<std::string>{"walk", "run", "idle", "jump left", "x"});
+    tag.first = std::uniform_int_distribution<std::int32_t>(-2, frames + 1)(rng_);
+    tag.last = tag.first + std::uniform_int_distribution<std::int32_t>(-1, 4)(rng_);
+    tag.direction = narrow<PlayDirection>(std::uniform_int_distribution<int>(0, 3)(rng_));
+    tag.repeat =
+        pick(rng_, std::vector<std::int32_t>{0, 0, 1, 2, 3, kMaxTagRepeat, kMaxTagRepeat + 1, -1});
+    return tag;
+  }
+
+  static std::string describe(const AnimationTag& tag) {
+    return tag.name + " " + std::to_string(tag.first) + ".." + std::to_string(tag.last) + " dir " +
+           std::to_string(static_cast<int>(tag.direction)) + " repeat " +
+           std::to_string(tag.repeat);
+  }
+
+  // Frame values as an edit sets them, each value left to the document or its own.
+  FrameValues randomValues() {
+    FrameValues values;
+    if (chance(rng_, 0.6)) {
+      values.durationMs =
+          pick(rng_, std::vector<std::int32_t>{1, 2, 16, 80, 1000, kMaxFrameDurationMs});
+    }
+    if (chance(rng_, 0.3)) values.pivot = FramePoint{-3, 40};
+    if (chance(rng_, 0.3)) values.hitbox = FrameBox{2, 4, -28, 31};
+    return values;
+  }
+
+  // An edit of the animation data as a command would make it (one undo step, after which the
+  // window follows the tags), or a change of the delay spin, after a change of the animation
+  // played or not. The step it made is then undone and redone, which must give back both states
+  // exactly; the step is ended first so that the delay's changes do not join an earlier one.
+  void editAnimation() {
+    Program& program = run_->program;
+    Document& doc = program.doc;
+    const AnimationState before(doc);
+    program.history.endMerge();
+    const auto edit = [&](const std::string& label, const std::function<void()>& work) {
+      recordEdit(program, label, 0, work);
+      showAnimationChoice(program);
+      showDocumentStatus(program);
+    };
+    const std::vector<AnimationTag> tags = doc.tags.all();
+    const std::string taken = tags.empty() ? "none" : pick(rng_, tags).name;
+    switch (std::uniform_int_distribution<int>(0, 5)(rng_)) {
+      case 0: {
+        const AnimationTag tag = randomTag();
+        remember("add tag " + describe(tag));
+        edit("Add tag", [&] { doc.tags.add(tag, doc.frameCount); });
+        break;
+      }
+      case 1: {
+        const AnimationTag tag = randomTag();
+        remember("replace tag " + taken + " by " + describe(tag));
+        edit("Change tag", [&] { doc.tags.replace(taken, tag, doc.frameCount); });
+        break;
+      }
+      case 2:
+        remember("remove tag " + taken);
+        edit("Remove tag", [&] { doc.tags.remove(taken); });
+        break;
+      case 3: {
+        const std::int32_t frame =
+            std::uniform_int_distribution<std::int32_t>(-1, doc.frameCount)(rng_);
+        const FrameValues values = randomValues();
+        remember("values of frame " + std::to_string(frame));
+        edit("Frame values", [&] {
+          if (doc.namesFrame(frame)) doc.frames[static_cast<std::size_t>(frame)].values = values;
+        });
+        break;
+      }
+      case 4:
+      case 5: {
+        if (chance(rng_, 0.5)) {
+          const int entry =
+              std::uniform_int_distribution<int>(-1, static_cast<int>(tags.size()) + 1)(rng_);
+          remember("animation " + std::to_string(entry));
+          run_->ui.userSets(control::kAnimationChoice, entry);
+          handleControlEvent(program, ControlEvent{control::kAnimationChoice});
+        }
+        const int delay = controlValueFor(rng_, control::kPreviewDelay);
+        remember("delay " + std::to_string(delay));
+        run_->ui.userSets(control::kPreviewDelay, delay);
+        handleControlEvent(program, ControlEvent{control::kPreviewDelay});
+        break;
+      }
+    }
+    const AnimationState after(doc);
+    if (after == before) return;
+    ++totals_.animationEdits;
+    runMenuCommand(program, menu::kUndo);
+    if (!(AnimationState(doc) == before)) undoFault_ = "undo did not give back the animation data";
+    runMenuCommand(program, menu::kRedo);
+    if (!(AnimationState(doc) == after)) undoFault_ = "redo did not give back the animation data";
+  }
+
   std::optional<std::string> check(bool wasSaving) {
     ++totals_.checks;
+    if (auto fault = std::exchange(undoFault_, std::nullopt)) return fault;
     const ProgramRun& current = *run_;
     if (auto broken = firstBrokenInvariant(current.program)) return broken;
     if (auto broken = firstBrokenWindowRule(current.program, current.ui, current.ui.busy)) {
@@ -629,6 +796,7 @@ class SequenceRun {
   Totals& totals_;
   std::unique_ptr<ProgramRun> run_;
   std::deque<std::string> recent_;
+  std::optional<std::string> undoFault_;
 };
 
 TEST(RandomSequences, KeepTheDocumentSound) {
@@ -646,13 +814,14 @@ TEST(RandomSequences, KeepTheDocumentSound) {
   std::printf(
       "random sequences: %llu seeds, %llu actions, %llu idle ticks, %llu invariant "
       "checks, %llu messages, %llu restarts after Quit; %llu actions with frames, at most %d "
-      "frames\n",
+      "frames; %llu edits of the animation data undone and redone\n",
       static_cast<unsigned long long>(totals.seeds), static_cast<unsigned long long>(totals.steps),
       static_cast<unsigned long long>(totals.idleTicks),
       static_cast<unsigned long long>(totals.checks),
       static_cast<unsigned long long>(totals.messages),
       static_cast<unsigned long long>(totals.restarts),
-      static_cast<unsigned long long>(totals.stepsWithFrames), totals.mostFrames);
+      static_cast<unsigned long long>(totals.stepsWithFrames), totals.mostFrames,
+      static_cast<unsigned long long>(totals.animationEdits));
 }
 
 // The values the random runs keep moderate because they make big pictures, one step each on a
