@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "model/section_text.h"
@@ -23,6 +24,33 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+bool isSeparator(char c) {
+  return c == '/' || c == '\\';
+}
+
+bool isAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// True when name can only name a file inside the series folder: "walk.png" or "idle/01.png". A
+// hostile document cannot point outside it: no absolute path (a separator, or a drive letter
+// and a colon first, as in "C:\x.png" or "C:x.png"), no empty, "." or ".." part. A "\" counts as a
+// separator here, as on other systems and in the program's own path text, even though a file name
+// on this one may hold it.
+bool namesFileInSeries(std::string_view name) {
+  if (name.size() >= 2 && isAsciiLetter(name[0]) && name[1] == ':') return false;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = start;
+    while (end < name.size() && !isSeparator(name[end]))
+      ++end;
+    const std::string_view part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == name.size()) return true;
+    start = end + 1;
+  }
+}
+
 // The frame a line names, or nothing for a line that names nothing known.
 std::optional<SavedFrame> frameOfLine(const KeyValueFile::Entry& line) {
   const auto is = [&line](const char* key) { return KeyValueFile::sameKey(line.key, key); };
@@ -35,7 +63,7 @@ std::optional<SavedFrame> frameOfLine(const KeyValueFile::Entry& line) {
     frame.cell = *cell;
     frame.mirrored = is(kMirroredCell);
   } else if (is(kFile) || is(kMirroredFile)) {
-    if (value.empty()) return std::nullopt;
+    if (!namesFileInSeries(value)) return std::nullopt;
     frame.kind = SavedFrame::Kind::File;
     frame.file = value;
     frame.mirrored = is(kMirroredFile);

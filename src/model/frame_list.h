@@ -19,7 +19,8 @@ inline constexpr const char* kFrameSectionName = "frames";
 struct SavedFrame {
   enum class Kind : std::uint8_t {
     Cell,    // "cell = N" or "mirroredCell = N": cell N of the sheet image
-    File,    // "file = NAME" or "mirroredFile = NAME": file NAME of the series
+    File,    // "file = NAME" or "mirroredFile = NAME": file NAME of the series ("walk.png", or
+             // "idle/01.png" in a subfolder)
     Empty,   // "empty =": an entry without an image
     Pasted,  // "pasted =": a frame from other sources, which cannot come back
   };
@@ -33,7 +34,9 @@ struct SavedFrame {
 struct FrameList {
   bool present = false;  // the file has a frames section
   std::vector<SavedFrame> frames;
-  std::int32_t damaged = 0;  // lines that name nothing known, or past the frame limit
+  // Lines that name nothing known, a file that could lie outside the series folder (an absolute
+  // path, an empty, "." or ".." part, "\" read as a separator too), or past the frame limit.
+  std::int32_t damaged = 0;
 };
 
 // True when the frames differ from those opening the sources gave: an edit happened.

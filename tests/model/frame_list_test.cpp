@@ -51,12 +51,14 @@ TEST(FrameList, AnUneditedDocumentHasNoFrameSectionAndAnEditedOneListsEveryFrame
 TEST(FrameList, SeriesFramesAreListedByFileName) {
   Document doc;
   doc.seriesFiles = std::make_shared<const std::vector<std::string>>(
-      std::vector<std::string>{"walk 1.png", "walk=2.png"});
-  doc.frames.resize(2);
+      std::vector<std::string>{"walk 1.png", "walk=2.png", "idle/01.png", "left\\b/caf\xE9.png"});
+  doc.frames.resize(4);
   doc.frames[0].source = FrameSource{FrameSource::Kind::File, 1};
   doc.frames[0].mirrored = true;
   doc.frames[1].source = FrameSource{FrameSource::Kind::File, 0};
-  doc.frameCount = 2;
+  doc.frames[2].source = FrameSource{FrameSource::Kind::File, 2};
+  doc.frames[3].source = FrameSource{FrameSource::Kind::File, 3};
+  doc.frameCount = 4;
   const std::vector<SavedFrame> saved = savedFrames(doc);
   TempDir dir;
   Document written = doc;
@@ -69,10 +71,52 @@ TEST(FrameList, SeriesFramesAreListedByFileName) {
   EXPECT_TRUE(list.present);
   EXPECT_EQ(list.damaged, 0);
   EXPECT_EQ(list.frames, saved);
-  ASSERT_EQ(list.frames.size(), 2u);
+  ASSERT_EQ(list.frames.size(), 4u);
   EXPECT_EQ(list.frames[0].file, "walk=2.png");
   EXPECT_TRUE(list.frames[0].mirrored);
   EXPECT_EQ(list.frames[1].file, "walk 1.png");
+  // A subfolder's file keeps its folder, and a name that is not UTF-8 its bytes.
+  EXPECT_EQ(list.frames[2].file, "idle/01.png");
+  EXPECT_EQ(list.frames[3].file, "left\\b/caf\xE9.png");
+}
+
+// A file line of a hostile document can only name a file inside the series folder: any name
+// that could lead elsewhere (absolute, a drive, "." or ".." parts, empty parts, "\" taken as a
+// separator as other systems do) is a damaged line.
+TEST(FrameList, FileNamesThatCouldLeaveTheSeriesFolderAreDamagedLines) {
+  const std::vector<std::string> refused = {
+      "/etc/passwd.png",
+      "\\server\\share\\x.png",
+      "../x.png",
+      "idle/../../x.png",
+      "idle/./01.png",
+      "..\\x.png",
+      "idle\\..\\..\\x.png",
+      "C:\\x.png",
+      "c:x.png",
+      "idle//01.png",
+      "idle/",
+      ".",
+      "..",
+      "idle\\",
+  };
+  const std::vector<std::string> kept = {"walk.png",      "idle/01.png", "..x.png",
+                                         "idle/.png.png", "a\\b.png",    "x..png"};
+  std::string text = "[frames]\r\n";
+  for (const std::string& name : refused)
+    text += "mirroredFile = " + name + "\r\n";
+  for (const std::string& name : kept)
+    text += "file = " + name + "\r\n";
+  TempDir dir;
+  writeBytes(dir.file("hostile.anf"), text);
+  Document doc;
+  DocumentFileExtras extras;
+  ASSERT_TRUE(readDocumentFile(dir.file("hostile.anf"), doc, &extras));
+  EXPECT_EQ(extras.frames.damaged, static_cast<std::int32_t>(refused.size()));
+  std::vector<std::string> read;
+  for (const SavedFrame& frame : extras.frames.frames)
+    read.push_back(frame.file);
+  EXPECT_EQ(read, kept);
 }
 
 TEST(FrameList, DamagedLinesAreCountedAndTheKeysStillRead) {
