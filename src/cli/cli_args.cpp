@@ -80,7 +80,8 @@ bool optionApplies(std::string_view option, Command command) {
     return command == Command::Pack || command == Command::Export;
   }
   if (isFlag(option) || option == "--layout" || option == "--padding" || option == "--extrude" ||
-      option == "--max-size" || option == "--names") {
+      option == "--max-size" || option == "--names" || option == "--tags" ||
+      option == "--duration") {
     return command == Command::Pack;
   }
   if (option == "--per-line" || option == "--lines") return command == Command::Pack;
@@ -112,6 +113,20 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
   } else if (option == "--names") {
     if (value != "frame" && value != "source") return invalid + " (expected frame or source)";
     options.sourceNames = value == "source";
+  } else if (option == "--tags") {
+    if (value == "folders") {
+      options.tags = SeriesTags::Folders;
+    } else if (value == "names") {
+      options.tags = SeriesTags::Names;
+    } else if (value == "none") {
+      options.tags = SeriesTags::None;
+    } else {
+      return invalid + " (expected folders, names or none)";
+    }
+  } else if (option == "--duration") {
+    const auto duration = parseInteger(value, 1, kMaxFrameDurationMs);
+    if (!duration) return invalid + " (expected a number from 1 to 65535)";
+    options.durationMs = *duration;
   } else if (option == "--padding" || option == "--extrude") {
     const auto pixels = parseInteger(value, 0, 256);
     if (!pixels) return invalid + " (expected a number from 0 to 256)";
@@ -212,7 +227,8 @@ std::string commandUsage(Command command) {
              "\n"
              "Makes a frame of every PNG, JPEG and BMP file of DIR, in the natural order of\n"
              "their names, lays the frames out line by line (grid) or packs them tightly\n"
-             "(maxrects) and writes the sheet, and the atlas data when asked for.\n"
+             "(maxrects) and writes the sheet, and the atlas data when asked for. A DIR\n"
+             "without images of its own whose subfolders have some is read as --tags folders.\n"
              "\n"
              "  -o, --output FILE  the sheet to write (\".png\" is added unless it ends so)\n"
              "  --layout L         grid (the default: line by line) or maxrects\n"
@@ -235,7 +251,15 @@ std::string commandUsage(Command command) {
              "  --data FILE        write the atlas data to FILE (json-hash unless --format)\n"
              "  --json FILE        the same as --format json-hash --data FILE\n"
              "  --names N          frame (frame_0000.png, ... the default) or source (the file\n"
-             "                     names without extension)\n"
+             "                     names without extension, idle/01 in a subfolder)\n"
+             "  --tags T           how the frames are grouped into animations:\n"
+             "                     folders: DIR's own images untagged, then the images of each\n"
+             "                       subfolder (one level), tagged with its name\n"
+             "                     names: the name before the trailing number tags consecutive\n"
+             "                       frames (walk_01.png, walk_02.png: walk)\n"
+             "                     none: one animation of every frame\n"
+             "  --duration MS      every frame's duration in milliseconds, 1 to 65535\n"
+             "                     (default 100)\n"
              "\n"
              "maxrects sorts the frames by longest side, then area, then height (largest\n"
              "first, ties in name order) and keeps the smallest page of best-short-side-fit\n"

@@ -8,6 +8,7 @@
 #include "atlas/atlas_format.h"
 #include "atlas/pack_atlas.h"
 #include "raster/raster.h"
+#include "sheet/image_series.h"
 
 namespace tessaly::cli {
 
@@ -55,6 +56,8 @@ struct CliOptions {
   bool powerOfTwo = false;
   bool multipack = false;
   bool sourceNames = false;  // frames named after their files instead of frame_0000.png...
+  SeriesTags tags = SeriesTags::Automatic;  // pack: how the frames are tagged (--tags)
+  int durationMs = 100;                     // pack: every frame's duration (--duration)
 };
 
 struct ParsedArguments {

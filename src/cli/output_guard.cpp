@@ -16,10 +16,11 @@ namespace tessaly::cli {
 
 namespace {
 
-void addImageFolder(KnownFiles& inputs, std::string folder) {
+// The images of the series in folder, its subfolders' as the command reads them.
+void addImageFolder(KnownFiles& inputs, std::string folder, SeriesTags tags) {
   if (folder.empty()) return;
   if (folder.back() != '/') folder += '/';
-  for (const std::string& name : listImageFiles(folder).names)
+  for (const std::string& name : listImageSeries(folder, tags).names)
     inputs.add(folder + name);
 }
 
@@ -32,7 +33,7 @@ void addDocument(KnownFiles& inputs, const std::string& path) {
   Document doc;
   if (!readDocumentFile(path, doc)) return;
   if (doc.docType == DocType::ImageSeries) {
-    addImageFolder(inputs, directoryPart(doc.sourceDirectory));
+    addImageFolder(inputs, directoryPart(doc.sourceDirectory), SeriesTags::Automatic);
   } else if (!doc.sourceFile.empty()) {
     inputs.add(doc.sourceFile);
   }
@@ -42,7 +43,7 @@ KnownFiles inputsOf(const CliOptions& options) {
   KnownFiles inputs;
   switch (options.command) {
     case Command::Pack:
-      addImageFolder(inputs, options.input);
+      addImageFolder(inputs, options.input, options.tags);
       break;
     case Command::Slice:
       inputs.add(options.input);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "atlas/describe_sheet.h"
+#include "atlas/name_check.h"
 #include "atlas/pack_atlas.h"
 #include "atlas/write_atlas.h"
 #include "cli/cli_report.h"
@@ -53,9 +54,25 @@ std::string unreadSeriesText(const ImageSeriesLoad& load, const std::string& fol
          loadFailureText(folder + load.unreadableNames.front(), load.firstProblem);
 }
 
-// A folder of images that could not be listed, with the system's reason.
-std::string unlistedFolderText(const std::string& folder, const std::error_code& error) {
-  return "cannot read folder " + folder + ": " + error.message();
+// A folder of images that could not be listed (the series folder or one of its subfolders),
+// with the system's reason.
+std::string unlistedFolderText(const ImageSeriesLoad& load) {
+  return "cannot read folder " + load.unlistedFolder + ": " + load.unlisted.message();
+}
+
+// Frames of folder that got no tag, and why, as a warning's text.
+std::string untaggedText(const UntaggedFrames& frames, const std::string& folder) {
+  const std::string which =
+      frames.firstFile == frames.lastFile
+          ? "the frame " + folder + frames.firstFile + " has"
+          : "the frames " + folder + frames.firstFile + " to " + folder + frames.lastFile + " have";
+  const std::string why =
+      frames.why == UntaggedFrames::Why::InvalidName
+          ? visibleName(frames.name) +
+                " is no tag name (1 to 255 bytes, no control character, no space at either end)"
+          : visibleName(frames.name) +
+                " already tags earlier frames (a tag's frames follow one another)";
+  return which + " no tag: " + why;
 }
 
 std::string sideText(const SheetExtent& extent) {
@@ -217,7 +234,8 @@ int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progre
 
 // The frames of a loaded series with their atlas names; an empty text, or why they cannot be
 // named so (two files of one name with different extensions). A series file's name is a name in
-// its folder, so a backslash in it is an ordinary character.
+// its folder, or in a subfolder after its name and "/" ("idle/01"), so a backslash in it is an
+// ordinary character.
 std::string nameFrames(const Document& doc, bool sourceNames, std::vector<PackFrame>& frames) {
   std::map<std::string, std::string> files;  // name -> the file that gave it
   for (int i = 0; i < doc.frameCount; ++i) {
@@ -227,7 +245,7 @@ std::string nameFrames(const Document& doc, bool sourceNames, std::vector<PackFr
       frames.push_back({frameFileName(i), kFrameFileExtension, entry.image, entry.values});
       continue;
     }
-    std::string name = fs::path(*file).stem().string();
+    std::string name = withoutExtension(*file);
     const auto [found, added] = files.emplace(name, *file);
     if (!added) {
       return "the files " + found->second + " and " + *file + " would both be named " + name +
@@ -258,7 +276,7 @@ std::string openDocumentSeries(Document& doc) {
   if (!doc.sourceDirectory.empty()) {
     const std::string folder = directoryPart(doc.sourceDirectory);
     const ImageSeriesLoad load = loadImageSeries(doc, folder);
-    if (load.unlisted) return unlistedFolderText(folder, load.unlisted);
+    if (load.unlisted) return unlistedFolderText(load);
     if (load.files == 0) {
       return "the document's image folder " + doc.sourceDirectory + " holds no image";
     }
@@ -284,11 +302,13 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress, Run
   if (folder.back() != '/') folder += '/';
   doc.sourceDirectory = folder;
   progress.show("reading " + folder);
-  const ImageSeriesLoad load = loadImageSeries(doc, folder);
+  const ImageSeriesLoad load = loadImageSeries(doc, folder, options.tags);
   progress.clear();
-  if (load.unlisted) return reportFailure(err, unlistedFolderText(folder, load.unlisted));
+  if (load.unlisted) return reportFailure(err, unlistedFolderText(load));
   if (load.files == 0) return reportFailure(err, "no .png, .jpg, .jpeg or .bmp file in " + folder);
   if (load.unreadable > 0) return reportFailure(err, unreadSeriesText(load, folder));
+  for (const UntaggedFrames& untagged : load.untagged)
+    err << "tessaly-cli: warning: " << untaggedText(untagged, folder) << '\n';
 
   AtlasPackOptions pack;
   pack.layout = options.layout;
@@ -315,7 +335,7 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress, Run
     return reportFailure(err, unnamed);
   }
   for (PackFrame& frame : frames)
-    frame.values.durationMs = 100;
+    frame.values.durationMs = options.durationMs;
 
   progress.show("packing " + std::to_string(frames.size()) + " frames");
   PackedAtlas packed = packAtlas(frames, pack, doc);

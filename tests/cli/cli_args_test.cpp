@@ -69,6 +69,8 @@ TEST(CliArgs, TheLargestAndSmallestValuesOfEachOptionAreTaken) {
   ASSERT_EQ(most.error, "");
   EXPECT_EQ(most.options.maxPixels, 1073676289);
   EXPECT_EQ(parseArguments(words("pack art -o s.png --scale 16")).options.scale, 16);
+  EXPECT_EQ(parseArguments(words("pack art -o s.png --duration 1")).options.durationMs, 1);
+  EXPECT_EQ(parseArguments(words("pack art -o s.png --duration 65535")).options.durationMs, 65535);
   const ParsedArguments nearest =
       parseArguments(words("export d.anf -o s.png --resize 8x8 --filter nearest --scale 1"));
   EXPECT_NE(nearest.error, "");  // --scale excludes --resize
@@ -90,6 +92,19 @@ TEST(CliArgs, ReadsTheAtlasOptions) {
   EXPECT_EQ(o.maxSize, 512);
   EXPECT_EQ(dataPath(o), "s.tres");
   EXPECT_EQ(dataFormat(o), AtlasFormat::Godot3);
+  EXPECT_EQ(o.tags, SeriesTags::Automatic);
+  EXPECT_EQ(o.durationMs, 100);
+  const struct {
+    const char* value;
+    SeriesTags tags;
+  } tagValues[] = {
+      {"folders", SeriesTags::Folders}, {"names", SeriesTags::Names}, {"none", SeriesTags::None}};
+  for (const auto& c : tagValues) {
+    const ParsedArguments tagged =
+        parseArguments(words(std::string("pack art -o s.png --tags ") + c.value));
+    ASSERT_EQ(tagged.error, "");
+    EXPECT_EQ(tagged.options.tags, c.tags) << c.value;
+  }
   // --json is the JSON hash, and --data alone too.
   EXPECT_EQ(dataFormat(parseArguments(words("pack art -o s.png --json s.json")).options),
             AtlasFormat::JsonHash);
@@ -157,6 +172,11 @@ TEST(CliArgs, RefusesWrongCommandLinesWithTheReason) {
       {"pack art -o s.png --padding 257", "0 to 256"},
       {"pack art -o s.png --max-size 0", "1 to 32767"},
       {"pack art -o s.png --names stem", "frame or source"},
+      {"pack art -o s.png --tags automatic", "folders, names or none"},
+      {"pack art -o s.png --duration 0", "1 to 65535"},
+      {"pack art -o s.png --duration 65536", "1 to 65535"},
+      {"export d.anf -o s.png --tags folders", "unknown option '--tags' for export"},
+      {"export d.anf -o s.png --duration 50", "unknown option '--duration' for export"},
       {"pack art -o s.png --layout maxrects --trim=yes", "takes no value"},
       {"export d.anf -o s.png --trim", "unknown option '--trim' for export"},
   };

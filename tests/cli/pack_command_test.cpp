@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "cli_test_files.h"
 #include "support/strict_json.h"
 
@@ -216,6 +221,124 @@ TEST(PackCommand, SourceNamesNameFramesAfterTheirFilesAndMustNotCollide) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("would both be named walk 1"), std::string::npos) << run.err;
   EXPECT_TRUE(namesUnder(empty.path()).empty());
+}
+
+// The frames of a JSON hash atlas by name, without the index aliases of the animation frames.
+std::set<std::string> frameNames(const JsonValue& json) {
+  std::set<std::string> names;
+  for (const auto& [name, frame] : json["frames"].object()) {
+    if (name.find_first_not_of("0123456789") != std::string::npos) names.insert(name);
+  }
+  return names;
+}
+
+// Each animation of a JSON hash atlas with the frames it plays.
+std::map<std::string, std::vector<std::string>> animationsOf(const JsonValue& json) {
+  std::map<std::string, std::vector<std::string>> animations;
+  for (const auto& [name, frames] : json["animations"].object()) {
+    for (const JsonValue& frame : frames.array())
+      animations[name].push_back(frame.text());
+  }
+  return animations;
+}
+
+// A folder of subfolders is one series: each subfolder with images tags its frames, --names
+// source names them with their subfolder, and --duration gives every frame its time. A
+// subfolder whose name cannot be a tag is warned about, and its frames are packed untagged.
+TEST(PackCommand, SubfoldersAreOneSeriesTaggedByFolder) {
+  TempDir art;
+  TempDir out;
+  std::filesystem::create_directories(art.path() / "idle");
+  std::filesystem::create_directories(art.path() / "bad ");
+  std::filesystem::create_directories(art.path() / "empty");
+  writeText(art.file("empty/notes.txt"), "no image");
+  writeSeries(art, {"bad /01.png", "idle/01.png", "idle/02.png"});
+  const std::string folder = art.path().string() + "/";
+  CliRun run = runCommandLine({"pack", art.path().string(), "-o", out.file("s.png"), "--json",
+                               out.file("s.json"), "--names", "source", "--duration", "80"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "tessaly-cli: warning: the frame " + folder +
+                         "bad /01.png has no tag: \"bad \" is no tag name (1 to 255 bytes, no "
+                         "control character, no space at either end)\n");
+  const auto json = StrictJsonReader::read(readText(out.file("s.json")));
+  ASSERT_TRUE(json.has_value());
+  EXPECT_EQ(frameNames(*json), (std::set<std::string>{"bad /01", "idle/01", "idle/02"}));
+  for (const std::string& name : frameNames(*json))
+    EXPECT_EQ((*json)["frames"][name]["duration"].number(), 80) << name;
+  using Animations = std::map<std::string, std::vector<std::string>>;
+  EXPECT_EQ(animationsOf(*json), (Animations{{"idle", {"idle/01", "idle/02"}}}));
+
+  // Two files of one name in one subfolder would be one frame name.
+  writeBmp(art.file("idle/01.bmp"), *makeImage(8, 8, 24, packRGB(7, 8, 9)));
+  TempDir empty;
+  run =
+      runCommandLine({"pack", art.path().string(), "-o", empty.file("s.png"), "--names", "source"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("the files idle/01.bmp and idle/01.png would both be named idle/01"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(namesUnder(empty.path()).empty());
+}
+
+// --tags chooses the grouping: a folder with images of its own packs those alone unless folders
+// are asked for; names tags runs of one name stem.
+TEST(PackCommand, TheTagsOptionChoosesHowFramesAreGrouped) {
+  TempDir art;
+  std::filesystem::create_directories(art.path() / "idle");
+  writeSeries(art, {"_07.png", "walk_1.png", "walk_2.png", "idle/1.png"});
+  using Animations = std::map<std::string, std::vector<std::string>>;
+  const std::set<std::string> own = {"_07", "walk_1", "walk_2"};
+  const struct {
+    std::vector<std::string> options;
+    std::set<std::string> frames;
+    Animations animations;
+  } cases[] = {
+      {{}, own, {{"s", {"_07", "walk_1", "walk_2"}}}},
+      {{"--tags", "none"}, own, {{"s", {"_07", "walk_1", "walk_2"}}}},
+      {{"--tags", "names"}, own, {{"walk", {"walk_1", "walk_2"}}}},
+      {{"--tags", "folders"}, {"_07", "walk_1", "walk_2", "idle/1"}, {{"idle", {"idle/1"}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "automatic" : c.options[1]);
+    TempDir out;
+    std::vector<std::string> args = {"pack",   art.path().string(), "-o",      out.file("s.png"),
+                                     "--json", out.file("s.json"),  "--names", "source"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliRun run = runCommandLine(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto json = StrictJsonReader::read(readText(out.file("s.json")));
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ(frameNames(*json), c.frames);
+    EXPECT_EQ(animationsOf(*json), c.animations);
+  }
+}
+
+// A stem met again after another makes no second tag of its name: those frames are packed
+// untagged, with a warning. A folder whose images are all in subfolders has none of its own for
+// --tags none or names.
+TEST(PackCommand, TagsThatCannotBeMadeAreWarnedAboutOrLeaveNoImages) {
+  TempDir runs;
+  writeSeries(runs, {"run_1.png", "run_2.png", "run_2b_1.png", "run_3.png"});
+  TempDir out;
+  CliRun run =
+      runCommandLine({"pack", runs.path().string(), "-o", out.file("s.png"), "--tags", "names"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "tessaly-cli: warning: the frame " + runs.path().string() +
+                         "/run_3.png has no tag: \"run\" already tags earlier frames (a tag's "
+                         "frames follow one another)\n");
+
+  TempDir nested;
+  std::filesystem::create_directories(nested.path() / "idle");
+  writeSeries(nested, {"idle/1.png"});
+  for (const char* tags : {"none", "names"}) {
+    run = runCommandLine({"pack", nested.path().string(), "-o", out.file("n.png"), "--tags", tags});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no .png, .jpg, .jpeg or .bmp file in " + nested.path().string()),
+              std::string::npos)
+        << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(out.file("n.png")));
 }
 
 }  // namespace

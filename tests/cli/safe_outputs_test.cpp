@@ -78,6 +78,13 @@ TEST(SafeOutputs, AnOutputThatIsOneOfTheInputsIsAWrongCommandLine) {
   fs::create_symlink(dir.file("sheet.png"), dir.file("frames/frame_0001.png"));
   writeText(dir.file("doc.anf"), "file$ = " + dir.file("sheet.png") +
                                      "\ntype = 1\nFrameW = 8\nFrameH = 8\nshadow = 0\n");
+  // The images of subfolders are inputs wherever the command reads them: in a folder with none
+  // of its own, and with --tags folders.
+  fs::create_directories(dir.path() / "anim/idle");
+  writePng(dir.file("anim/idle/1.png"), 8, 8, packRGBA(1, 2, 3, 255));
+  fs::create_directory(dir.path() / "art/sub");
+  writePng(dir.file("art/sub/s1.png"), 8, 8, packRGBA(1, 2, 3, 255));
+  writeText(dir.file("anim.anf"), "directory = " + dir.file("anim/") + "\nshadow = 0\n");
 
   const std::vector<std::string> cases[] = {
       {"pack", art, "-o", dir.file("art/a0.png")},
@@ -90,6 +97,10 @@ TEST(SafeOutputs, AnOutputThatIsOneOfTheInputsIsAWrongCommandLine) {
       {"slice", dir.file("sheet.png"), "--frame", "8x8", "-o", dir.file("frames")},
       {"export", dir.file("doc.anf"), "-o", dir.file("sheet.png")},
       {"export", dir.file("doc.anf"), "-o", dir.file("out.png"), "--json", dir.file("doc.anf")},
+      {"pack", dir.file("anim"), "-o", dir.file("anim/idle/1.png")},
+      {"pack", art, "--tags", "folders", "-o", dir.file("out.png"), "--json",
+       dir.file("art/sub/s1.png")},
+      {"export", dir.file("anim.anf"), "-o", dir.file("anim/idle/1.png")},
   };
   // The numbered pages and data files of a multi-page atlas are outputs too.
   ::link(dir.file("art/a0.png").c_str(), dir.file("art/a-1.png").c_str());
