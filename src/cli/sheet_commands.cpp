@@ -377,6 +377,13 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress,
     err << "tessaly-cli: warning: " << lost << " frames of " << options.input
         << " could not be restored: the images they came from are gone or the list is damaged\n";
   }
+  // The delay, the tags and the frames' own values, over the frames just restored.
+  if (const std::int32_t lost =
+          restoreAnimations(doc, extras.animations) + extras.animations.damaged;
+      lost > 0) {
+    err << "tessaly-cli: warning: " << lost << " tags or frame values of " << options.input
+        << " could not be restored: their frames are gone or their lines are damaged\n";
+  }
 
   if (const std::string unfit = layOut(doc, CliOptions{}); !unfit.empty()) {
     return reportFailure(err, unfit);

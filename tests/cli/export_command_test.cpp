@@ -169,5 +169,57 @@ TEST(ExportCommand, ADocumentWhoseSourcesAreGoneFailsWithTheReason) {
   }
 }
 
+// A document of a folder of subfolders: its edited frames name files with their subfolder, and
+// its animation sections give the delay, the tags and the frames' own durations; what names
+// frames it does not have, or cannot be read, is told in one warning. Without those sections the
+// frames play untagged at the start-up delay, as the window opens such a document.
+TEST(ExportCommand, TheDocumentsTagsDelayAndFrameValuesReachTheAtlas) {
+  TempDir dir;
+  for (const char* name : {"idle/01.png", "idle/02.png", "walk/01.png", "walk/03.png"}) {
+    std::filesystem::create_directories((dir.path() / "anim" / name).parent_path());
+    writePng(dir.file(std::string("anim/") + name), 8, 8, packRGBA(1, 2, 3, 255));
+  }
+  const std::string keys = "directory = " + dir.file("anim/") +
+                           "\ntype = 0\nFrameW = 8\nFrameH = 8\ncol = 1\nshadow = 0\n";
+  writeText(dir.file("tagged.anf"), keys +
+                                        "[frames]\nfile = walk/03.png\nfile = walk/01.png\n"
+                                        "mirroredFile = idle/02.png\n"
+                                        "[animations]\ndelay = 49\n"
+                                        "tag = 0 1 reverse 3 walk back\n"
+                                        "tag = 5 6 forward 0 past the end\n"
+                                        "tag = nonsense\n"
+                                        "[frameValues]\nframe = 2 120 - -\nframe = 9 50 - -\n");
+  writeText(dir.file("plain.anf"), keys);
+
+  const CliRun run = runCommandLine({"export", dir.file("tagged.anf"), "-o", dir.file("out.png"),
+                                     "--json", dir.file("out.json")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // A tag and a frame value past the frames, and a damaged line.
+  EXPECT_EQ(run.err, "tessaly-cli: warning: 3 tags or frame values of " + dir.file("tagged.anf") +
+                         " could not be restored: their frames are gone or their lines are "
+                         "damaged\n");
+  auto json = StrictJsonReader::read(readText(dir.file("out.json")));
+  ASSERT_TRUE(json.has_value());
+  const JsonValue& frames = (*json)["frames"];
+  EXPECT_EQ(frames["frame_0000.png"]["duration"].number(), 50);  // the delay + 1 ms
+  EXPECT_EQ(frames["frame_0001.png"]["duration"].number(), 50);
+  EXPECT_EQ(frames["frame_0002.png"]["duration"].number(), 120);
+  ASSERT_EQ((*json)["animations"].object().size(), 1u);
+  const JsonArray& walkBack = (*json)["animations"]["walk back"].array();
+  ASSERT_EQ(walkBack.size(), 2u);
+  EXPECT_EQ(walkBack[0].text(), "frame_0001.png");  // reverse
+  EXPECT_EQ(walkBack[1].text(), "frame_0000.png");
+
+  const CliRun plain = runCommandLine(
+      {"export", dir.file("plain.anf"), "-o", dir.file("out.png"), "--json", dir.file("out.json")});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.err, "");
+  json = StrictJsonReader::read(readText(dir.file("out.json")));
+  ASSERT_TRUE(json.has_value());
+  EXPECT_EQ((*json)["frames"]["frame_0003.png"]["duration"].number(), 31);
+  ASSERT_EQ((*json)["animations"].object().size(), 1u);
+  EXPECT_EQ((*json)["animations"]["out"].array().size(), 4u);
+}
+
 }  // namespace
 }  // namespace tessaly::testing
