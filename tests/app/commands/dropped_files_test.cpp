@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
 
+#include "app/commands/document_commands.h"
+#include "app/commands/export_command.h"
 #include "app/dispatch.h"
 #include "app/document_status.h"
 #include "app/ids.h"
@@ -158,8 +163,7 @@ TEST(DroppedFiles, AFolderWithoutImagesIsToldOnce) {
     SCOPED_TRACE(dropped);
     TestProgram t;
     openDroppedFiles(t.program, {dropped});
-    EXPECT_EQ(t.ui.messages,
-              (std::vector<Message>{{"info", "Not image found in the directory"}}));
+    EXPECT_EQ(t.ui.messages, (std::vector<Message>{{"info", "Not image found in the directory"}}));
   }
 
   // With its images there but one of them, the frames lost are the one thing to tell.
@@ -170,6 +174,73 @@ TEST(DroppedFiles, AFolderWithoutImagesIsToldOnce) {
   openDroppedFiles(t.program, {drop.dir.file("walk.anf")});
   ASSERT_EQ(t.ui.messages.size(), 1u);
   EXPECT_NE(t.ui.messages[0].text.find("could not be restored"), std::string::npos);
+}
+
+// A folder whose images all lie in subfolders opens, dropped or named on the window's command
+// line, as one series tagged by subfolder. Saved and opened again it has the same frames and
+// tags, also after an edit makes the document list its frames by their files. An export over one
+// of its images is refused.
+TEST(DroppedFiles, AFolderOfSubfoldersOpensAsATaggedSeriesThatSavesAndReopens) {
+  TempDir dir;
+  int width = 1;
+  for (const char* name : {"walk/1.png", "walk/2.png", "idle/1.png", "idle/10.png", "idle/2.png"}) {
+    std::filesystem::create_directories((dir.path() / "anim" / name).parent_path());
+    EXPECT_TRUE(savePng(makeImage(width++, 4, 32, packRGBA(1, 2, 3, 255)).get(),
+                        dir.file(std::string("anim/") + name)));
+  }
+  const auto widths = [](const Document& doc) {
+    std::vector<int> found;
+    for (std::int32_t i = 0; i < doc.frameCount; ++i)
+      found.push_back(widthOf(doc.frames[std::size_t(i)].image));
+    return found;
+  };
+  using Tags = std::vector<std::tuple<std::string, std::int32_t, std::int32_t>>;
+  const auto tags = [](const Document& doc) {
+    Tags found;
+    for (const AnimationTag& tag : doc.tags.all())
+      found.emplace_back(tag.name, tag.first, tag.last);
+    return found;
+  };
+
+  TestProgram t;
+  openDroppedFiles(t.program, {dir.file("anim")});
+  EXPECT_TRUE(t.ui.messages.empty());
+  EXPECT_EQ(widths(t.doc), (std::vector<int>{3, 5, 4, 1, 2}));  // idle/1, 2, 10, walk/1, 2
+  EXPECT_EQ(tags(t.doc), (Tags{{"idle", 0, 2}, {"walk", 3, 4}}));
+
+  // The subfolders' images are files the document is made from: no export may replace one.
+  const std::string input = testing::readBytes(dir.file("anim/idle/2.png"));
+  t.ui.saveAnswers.push_back(dir.file("anim/idle/2.png"));
+  exportSheet(t.program);
+  ASSERT_EQ(t.ui.messages.size(), 1u);
+  EXPECT_NE(t.ui.messages[0].text.find("which the document is made from"), std::string::npos);
+  EXPECT_EQ(testing::readBytes(dir.file("anim/idle/2.png")), input);
+
+  const std::string unedited = dir.file("unedited.anf");
+  t.ui.saveAnswers.push_back(unedited);
+  ASSERT_TRUE(saveDocumentAs(t.program));
+  runMenuCommand(t.program, menu::kDelete);  // the current frame, idle/1
+  const std::string edited = dir.file("edited.anf");
+  t.ui.saveAnswers.push_back(edited);
+  ASSERT_TRUE(saveDocumentAs(t.program));
+  ASSERT_NE(testing::readBytes(edited).find("file = idle/10.png"), std::string::npos);
+
+  const struct {
+    std::string document;
+    std::vector<int> widths;
+    Tags tags;
+  } cases[] = {
+      {unedited, {3, 5, 4, 1, 2}, {{"idle", 0, 2}, {"walk", 3, 4}}},
+      {edited, {5, 4, 1, 2}, {{"idle", 0, 1}, {"walk", 2, 3}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document);
+    TestProgram reopened;
+    openDroppedFiles(reopened.program, {c.document});
+    EXPECT_TRUE(reopened.ui.messages.empty());
+    EXPECT_EQ(widths(reopened.doc), c.widths);
+    EXPECT_EQ(tags(reopened.doc), c.tags);
+  }
 }
 
 }  // namespace
