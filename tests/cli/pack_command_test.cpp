@@ -223,12 +223,11 @@ TEST(PackCommand, SourceNamesNameFramesAfterTheirFilesAndMustNotCollide) {
   EXPECT_TRUE(namesUnder(empty.path()).empty());
 }
 
-// The frames of a JSON hash atlas by name, without the index aliases of the animation frames.
+// The frames of a JSON hash atlas by name.
 std::set<std::string> frameNames(const JsonValue& json) {
   std::set<std::string> names;
-  for (const auto& [name, frame] : json["frames"].object()) {
-    if (name.find_first_not_of("0123456789") != std::string::npos) names.insert(name);
-  }
+  for (const auto& [name, frame] : json["frames"].object())
+    names.insert(name);
   return names;
 }
 
@@ -252,7 +251,8 @@ TEST(PackCommand, SubfoldersAreOneSeriesTaggedByFolder) {
   std::filesystem::create_directories(art.path() / "bad ");
   std::filesystem::create_directories(art.path() / "empty");
   writeText(art.file("empty/notes.txt"), "no image");
-  writeSeries(art, {"bad /01.png", "idle/01.png", "idle/02.png"});
+  std::filesystem::create_directories(art.path() / "walk");
+  writeSeries(art, {"bad /01.png", "idle/01.png", "idle/02.png", "walk/01.png", "walk/02.png"});
   const std::string folder = art.path().string() + "/";
   CliRun run = runCommandLine({"pack", art.path().string(), "-o", out.file("s.png"), "--json",
                                out.file("s.json"), "--names", "source", "--duration", "80"});
@@ -262,11 +262,13 @@ TEST(PackCommand, SubfoldersAreOneSeriesTaggedByFolder) {
                          "control character, no space at either end)\n");
   const auto json = StrictJsonReader::read(readText(out.file("s.json")));
   ASSERT_TRUE(json.has_value());
-  EXPECT_EQ(frameNames(*json), (std::set<std::string>{"bad /01", "idle/01", "idle/02"}));
+  EXPECT_EQ(frameNames(*json),
+            (std::set<std::string>{"bad /01", "idle/01", "idle/02", "walk/01", "walk/02"}));
   for (const std::string& name : frameNames(*json))
     EXPECT_EQ((*json)["frames"][name]["duration"].number(), 80) << name;
   using Animations = std::map<std::string, std::vector<std::string>>;
-  EXPECT_EQ(animationsOf(*json), (Animations{{"idle", {"idle/01", "idle/02"}}}));
+  EXPECT_EQ(animationsOf(*json),
+            (Animations{{"idle", {"idle/01", "idle/02"}}, {"walk", {"walk/01", "walk/02"}}}));
 
   // Two files of one name in one subfolder would be one frame name.
   writeBmp(art.file("idle/01.bmp"), *makeImage(8, 8, 24, packRGB(7, 8, 9)));
@@ -285,18 +287,22 @@ TEST(PackCommand, SubfoldersAreOneSeriesTaggedByFolder) {
 TEST(PackCommand, TheTagsOptionChoosesHowFramesAreGrouped) {
   TempDir art;
   std::filesystem::create_directories(art.path() / "idle");
-  writeSeries(art, {"_07.png", "walk_1.png", "walk_2.png", "idle/1.png"});
+  std::filesystem::create_directories(art.path() / "run");
+  writeSeries(art, {"07.png", "jump_1.png", "walk_1.png", "walk_2.png", "idle/1.png", "run/1.png"});
   using Animations = std::map<std::string, std::vector<std::string>>;
-  const std::set<std::string> own = {"_07", "walk_1", "walk_2"};
+  const std::set<std::string> own = {"07", "jump_1", "walk_1", "walk_2"};
+  const std::vector<std::string> all = {"07", "jump_1", "walk_1", "walk_2"};
   const struct {
     std::vector<std::string> options;
     std::set<std::string> frames;
     Animations animations;
   } cases[] = {
-      {{}, own, {{"s", {"_07", "walk_1", "walk_2"}}}},
-      {{"--tags", "none"}, own, {{"s", {"_07", "walk_1", "walk_2"}}}},
-      {{"--tags", "names"}, own, {{"walk", {"walk_1", "walk_2"}}}},
-      {{"--tags", "folders"}, {"_07", "walk_1", "walk_2", "idle/1"}, {{"idle", {"idle/1"}}}},
+      {{}, own, {{"s", all}}},
+      {{"--tags", "none"}, own, {{"s", all}}},
+      {{"--tags", "names"}, own, {{"jump", {"jump_1"}}, {"walk", {"walk_1", "walk_2"}}}},
+      {{"--tags", "folders"},
+       {"07", "jump_1", "walk_1", "walk_2", "idle/1", "run/1"},
+       {{"idle", {"idle/1"}}, {"run", {"run/1"}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options.empty() ? "automatic" : c.options[1]);
@@ -321,12 +327,18 @@ TEST(PackCommand, TagsThatCannotBeMadeAreWarnedAboutOrLeaveNoImages) {
   TempDir runs;
   writeSeries(runs, {"run_1.png", "run_2.png", "run_2b_1.png", "run_3.png"});
   TempDir out;
-  CliRun run =
-      runCommandLine({"pack", runs.path().string(), "-o", out.file("s.png"), "--tags", "names"});
+  CliRun run = runCommandLine({"pack", runs.path().string(), "-o", out.file("s.png"), "--json",
+                               out.file("s.json"), "--names", "source", "--tags", "names"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "tessaly-cli: warning: the frame " + runs.path().string() +
                          "/run_3.png has no tag: \"run\" already tags earlier frames (a tag's "
                          "frames follow one another)\n");
+  const auto json = StrictJsonReader::read(readText(out.file("s.json")));
+  ASSERT_TRUE(json.has_value());
+  EXPECT_EQ(frameNames(*json).count("run_3"), 1u);
+  using Animations = std::map<std::string, std::vector<std::string>>;
+  EXPECT_EQ(animationsOf(*json),
+            (Animations{{"run", {"run_1", "run_2"}}, {"run_2b", {"run_2b_1"}}}));
 
   TempDir nested;
   std::filesystem::create_directories(nested.path() / "idle");
