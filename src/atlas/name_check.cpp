@@ -1,7 +1,5 @@
 #include "atlas/name_check.h"
 
-#include <cstdio>
-
 #include "files/text_encoding.h"
 
 namespace tessaly {
@@ -41,25 +39,6 @@ std::string NameCheck::refusal(std::string_view format, std::string_view rule) c
 void animationNamesWritten(NameCheck& check, const Atlas& atlas) {
   for (const AtlasAnimation& animation : atlas.animations)
     check.written(animation.name, "animation " + visibleName(asUtf8(animation.name)));
-}
-
-std::string visibleName(const std::string& name) {
-  const bool utf8 = isUtf8(name);
-  std::string out = "\"";
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && !utf8)) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(byte));
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + '"';
 }
 
 }  // namespace tessaly

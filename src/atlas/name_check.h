@@ -33,8 +33,4 @@ class NameCheck {
 // animations by name: two written alike clash.
 void animationNamesWritten(NameCheck& check, const Atlas& atlas);
 
-// name in double quotes as a message shows it: a quote, a backslash, a control character and
-// every byte of a name that is not UTF-8 escaped (\", \\, \xNN), so it shows on one line as it is.
-std::string visibleName(const std::string& name);
-
 }  // namespace tessaly

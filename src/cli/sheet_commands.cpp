@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "atlas/describe_sheet.h"
-#include "atlas/name_check.h"
 #include "atlas/pack_atlas.h"
 #include "atlas/write_atlas.h"
 #include "cli/cli_report.h"
@@ -58,21 +57,6 @@ std::string unreadSeriesText(const ImageSeriesLoad& load, const std::string& fol
 // with the system's reason.
 std::string unlistedFolderText(const ImageSeriesLoad& load) {
   return "cannot read folder " + load.unlistedFolder + ": " + load.unlisted.message();
-}
-
-// Frames of folder that got no tag, and why, as a warning's text.
-std::string untaggedText(const UntaggedFrames& frames, const std::string& folder) {
-  const std::string which =
-      frames.firstFile == frames.lastFile
-          ? "the frame " + folder + frames.firstFile + " has"
-          : "the frames " + folder + frames.firstFile + " to " + folder + frames.lastFile + " have";
-  const std::string why =
-      frames.why == UntaggedFrames::Why::InvalidName
-          ? visibleName(frames.name) +
-                " is no tag name (1 to 255 bytes, no control character, no space at either end)"
-          : visibleName(frames.name) +
-                " already tags earlier frames (a tag's frames follow one another)";
-  return which + " no tag: " + why;
 }
 
 std::string sideText(const SheetExtent& extent) {
@@ -308,7 +292,7 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress, Run
   if (load.files == 0) return reportFailure(err, "no .png, .jpg, .jpeg or .bmp file in " + folder);
   if (load.unreadable > 0) return reportFailure(err, unreadSeriesText(load, folder));
   for (const UntaggedFrames& untagged : load.untagged)
-    err << "tessaly-cli: warning: " << untaggedText(untagged, folder) << '\n';
+    err << "tessaly-cli: warning: " << untaggedFramesText(untagged, folder) << '\n';
 
   AtlasPackOptions pack;
   pack.layout = options.layout;

@@ -1,6 +1,7 @@
 #include "files/text_encoding.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 namespace tessaly {
@@ -72,6 +73,25 @@ std::string latin1ToUtf8(std::string_view bytes) {
 
 std::string asUtf8(std::string_view bytes) {
   return isUtf8(bytes) ? std::string(bytes) : latin1ToUtf8(bytes);
+}
+
+std::string visibleName(const std::string& name) {
+  const bool utf8 = isUtf8(name);
+  std::string out = "\"";
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && !utf8)) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(byte));
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + '"';
 }
 
 }  // namespace tessaly

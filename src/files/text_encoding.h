@@ -22,4 +22,8 @@ std::string latin1ToUtf8(std::string_view bytes);
 // every byte is a character and a Latin-1 name reads as it was meant.
 std::string asUtf8(std::string_view bytes);
 
+// name in double quotes as a message shows it: a quote, a backslash, a control character and
+// every byte of a name that is not UTF-8 escaped (\", \\, \xNN), so it shows on one line as it is.
+std::string visibleName(const std::string& name);
+
 }  // namespace tessaly

@@ -158,6 +158,20 @@ ImageFileListing listImageFiles(const std::string& directory) {
   return ImageFileListing{std::move(entries.images), entries.error};
 }
 
+std::string untaggedFramesText(const UntaggedFrames& frames, const std::string& folder) {
+  const std::string which =
+      frames.firstFile == frames.lastFile
+          ? "the frame " + folder + frames.firstFile + " has"
+          : "the frames " + folder + frames.firstFile + " to " + folder + frames.lastFile + " have";
+  const std::string why =
+      frames.why == UntaggedFrames::Why::InvalidName
+          ? visibleName(frames.name) +
+                " is no tag name (1 to 255 bytes, no control character, no space at either end)"
+          : visibleName(frames.name) +
+                " already tags earlier frames (a tag's frames follow one another)";
+  return which + " no tag: " + why;
+}
+
 ImageSeriesListing listImageSeries(const std::string& directory, SeriesTags tags) {
   const bool maybeFolders = tags == SeriesTags::Folders || tags == SeriesTags::Automatic;
   FolderEntries own = readFolder(directory, maybeFolders);

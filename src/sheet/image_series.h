@@ -49,6 +49,10 @@ struct UntaggedFrames {
   std::string lastFile;
 };
 
+// Those frames of the series in folder (ending in a separator) and why they have no tag, as a
+// sentence without its capital: "the frames F/a.png to F/c.png have no tag: ...".
+std::string untaggedFramesText(const UntaggedFrames& frames, const std::string& folder);
+
 // The image files of a series with its tags, or why it could not be listed.
 struct ImageSeriesListing {
   // The files relative to the folder, a subfolder's after its name and "/" ("idle/01.png").

@@ -9,6 +9,7 @@
 
 #include "atlas/atlas_format.h"
 #include "atlas/name_check.h"
+#include "files/text_encoding.h"
 #include "support/css_rules_reader.h"
 #include "support/godot_resource_reader.h"
 #include "support/libgdx_atlas_reader.h"

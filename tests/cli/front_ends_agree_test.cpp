@@ -71,11 +71,8 @@ TEST(FrontEndsAgree, ExportAtlasAndTheCommandLineWriteTheSameFilesForOneDocument
       t.ui.saveAnswers.push_back((window / "hero.png").string());
       t.ui.choiceAnswers.push_back(static_cast<int>(choice));
       runMenuCommand(t.program, menu::kExportAtlas);
-      // The test program has no default shadow beside it, which the document does not show.
-      for (const Message& message : t.ui.messages) {
-        if (!message.text.starts_with("Unable to load the shadow"))
-          ADD_FAILURE() << name << ": " << message.title << ": " << message.text;
-      }
+      for (const Message& message : t.ui.messages)
+        ADD_FAILURE() << name << ": " << message.title << ": " << message.text;
 
       const CliRun run =
           runCommandLine({"export", document, "-o", (cli / "hero.png").string(), "--format", name,

@@ -26,6 +26,16 @@ void showUnlisted(Ui& ui, const std::string& dir, const std::error_code& error) 
   ui.messageBox("Error", "Unable to read the folder (" + dir + "): " + error.message());
 }
 
+// One message for the frames left without the tag their subfolder or name would give them.
+void showUntagged(Ui& ui, const ImageSeriesLoad& load, const std::string& dir) {
+  if (load.untagged.empty()) return;
+  std::string text;
+  for (const UntaggedFrames& frames : load.untagged)
+    text += (text.empty() ? "" : "\n") + untaggedFramesText(frames, dir);
+  text[0] = 'T';
+  ui.messageBox("info", text);
+}
+
 // One message for the files that did not load, naming the first few.
 void showUnreadable(Ui& ui, const ImageSeriesLoad& load) {
   std::string names;
@@ -48,7 +58,7 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
     if (!directory.empty()) {
       const ImageSeriesLoad load = loadImageSeries(doc, dir);
       if (load.unlisted)
-        showUnlisted(program.ui, dir, load.unlisted);
+        showUnlisted(program.ui, load.unlistedFolder, load.unlisted);
       else if (load.files == 0)
         showNoImage(program.ui);
       else if (load.unreadable > 0)
@@ -71,7 +81,7 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
     Document series;
     const ImageSeriesLoad load = loadImageSeries(series, dir);
     if (load.unlisted) {
-      showUnlisted(program.ui, dir, load.unlisted);
+      showUnlisted(program.ui, load.unlistedFolder, load.unlisted);
       return false;
     }
     if (load.unreadable == load.files) {
@@ -83,6 +93,7 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
     doc.sourceDirectory = dir;
     takeImageSeries(doc, std::move(series));
     if (load.unreadable > 0) showUnreadable(program.ui, load);
+    showUntagged(program.ui, load, dir);
   }
 
   fitFramesPerLineToLines(doc);

@@ -243,5 +243,24 @@ TEST(DroppedFiles, AFolderOfSubfoldersOpensAsATaggedSeriesThatSavesAndReopens) {
   }
 }
 
+// Frames whose subfolder cannot name a tag still open, and the window says which and why once.
+TEST(DroppedFiles, FramesASubfolderCannotTagAreToldOnce) {
+  TempDir dir;
+  for (const char* name : {"idle/1.png", " run/1.png", " run/2.png"}) {
+    std::filesystem::create_directories((dir.path() / "anim" / name).parent_path());
+    EXPECT_TRUE(savePng(makeImage(2, 2, 32, packRGBA(1, 2, 3, 255)).get(),
+                        dir.file(std::string("anim/") + name)));
+  }
+  TestProgram t;
+  openDroppedFiles(t.program, {dir.file("anim")});
+  EXPECT_EQ(t.doc.frameCount, 3);
+  EXPECT_EQ(t.doc.tags.all(), (std::vector<AnimationTag>{{"idle", 2, 2}}));
+  const std::string folder = dir.file("anim") + "/";
+  EXPECT_EQ(t.ui.messages,
+            (std::vector<Message>{{"info", "The frames " + folder + " run/1.png to " + folder +
+                                               " run/2.png have no tag: \" run\" is no tag name "
+                                               "(1 to 255 bytes, no control character, no space "
+                                               "at either end)"}}));
+}
 }  // namespace
 }  // namespace tessaly
