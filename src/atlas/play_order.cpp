@@ -24,24 +24,20 @@ std::vector<const AtlasFrame*> framesByIndex(const Atlas& atlas) {
 
 std::vector<const AtlasFrame*> playOrder(const std::vector<const AtlasFrame*>& byIndex,
                                          const AtlasAnimation& animation) {
-  std::vector<const AtlasFrame*> forward;
+  std::vector<const AtlasFrame*> held;
   const int last = std::min(animation.last, static_cast<int>(byIndex.size()) - 1);
   for (int i = std::max(animation.first, 0); i <= last; ++i) {
     if (byIndex[static_cast<std::size_t>(i)] != nullptr)
-      forward.push_back(byIndex[static_cast<std::size_t>(i)]);
+      held.push_back(byIndex[static_cast<std::size_t>(i)]);
   }
-  switch (animation.direction) {
-    case PlayDirection::Forward:
-      break;
-    case PlayDirection::Reverse:
-      std::reverse(forward.begin(), forward.end());
-      break;
-    case PlayDirection::PingPong:
-      if (forward.size() > 2)
-        forward.insert(forward.end(), forward.rbegin() + 1, forward.rend() - 1);
-      break;
-  }
-  return forward;
+  if (held.empty()) return held;
+  // The cycle the preview plays, over the frames held.
+  const AnimationTag cycle{
+      {}, 0, static_cast<std::int32_t>(held.size()) - 1, animation.direction, 0};
+  std::vector<const AtlasFrame*> played;
+  for (std::int32_t place = 0; place < cycleLength(cycle); ++place)
+    played.push_back(held[static_cast<std::size_t>(cycleFrame(cycle, place))]);
+  return played;
 }
 
 }  // namespace tessaly

@@ -15,6 +15,24 @@ bool validTagName(std::string_view name) {
   });
 }
 
+std::int32_t cycleLength(const AnimationTag& tag) {
+  const std::int32_t frames = tag.last - tag.first + 1;
+  return tag.direction == PlayDirection::PingPong && frames > 2 ? 2 * frames - 2 : frames;
+}
+
+std::int32_t cycleFrame(const AnimationTag& tag, std::int32_t place) {
+  switch (tag.direction) {
+    case PlayDirection::Forward:
+      break;
+    case PlayDirection::Reverse:
+      return tag.last - place;
+    case PlayDirection::PingPong:
+      if (tag.first + place > tag.last) return 2 * tag.last - tag.first - place;
+      break;
+  }
+  return tag.first + place;
+}
+
 std::vector<AnimationTag> AnimationTagList::all() const {
   std::vector<AnimationTag> tags;
   tags.reserve(byFirst_.size());

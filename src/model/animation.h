@@ -58,6 +58,13 @@ struct AnimationTag {
 // end (a document file line keeps it as it is).
 bool validTagName(std::string_view name);
 
+// One cycle of a tag, place by place (0 .. cycleLength - 1): its frames first to last, last to
+// first in reverse, and for a ping-pong first to last and back to first + 1, so that cycles follow
+// one another without an end frame shown twice in a row (0 1 2 3 2 1, 0 1 2 3 2 1, ...). A tag
+// with a repeat count N plays N cycles.
+std::int32_t cycleLength(const AnimationTag& tag);
+std::int32_t cycleFrame(const AnimationTag& tag, std::int32_t place);
+
 // The tags of a document, in the order of their frames. Tags never share a frame nor a name; the
 // operations that would make them refuse (false) and leave the list as it was. Finding a tag by
 // frame or by name takes a logarithmic time, so a file listing thousands reads quickly.

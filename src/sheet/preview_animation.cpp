@@ -7,47 +7,36 @@ namespace tessaly {
 
 namespace {
 
-std::int32_t startFrame(const AnimationTag& tag) {
-  return tag.direction == PlayDirection::Reverse ? tag.last : tag.first;
-}
-
-// The way the tag goes from the current frame: +1 towards its last frame, -1 back.
-std::int32_t way(const AnimationTag& tag, const PreviewPlay& play) {
-  if (tag.direction == PlayDirection::Reverse) return -1;
-  if (tag.direction == PlayDirection::PingPong && play.returning) return -1;
-  return 1;
-}
-
 bool holds(const AnimationTag& tag, std::int32_t index) {
   return index >= tag.first && index <= tag.last;
 }
 
 bool finished(const AnimationTag& tag, const PreviewPlay& play) {
-  return tag.repeat > 0 && play.runs >= tag.repeat;
+  return tag.repeat > 0 && play.cycles >= tag.repeat;
 }
 
-// A run starts anew at the tag's start, which shows for its whole time.
-void startRun(Document& doc, PreviewPlay& play, const AnimationTag& tag) {
-  play.returning = false;
-  play.runs = 0;
-  doc.currentFrame = startFrame(tag);
+// Shows the frame at place of the tag's cycle for its whole time.
+void showPlace(Document& doc, PreviewPlay& play, const AnimationTag& tag, std::int32_t place) {
+  play.place = place;
+  doc.currentFrame = cycleFrame(tag, place);
   play.countdown = tagFrameMs(doc, doc.currentFrame) - 1;
 }
 
-// The frame after current at the end of a run: the tag's start again, or for a ping-pong the
-// frame beside the end it turns at (the end itself when the tag has a single frame).
-std::int32_t nextRunFrame(const AnimationTag& tag, PreviewPlay& play, std::int32_t current) {
-  switch (tag.direction) {
-    case PlayDirection::Forward:
-      return tag.first;
-    case PlayDirection::Reverse:
-      return tag.last;
-    case PlayDirection::PingPong:
-      break;
+// The tag starts its first cycle anew.
+void startCycles(Document& doc, PreviewPlay& play, const AnimationTag& tag) {
+  play.cycles = 0;
+  showPlace(doc, play, tag, 0);
+}
+
+// The place of the current frame in the cycle: where play is when it shows it, else its first
+// place (the current frame was moved by hand).
+std::int32_t placeOfCurrent(const Document& doc, const PreviewPlay& play, const AnimationTag& tag) {
+  if (play.place < cycleLength(tag) && cycleFrame(tag, play.place) == doc.currentFrame)
+    return play.place;
+  for (std::int32_t place = 0; place < cycleLength(tag); ++place) {
+    if (cycleFrame(tag, place) == doc.currentFrame) return place;
   }
-  const std::int32_t back = current - way(tag, play);
-  play.returning = !play.returning;
-  return holds(tag, back) ? back : current;
+  return 0;
 }
 
 }  // namespace
@@ -88,13 +77,13 @@ void playAnimation(Document& doc, PreviewPlay& play, const std::string& name) {
   const AnimationTag* tag = doc.tags.find(name);
   if (name.empty() || tag == nullptr) return;
   play.tag = name;
-  startRun(doc, play, *tag);
+  startCycles(doc, play, *tag);
 }
 
 bool replayFinishedTag(Document& doc, PreviewPlay& play) {
   const AnimationTag* tag = playedTag(doc, play);
   if (tag == nullptr || !finished(*tag, play)) return false;
-  startRun(doc, play, *tag);
+  startCycles(doc, play, *tag);
   return true;
 }
 
@@ -127,18 +116,17 @@ bool stepPreview(Document& doc, PreviewPlay& play) {
   if (finished(*tag, play)) return false;
   const std::int32_t before = doc.currentFrame;
   if (!holds(*tag, before)) {
-    startRun(doc, play, *tag);
+    startCycles(doc, play, *tag);
     return doc.currentFrame != before;
   }
-  std::int32_t next = before + way(*tag, play);
-  if (!holds(*tag, next)) {
-    ++play.runs;
+  std::int32_t next = placeOfCurrent(doc, play, *tag) + 1;
+  if (next == cycleLength(*tag)) {
+    ++play.cycles;
     if (finished(*tag, play)) return false;
-    next = nextRunFrame(*tag, play, before);
+    next = 0;
   }
-  doc.currentFrame = next;
-  play.countdown = tagFrameMs(doc, next) - 1;
-  return next != before;
+  showPlace(doc, play, *tag, next);
+  return doc.currentFrame != before;
 }
 
 }  // namespace tessaly

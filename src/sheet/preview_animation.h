@@ -23,8 +23,8 @@ int tagFrameMs(const Document& doc, std::int32_t index);
 struct PreviewPlay {
   std::string tag;             // the tag played, by name; empty (or gone) plays the loop range
   std::int32_t countdown = 0;  // ticks left on the tag's current frame
-  bool returning = false;      // a ping-pong run on its way back to the tag's first frame
-  std::int32_t runs = 0;       // runs played through, against the tag's repeat count
+  std::int32_t place = 0;      // where the current frame is in the tag's cycle (cycleFrame)
+  std::int32_t cycles = 0;     // cycles played through, against the tag's repeat count
 };
 
 // The frames played, both included; first > last when none is.
@@ -40,8 +40,8 @@ const AnimationTag* playedTag(const Document& doc, const PreviewPlay& play);
 PlayedFrames playedFrames(const Document& doc, const PreviewPlay& play);
 
 // The preview plays tag name from now on (the loop range for an empty name or one no tag has).
-// A tag starts a run anew at its first frame (its last when it plays in reverse): that becomes
-// the current frame. The loop range leaves the current frame and the countdown as they are.
+// A tag starts its first cycle at its first frame (its last when it plays in reverse): that
+// becomes the current frame. The loop range leaves the current frame and the countdown as they are.
 void playAnimation(Document& doc, PreviewPlay& play, const std::string& name);
 
 // Playing starts again: a tag whose runs are all played starts anew (true, the current frame
@@ -56,10 +56,10 @@ void setPlayedDelay(Document& doc, const PreviewPlay& play, std::int16_t delay);
 // (true when the current frame changed). Does nothing without frames.
 bool stepAnimation(Document& doc);
 
-// One animation tick of what play plays. A tag shows each frame for tagFrameMs ticks, in its
-// direction (a ping-pong turns at either end without showing the end frame twice), entering at
-// its start from a current frame outside it; with a repeat count N it holds the frame its Nth
-// run ends on (a ping-pong run goes one way). True when the current frame changed.
+// One animation tick of what play plays. A tag shows each frame for tagFrameMs ticks, cycle
+// after cycle in the order cycleFrame gives (as the atlas data writes it), entering at its start
+// from a current frame outside it; with a repeat count N it holds the last frame of its Nth
+// cycle. True when the current frame changed.
 bool stepPreview(Document& doc, PreviewPlay& play);
 
 }  // namespace tessaly

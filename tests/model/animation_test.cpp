@@ -116,5 +116,28 @@ TEST(AnimationTags, RemovingAFrameMovesShrinksOrDropsTheTags) {
   }
 }
 
+// One cycle of each direction, place by place, as the preview plays it and the atlas data writes
+// it.
+TEST(AnimationTags, ACycleGoesThroughTheFramesInTheTagsDirection) {
+  using enum PlayDirection;
+  const struct {
+    AnimationTag tag;
+    std::vector<std::int32_t> cycle;
+  } cases[] = {
+      {{"f", 2, 5, Forward, 0}, {2, 3, 4, 5}},
+      {{"r", 2, 5, Reverse, 0}, {5, 4, 3, 2}},
+      {{"p", 2, 5, PingPong, 0}, {2, 3, 4, 5, 4, 3}},
+      {{"p", 2, 3, PingPong, 0}, {2, 3}},
+      {{"p", 7, 7, PingPong, 0}, {7}},
+      {{"r", 7, 7, Reverse, 0}, {7}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::int32_t> cycle;
+    for (std::int32_t place = 0; place < cycleLength(c.tag); ++place)
+      cycle.push_back(cycleFrame(c.tag, place));
+    EXPECT_EQ(cycle, c.cycle) << c.tag.name << " " << c.tag.first << ".." << c.tag.last;
+  }
+}
+
 }  // namespace
 }  // namespace tessaly

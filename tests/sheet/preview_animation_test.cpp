@@ -55,8 +55,8 @@ TEST(PreviewAnimation, ATagPlaysItsFramesInItsDirectionForTheirDurationsAndRepea
        {0, 0, 1, 1, 0, 0, 0, 1}},
       {"forward twice, then holds", {"t", 0, 2, Forward, 2}, 0, {}, {1, 2, 0, 1, 2, 2, 2}},
       {"reverse once, then holds", {"t", 0, 2, Reverse, 1}, 0, {}, {1, 0, 0, 0}},
-      // A ping-pong run goes one way: three runs are there, back and there again.
-      {"ping-pong three runs", {"t", 0, 2, PingPong, 3}, 0, {}, {1, 2, 1, 0, 1, 2, 2, 2}},
+      // A ping-pong cycle goes there and back, as the atlas data writes it: 0 1 2 1.
+      {"ping-pong twice, then holds", {"t", 0, 2, PingPong, 2}, 0, {}, {1, 2, 1, 0, 1, 2, 1, 1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
