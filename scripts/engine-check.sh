@@ -160,10 +160,10 @@ engine() {
   fails=$(grep -c '^FAIL' "$run/$name.out" || true)
   passed=$((passed + oks))
   failed=$((failed + fails))
-  if ((status != 0 && fails == 0)) || ((oks == 0)); then
+  if ((status != 0 && fails == 0)) || ((oks + fails == 0)); then
     fail "$name: exit status $status after $oks checks"
     grep -hvE '^(ok  |FAIL|     )' "$run/$name.out" "$run/$name.err" | grep -v -e 'locale' -e 'At: core/translation' |
-      tail -n 20 | indent
+      tail -n 20 | indent || true
   elif ((status == 0 && fails > 0)); then
     fail "$name: exit status 0 despite failed checks"
   fi
