@@ -4,9 +4,15 @@
 # plain grid), then loads the json-hash, json-array and aseprite sheets in Phaser 3 and PixiJS v8
 # (headless Chromium) and the godot3 ones in Godot 3 (headless server) and compares what each engine made
 # of them with the data and with the source frames, pixel by pixel where the browser can draw
-# them. libgdx and css files are only written and checked for naming their sheet here: Debian 12
-# has no engine for them nor for Godot 4, whose contents the unit tests check. Last, Pillow (Debian's,
-# for Debian's python3) decodes a sheet whose image data spans several deflate blocks.
+# them. The libgdx and css files of those packs are only checked for naming their sheet.
+# Then an animated document (animation_fixture.py: an image series with three tags, a saved delay
+# and frames' own durations, pivots and hitboxes) is exported in json-hash, aseprite, godot3,
+# godot, libgdx and css, and each is played or read against the values the fixture set: Phaser
+# (createFromAseprite; load.atlas and anims.create, played), PixiJS (Spritesheet.animations and
+# anchors), Godot 3, Chromium's CSS animations sampled over time, and, as Debian 12 has neither
+# Godot 4 nor libGDX, readers of their text grammars (godot4_check.py, libgdx_check.py).
+# Last, Pillow (Debian's, for Debian's python3) decodes a sheet whose image data spans several
+# deflate blocks.
 #   scripts/engine-check.sh [CLI]   CLI: the command line to check, build/test/tessaly-cli by default
 # Installs what is missing: Chromium, the Godot 3 server and Pillow from Debian, the engines from npm into
 # ENGINE_CHECK_WORK (build/engine-check by default, which also holds the frames and the sheets).
@@ -136,8 +142,8 @@ else
   fi
 fi
 
-# libGDX and CSS files are not loaded by an engine here; they only need to exist and name
-# their sheet.
+# The packs' libGDX and CSS files only need to exist and name their sheet (those of the animated
+# document below are read and played).
 for file in trim-libgdx/trim.atlas:trim.png css/plain.css:plain.png; do
   path=$out/${file%%:*}
   if [[ -s $path ]] && grep -q "${file##*:}" "$path"; then
@@ -146,6 +152,33 @@ for file in trim-libgdx/trim.atlas:trim.png css/plain.css:plain.png; do
     fail "${file%%:*} missing, empty or not naming ${file##*:}"
   fi
 done
+
+# --- The animated document ----------------------------------------------------------------------
+
+# A document of an image series (frames of unequal sizes) with three tags, a saved delay and some
+# frames' own durations, pivots and hitboxes, written by animation_fixture.py; exported in every
+# format that carries animations, each into a folder of its own as anim.png and its data file. The
+# expectations the engines are held to come from the fixture's tables, with each frame's place on
+# the sheet found by its pixels.
+python3 "$here/animation_fixture.py" write "$run/anim"
+exports=0
+for entry in json-hash:json aseprite:json godot3:tres godot:tres libgdx:atlas css:css; do
+  format=${entry%%:*}
+  dir=$out/anim-$format
+  mkdir -p "$dir"
+  if (cd "$dir" && "$cli" export "$run/anim/hero.anf" -o anim.png --format "$format" --data "anim.${entry##*:}") \
+    >"$log" 2>&1 && [[ ! -s $log ]]; then
+    exports=$((exports + 1))
+  else
+    fail "export of the animated document as $format: failed or warned"
+    indent "$log"
+  fi
+done
+((exports > 0)) && ok "export: the animated document in $exports formats"
+same_files "same anim.png from every format's export of the animated document" "$out/anim-json-hash/anim.png" \
+  "$out"/anim-{aseprite,godot3,godot,libgdx,css}/anim.png
+check "animated document: every frame found once, whole, on the exported sheet" \
+  /usr/bin/python3 "$here/animation_fixture.py" expect "$out/anim-json-hash/anim.png" "$run/anim/expected.json"
 
 # --- Engines ------------------------------------------------------------------------------------
 
@@ -177,8 +210,14 @@ mkdir -p "$project"
 cp "$here/check.gd" "$out/trim-godot/trim.tres" "$out/trim-godot/trim.png" "$out/trim-hash/trim.json" \
   "$out/multi-godot/multi.tres" "$out/multi-hash/multi.json" "$project/" 2>/dev/null || true
 cp "$out"/multi-godot/multi-*.png "$project/" 2>/dev/null || true
+cp "$out/anim-godot3/anim.tres" "$out/anim-godot3/anim.png" "$project/" 2>/dev/null || true
+cp "$run/anim/expected.json" "$project/anim-expected.json" 2>/dev/null || true
 engine godot timeout 30 "$godot" --path "$project" --script check.gd
 grep -q '^godot done: ' "$run/godot.out" || fail "godot: the check script did not finish"
+
+# Godot 4 and libGDX, which no Debian package brings, through readers of their text grammars.
+engine godot4 python3 "$here/godot4_check.py" "$run/anim/expected.json" "$out/anim-godot/anim.tres" anim.png
+engine libgdx python3 "$here/libgdx_check.py" "$run/anim/expected.json" "$out/anim-libgdx/anim.atlas" anim.png
 
 # The PNG writer's output read by another decoder than libpng.
 engine pillow /usr/bin/python3 "$here/pillow_check.py" "$cli" "$run"

@@ -1,8 +1,10 @@
 # Loads the Godot 3 SpriteFrames resources that tessaly-cli wrote (trim.tres: one page,
 # multi.tres: several) and compares each with the JSON hash data of the same pack (trim.json,
 # multi.json): every frame's AtlasTexture region, margin, size and page, the animation's frame
-# order, loop and speed. Prints one "ok" or "FAIL" line per check, a closing "godot done" line,
-# and quits with status 1 when any check fails.
+# order, loop and speed. Then loads the animated document's export (anim.tres) and compares each
+# of its animations with the tags that animation_fixture.py wrote (anim-expected.json). Prints
+# one "ok" or "FAIL" line per check, a closing "godot done" line, and quits with status 1 when
+# any check fails.
 extends SceneTree
 
 var checks = 0
@@ -12,6 +14,7 @@ var failures = 0
 func _init():
 	check_sheet("trim", false)
 	check_sheet("multi", true)
+	check_animations()
 	print("godot done: %d checks, %d failed" % [checks, failures])
 	quit(1 if failures > 0 or checks == 0 else 0)
 
@@ -143,3 +146,53 @@ func check_sheet(stem, multipage):
 		if used != listed:
 			problems.append("frames refer to %s, the data's pages are %s" % [used, listed])
 		report(label + " pages", problems, "frames refer to all %d pages" % used.size())
+
+
+# Each tag of the animated document is one animation showing the tag's frames, found by their
+# AtlasTexture regions on anim.png, in the order it shows them: one cycle looping for a tag that
+# plays for ever, else the cycle once per play, not looping. Its speed is the frames of one
+# cycle x 1000 / the cycle's time in ms.
+func check_animations():
+	var label = "godot3 animations"
+	var expected = read_json("res://anim-expected.json")
+	var resource = load("res://anim.tres")
+	if expected == null or resource == null or not (resource is SpriteFrames):
+		report(label, ["cannot read anim-expected.json, or anim.tres does not load as SpriteFrames"], "")
+		return
+	var frames = expected["frames"]
+	var problems = []
+	var names = []
+	for tag in expected["tags"]:
+		names.append(tag["name"])
+	var got = Array(resource.get_animation_names())
+	got.sort()
+	names.sort()
+	if got != names:
+		problems.append("animations %s, expected %s" % [got, names])
+	var summary = []
+	for tag in expected["tags"]:
+		var name = tag["name"]
+		if not resource.has_animation(name):
+			continue
+		var play = tag["play"]
+		var plays = int(max(tag["repeat"], 1))
+		var cycle_ms = 0
+		for index in play:
+			cycle_ms += frames[int(index)]["duration"]
+		var count = resource.get_frame_count(name)
+		if count != play.size() * plays:
+			problems.append("\"%s\": %d frames, expected %d (%d a cycle, %d plays)" % [name, count, play.size() * plays, play.size(), plays])
+		for i in range(min(count, play.size() * plays)):
+			var index = int(play[i % play.size()])
+			var want = frames[index]["rect"]
+			var region = Rect2(want["x"], want["y"], want["w"], want["h"])
+			var texture = resource.get_frame(name, i)
+			if not (texture is AtlasTexture) or texture.region != region or not texture.atlas or texture.atlas.resource_path != "res://anim.png":
+				problems.append("\"%s\" frame %d: %s, expected frame %d at %s of anim.png" % [name, i, texture.region if texture is AtlasTexture else texture, index, region])
+		var speed = play.size() * 1000.0 / cycle_ms
+		if abs(resource.get_animation_speed(name) - speed) > 0.0001:
+			problems.append("\"%s\": speed %s, expected %s (%d frames in %d ms)" % [name, resource.get_animation_speed(name), speed, play.size(), cycle_ms])
+		if resource.get_animation_loop(name) != (tag["repeat"] == 0):
+			problems.append("\"%s\": loop %s for repeat %d" % [name, resource.get_animation_loop(name), tag["repeat"]])
+		summary.append("\"%s\" %d frames at %s fps%s" % [name, count, speed, "" if tag["repeat"] == 0 else ", no loop"])
+	report(label, problems, "each tag's frames by region in play order: " + PoolStringArray(summary).join(", "))

@@ -1,6 +1,7 @@
 // Loads the sheets that tessaly-cli packed into Phaser 3 and PixiJS v8, then compares what each
 // engine made of them with the data files, with the source frames' sizes and opaque bounds
-// (manifest.json) and, pixel by pixel, with the source frames themselves. The outcome goes to
+// (manifest.json) and, pixel by pixel, with the source frames themselves; then runs the checks of
+// the animated document's export (animation_checks.js). The outcome goes to
 // window.engineCheck = {done, results: [{ok, name, problems}]} for the runner to print.
 'use strict';
 
@@ -312,7 +313,7 @@ function checkMultipageAnimation(scene, sheet, frames) {
   report(`phaser ${sheet.id} animation`, problems, `anims.create from "animations" gives ${anim ? anim.frames.length : 0} frames over ${pages.size} pages`);
 }
 
-function runPhaser(manifest, datas) {
+function runPhaser(manifest, datas, animationFiles) {
   return new Promise((resolve) => {
     class Check extends Phaser.Scene {
       preload() {
@@ -323,6 +324,7 @@ function runPhaser(manifest, datas) {
           else this.load.atlas(sheet.key, `${sheet.dir}/${sheet.stem}.png`, `${sheet.dir}/${sheet.stem}.json`);
         }
         this.load.aseprite(ASEPRITE.key, `${ASEPRITE.dir}/${ASEPRITE.stem}.png`, `${ASEPRITE.dir}/${ASEPRITE.stem}.json`);
+        if (animationFiles) preloadAnimations(this.load);
       }
 
       create() {
@@ -331,6 +333,7 @@ function runPhaser(manifest, datas) {
         } catch (error) {
           report('phaser', [String(error && error.stack || error)], '');
         }
+        if (animationFiles) checkPhaserAnimations(this, animationFiles);
         resolve();
       }
 
@@ -509,7 +512,13 @@ async function main() {
       report(`data ${sheet.id}`, [`${sheet.dir}/${sheet.stem}.json: ${error.message}`], '');
     }
   }
-  await runPhaser(manifest, datas);
+  let animationFiles = null;
+  try {
+    animationFiles = await loadAnimationFiles();
+  } catch (error) {
+    report('animation data', [String(error && error.message || error)], '');
+  }
+  await runPhaser(manifest, datas, animationFiles);
   try {
     await checkHostileNames();
   } catch (error) {
@@ -522,6 +531,14 @@ async function main() {
       } catch (error) {
         report(`pixi ${sheet.id}`, [String(error && error.stack || error)], '');
       }
+    }
+  }
+  if (!animationFiles) return;
+  for (const check of [checkPixiAnimations, checkCssAnimations]) {
+    try {
+      await check(animationFiles);
+    } catch (error) {
+      report(check.name, [String(error && error.stack || error)], '');
     }
   }
 }
