@@ -15,6 +15,8 @@ const ANIM = {
 const closeTo = (a, b) => typeof a === 'number' && Math.abs(a - b) <= 1e-9;
 const pointText = (p) => p && `${p.x},${p.y}`;
 const sum = (list) => list.reduce((a, b) => a + b, 0);
+// The CSS class of a name: a class attribute splits at blanks, so the data writes each as "-".
+const cssClass = (name) => name.replace(/[ \t\n\f\r]/g, '-');
 
 // The expectations and the two JSON files, fetched once.
 async function loadAnimationFiles() {
@@ -212,8 +214,7 @@ async function checkPixiAnimations(files) {
 // and set to chosen times (just after each frame starts, in its middle, just before it ends, over
 // every play or two cycles of one that loops for ever, and after the last play), must show that
 // frame: its size and background position, which the frame's own class must give too. A tag
-// whose name holds a blank has a class no element can carry (class attributes split at blanks):
-// a copy of its rule under another class, in the same style sheet, plays it.
+// whose name holds a blank plays through a class with "-" in its place.
 async function checkCssAnimations(files) {
   const { frames, tags } = files.expected;
   const problems = [];
@@ -244,22 +245,15 @@ async function checkCssAnimations(files) {
     e.remove();
   }
   let samples = 0;
-  const copied = [];
-  for (const [n, tag] of tags.entries()) {
-    const rule = rules.get(`.${CSS.escape(tag.name)}`);
-    if (!rule) {
-      problems.push(`no rule for the class of "${tag.name}"`);
+  for (const tag of tags) {
+    const className = cssClass(tag.name);
+    if (!rules.has(`.${CSS.escape(className)}`)) {
+      problems.push(`no rule for the class .${className} of "${tag.name}"`);
       continue;
-    }
-    let className = tag.name;
-    if (/\s/.test(tag.name)) {
-      className = `tag-copy-${n}`;
-      link.sheet.insertRule(`.${className} { ${rule.style.cssText} }`, link.sheet.cssRules.length);
-      copied.push(`"${tag.name}"`);
     }
     const e = element(className);
     const playing = e.getAnimations();
-    if (playing.length !== 1 || playing[0].animationName !== `play-${tag.name}`) {
+    if (playing.length !== 1 || playing[0].animationName !== `play-${className}`) {
       problems.push(`"${tag.name}": the element plays ${playing.map((a) => a.animationName).join(', ') || 'nothing'}`);
       e.remove();
       continue;
@@ -290,6 +284,5 @@ async function checkCssAnimations(files) {
     }
     e.remove();
   }
-  const copies = copied.length ? ` (${copied.join(', ')} through a copy of its rule: no element carries a class with a blank)` : '';
-  report('css animations', problems, `each frame's class shows its rectangle; ${tags.map((t) => `"${t.name}"`).join(', ')} show the right frame at ${samples} sampled times, each play and after the last${copies}`);
+  report('css animations', problems, `each frame's class shows its rectangle; ${tags.map((t) => `.${cssClass(t.name)}`).join(', ')} show the right frame at ${samples} sampled times, each play and after the last`);
 }

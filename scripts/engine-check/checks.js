@@ -440,9 +440,9 @@ async function checkPixi(sheet, data, manifest) {
 
 // The data of frames with hostile file names (hostile_names.py) in a sheet whose name is hostile
 // too, and so is the animation named after it: the browser's JSON parser reads every name as
-// meant, and its CSS parser takes every rule, each class selecting its own frame's size and a
-// background that names the sheet by a URL that loads, and the animation's class playing the
-// animation's keyframes.
+// meant, and its CSS parser takes every rule, each class (blanks written "-") selecting its own
+// frame's size and a background that names the sheet by a URL that loads, and the animation's
+// class playing the animation's keyframes.
 async function checkHostileNames() {
   const problems = [];
   const expected = await (await fetch('hostile-names.json')).json();
@@ -468,18 +468,19 @@ async function checkHostileNames() {
   const keyframes = all.filter((rule) => rule instanceof CSSKeyframesRule);
   if (rules.size !== expected.length + 1) problems.push(`${rules.size} CSS selectors for ${expected.length} frames and an animation`);
   if (all.length !== rules.size + keyframes.length) problems.push(`${all.length - rules.size - keyframes.length} CSS rules of other kinds`);
-  const player = rules.get(`.${CSS.escape(animation)}`);
-  if (keyframes.length !== 1 || keyframes[0].name !== `play-${animation}`) {
-    problems.push(`keyframes ${JSON.stringify(keyframes.map((rule) => rule.name))}, expected "play-${animation}"`);
+  const player = rules.get(`.${CSS.escape(cssClass(animation))}`);
+  if (keyframes.length !== 1 || keyframes[0].name !== `play-${cssClass(animation)}`) {
+    problems.push(`keyframes ${JSON.stringify(keyframes.map((rule) => rule.name))}, expected "play-${cssClass(animation)}"`);
   } else if (!player || player.style.animationName !== CSS.escape(keyframes[0].name)) {
-    problems.push(`the class .${animation} plays ${player ? player.style.animationName : 'nothing'}, not its keyframes`);
+    problems.push(`the class .${cssClass(animation)} plays ${player ? player.style.animationName : 'nothing'}, not its keyframes`);
   } else if (keyframes[0].cssRules.length !== expected.length + 1) {
     problems.push(`${keyframes[0].cssRules.length} keyframes for ${expected.length} frames and the end`);
   }
   for (const frame of expected) {
-    const rule = rules.get(`.${CSS.escape(frame.name)}`);
+    const name = cssClass(frame.name);
+    const rule = rules.get(`.${CSS.escape(name)}`);
     if (!rule) {
-      problems.push(`no CSS rule selects the class ${JSON.stringify(frame.name)}`);
+      problems.push(`no CSS rule selects the class ${JSON.stringify(name)}`);
       continue;
     }
     if (rule.style.width !== `${frame.w}px` || rule.style.height !== `${frame.h}px`) {
@@ -489,12 +490,11 @@ async function checkHostileNames() {
     if (!url || !(await fetch(new URL(url[1], link.href))).ok) {
       problems.push(`.${frame.name}: background ${rule.style.backgroundImage}`);
     }
-    // A class an element can carry (no blank in it) is also matched by its own rule only.
-    if (/\s/.test(frame.name)) continue;
+    // An element carrying the class is matched by its own rule only.
     const element = document.createElement('div');
-    element.classList.add(frame.name);
+    element.classList.add(name);
     const matching = [...rules.keys()].filter((selector) => element.matches(selector));
-    if (matching.length !== 1) problems.push(`.${frame.name} is matched by ${JSON.stringify(matching)}`);
+    if (matching.length !== 1) problems.push(`.${name} is matched by ${JSON.stringify(matching)}`);
   }
   report('hostile names', problems, `${expected.length} names and the animation "${animation}" read back by the JSON parser and by the CSS parser`);
 }

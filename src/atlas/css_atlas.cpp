@@ -38,14 +38,23 @@ std::string identifier(const std::string& text) {
   return out;
 }
 
+// name as a class an element can carry: an HTML class attribute splits at blanks, so each blank
+// (space, tab, line break) becomes "-" ("walk left" is .walk-left).
+std::string classIdentifier(std::string name) {
+  for (char& c : name) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r') c = '-';
+  }
+  return identifier(name);
+}
+
 // The class name of a frame: its name without extension as UTF-8; empty for a frame whose name
 // is its extension.
 std::string className(const AtlasFrame& frame) {
-  return identifier(asUtf8(baseName(frame)));
+  return classIdentifier(asUtf8(baseName(frame)));
 }
 
 std::string className(const AtlasAnimation& animation) {
-  return identifier(asUtf8(animation.name));
+  return classIdentifier(asUtf8(animation.name));
 }
 
 // The page image's path as a URL path, which url() takes: the file name's own bytes, every byte

@@ -160,17 +160,17 @@ TEST(AtlasFormat, CssClassNamesAreValidIdentifiers) {
   atlas.pages[0].image = "a \"b\".png";
   const std::string text = cssAtlasText(atlas);
   EXPECT_EQ(text,
-            ".\\39 \\20 lives { width: 6px; height: 5px; background: url(\"a%20%22b%22.png\") "
+            ".\\39 -lives { width: 6px; height: 5px; background: url(\"a%20%22b%22.png\") "
             "no-repeat 0 0; }\n"
             ".frame_0001 { width: 10px; height: 8px; background: url(\"a%20%22b%22.png\") "
             "no-repeat -8px 0; }\n"
             // The animation (of frame 1 only, the page holding no other) is a class as well.
-            "@keyframes play-walk\\20 \\22 fast\\22  {\n"
+            "@keyframes play-walk-\\22 fast\\22  {\n"
             "  0% { width: 10px; height: 8px; background-position: -8px 0; }\n"
             "  100% { width: 10px; height: 8px; background-position: -8px 0; }\n"
             "}\n"
-            ".walk\\20 \\22 fast\\22  { width: 10px; height: 8px; background: "
-            "url(\"a%20%22b%22.png\") no-repeat -8px 0; animation: play-walk\\20 \\22 fast\\22  "
+            ".walk-\\22 fast\\22  { width: 10px; height: 8px; background: "
+            "url(\"a%20%22b%22.png\") no-repeat -8px 0; animation: play-walk-\\22 fast\\22  "
             "31ms step-end infinite; }\n");
 
   // The URL names the file by its own bytes, UTF-8 or not.
@@ -424,22 +424,22 @@ TEST(AtlasFormat, CssPlaysEachAnimationThroughKeyframes) {
       "}\n"
       ".walk { width: 8px; height: 8px; background: url(\"hero.png\") no-repeat 0 0; "
       "animation: play-walk 150ms step-end infinite; }\n"
-      "@keyframes play-turn\\20 around {\n"
+      "@keyframes play-turn-around {\n"
       "  0% { width: 8px; height: 8px; background-position: -24px 0; }\n"
       "  40% { width: 8px; height: 8px; background-position: -16px 0; }\n"
       "  100% { width: 8px; height: 8px; background-position: -16px 0; }\n"
       "}\n"
-      ".turn\\20 around { width: 8px; height: 8px; background: url(\"hero.png\") no-repeat -24px "
-      "0; animation: play-turn\\20 around 200ms step-end infinite; }\n"
-      "@keyframes play-hop\\20 \\22 high\\22  {\n"
+      ".turn-around { width: 8px; height: 8px; background: url(\"hero.png\") no-repeat -24px "
+      "0; animation: play-turn-around 200ms step-end infinite; }\n"
+      "@keyframes play-hop-\\22 high\\22  {\n"
       "  0% { width: 8px; height: 8px; background-position: -32px 0; }\n"
       "  16% { width: 8px; height: 8px; background-position: -40px 0; }\n"
       "  40% { width: 8px; height: 8px; background-position: -48px 0; }\n"
       "  76% { width: 8px; height: 8px; background-position: -40px 0; }\n"
       "  100% { width: 8px; height: 8px; background-position: -40px 0; }\n"
       "}\n"
-      ".hop\\20 \\22 high\\22  { width: 8px; height: 8px; background: url(\"hero.png\") "
-      "no-repeat -32px 0; animation: play-hop\\20 \\22 high\\22  250ms step-end 2 forwards; }\n"))
+      ".hop-\\22 high\\22  { width: 8px; height: 8px; background: url(\"hero.png\") "
+      "no-repeat -32px 0; animation: play-hop-\\22 high\\22  250ms step-end 2 forwards; }\n"))
       << text;
 
   // As a browser reads it: every keyframe shows the declarations of its frame's class.
@@ -455,7 +455,7 @@ TEST(AtlasFormat, CssPlaysEachAnimationThroughKeyframes) {
     }
   }
   ASSERT_EQ(sheet->keyframes.size(), 3u);
-  EXPECT_EQ(sheet->keyframes[2].name, "play-hop \"high\"");
+  EXPECT_EQ(sheet->keyframes[2].name, "play-hop-\"high\"");
   const char* hop[] = {"frame_0004", "frame_0005", "frame_0006", "frame_0005", "frame_0005"};
   const double at[] = {0, 16, 40, 76, 100};
   ASSERT_EQ(sheet->keyframes[2].keyframes.size(), std::size(hop));

@@ -115,6 +115,13 @@ const Case kCases[] = {
      "",
      {AtlasFormat::Libgdx},
      "\"walk_1\""},
+    // A class attribute splits at blanks: CSS writes them as "-", so these two are one class.
+    {"classes alike",
+     {{"walk left", "", ""}, {"walk-left", "", ""}},
+     "s.png",
+     "",
+     {AtlasFormat::Css},
+     "\"walk left\""},
 };
 
 std::string meantName(const NamedFrame& frame) {
@@ -145,11 +152,20 @@ Atlas atlasOf(const Case& c) {
 
 // The names each format shows: JSON keys with their extension, CSS classes and libGDX regions
 // without.
+// A CSS class an element can carry has no blank: each blank of a name is written "-".
+std::string asWritten(std::string name, AtlasFormat format) {
+  if (format != AtlasFormat::Css) return name;
+  for (char& c : name) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r') c = '-';
+  }
+  return name;
+}
+
 Names expectedNames(const Case& c, AtlasFormat format) {
   Names names;
   for (const NamedFrame& f : c.frames) {
     const bool json = format == AtlasFormat::JsonHash || format == AtlasFormat::JsonArray;
-    names.insert(meantName(f) + (json ? f.extension : ""));
+    names.insert(asWritten(meantName(f), format) + (json ? f.extension : ""));
   }
   return names;
 }
@@ -305,7 +321,9 @@ void expectWrittenOrRefused(const Case& c, AtlasFormat format) {
   EXPECT_EQ(back.page, ownBytes ? c.page : c.pageMeant) << text;
   // The animation is named after the page image.
   if (format != AtlasFormat::Libgdx) {
-    EXPECT_EQ(back.animations, Names{pageStem(c.pageMeant.empty() ? c.page : c.pageMeant)}) << text;
+    EXPECT_EQ(back.animations,
+              Names{asWritten(pageStem(c.pageMeant.empty() ? c.page : c.pageMeant), format)})
+        << text;
   }
 }
 
@@ -343,6 +361,7 @@ const TagCase kTagCases[] = {
      ""},
     {"a colon", {{"boss:idle", ""}}, {AtlasFormat::Libgdx}, "\"boss:idle\""},
     {"a frame's class", {{"f_1", ""}}, {AtlasFormat::Css}, "\"f_1\""},
+    {"classes alike", {{"walk left", ""}, {"walk-left", ""}}, {AtlasFormat::Css}, "\"walk left\""},
     {"names alike as UTF-8",
      {{"caf\xE9", "caf\xC3\xA9"}, {"caf\xC3\xA9", ""}},
      kEveryFormat,
@@ -392,7 +411,7 @@ TEST(AtlasNames, TagNamesReadBackAsMeantOrAreRefusedByName) {
       ASSERT_TRUE(back.parsed) << text;
       Names meant;
       for (const auto& [given, utf8] : c.tags)
-        meant.insert(utf8.empty() ? given : utf8);
+        meant.insert(asWritten(utf8.empty() ? given : utf8, format));
       if (format == AtlasFormat::Libgdx) {
         Names regions{"f_" + std::to_string(c.tags.size())};  // the frame in no tag
         for (const std::string& tag : meant)
