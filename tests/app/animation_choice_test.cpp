@@ -21,11 +21,7 @@ namespace tessaly {
 namespace {
 
 using testing::TestProgram;
-
-void userChanges(TestProgram& t, int id, int value) {
-  t.ui.userSets(id, value);
-  handleControlEvent(t.program, ControlEvent{.id = id});
-}
+using testing::userChanges;
 
 // A sheet of eight 32 x 16 frames saved with two tags and three frames of their own durations,
 // then opened again: "idle" over frames 0 and 1 plays once, "walk" ping-pongs over 4 to 6.

@@ -13,12 +13,7 @@ namespace {
 using testing::addFrames;
 
 using testing::TestProgram;
-
-// The user sets control id to value, which raises its control event.
-void userChanges(TestProgram& t, int id, int value) {
-  t.ui.userSets(id, value);
-  handleControlEvent(t.program, ControlEvent{.id = id});
-}
+using testing::userChanges;
 
 void mouse(TestProgram& t, int canvas, MouseAction action, int x, int y, bool left = false,
            bool right = false) {

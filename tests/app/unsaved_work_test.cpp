@@ -20,11 +20,7 @@ using testing::Message;
 using testing::readBytes;
 using testing::TempDir;
 using testing::TestProgram;
-
-void userChanges(TestProgram& t, int id, int value) {
-  t.ui.userSets(id, value);
-  handleControlEvent(t.program, ControlEvent{.id = id});
-}
+using testing::userChanges;
 
 // A program with a sheet of eight 32 x 16 frames opened through the menu, each frame its own
 // colour.

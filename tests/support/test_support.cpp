@@ -10,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "app/dispatch.h"
 #include "app/document_reset.h"
 #include "app/document_status.h"
 #include "support/image_file_encoders.h"
@@ -20,6 +21,11 @@ TestProgram::TestProgram() {
   ui.addWindowControls();
   initialiseDocument(program);
   markUnmodified(program, "");
+}
+
+void userChanges(TestProgram& t, int id, int value) {
+  t.ui.userSets(id, value);
+  handleControlEvent(t.program, ControlEvent{.id = id});
 }
 
 ImageHandle makeImage(int width, int height, int depth, Colour fill) {

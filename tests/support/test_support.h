@@ -22,6 +22,9 @@ struct TestProgram {
   Document& doc = program.doc;
 };
 
+// The user sets control id of t's window to value, which raises its control event.
+void userChanges(TestProgram& t, int id, int value);
+
 // A new image of the given size and depth filled with one colour (alpha ignored for 24-bit),
 // built byte by byte.
 ImageHandle makeImage(int width, int height, int depth, Colour fill);
