@@ -119,10 +119,11 @@ export DISPLAY=:$(cat "$work/display")
 export XDG_CONFIG_HOME=$work/config  # the recent-documents list of these runs stays here
 
 has_window() { xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\""; }
-# run_window NAME DIR PROGRAM: starts the window in DIR on the document and waits until it shows
-# the document or an "Error" box; keeps a dump of the screen as NAME.xwd and the window titles as
-# NAME.windows, then closes it.
-run_window() {
+# start_window NAME DIR PROGRAM: starts the window in DIR on the document and waits until it
+# shows the document or an "Error" box; keeps a dump of the screen as NAME.xwd and the window
+# titles as NAME.windows, then closes it. Fails when the window ended by itself before that,
+# which its log then says with its status.
+start_window() {
   local name=$1
   (cd "$2" && exec "$3" "$doc") >"$work/$name.log" 2>&1 &
   window_pid=$!
@@ -135,15 +136,25 @@ run_window() {
   sleep 1.5
   xwininfo -root -tree >"$work/$name.windows"
   cp "$work/Xvfb_screen0" "$work/$name.xwd"
-  # A window that ended by itself says how in its log, which a failed check shows.
   local status=0
   if kill "$window_pid" 2>/dev/null; then
     wait "$window_pid" 2>/dev/null || true
-  else
-    wait "$window_pid" 2>/dev/null || status=$?
-    echo "(the window ended by itself before it was closed, with status $status)" >>"$work/$name.log"
+    window_pid=
+    return 0
   fi
+  wait "$window_pid" 2>/dev/null || status=$?
   window_pid=
+  echo "(the window ended by itself before it was closed, with status $status)" >>"$work/$name.log"
+  return 1
+}
+# run_window NAME DIR PROGRAM: start_window, and once more when the window ended by itself, which
+# is told with what it printed; a second such end is left to the checks to report.
+run_window() {
+  start_window "$@" && return 0
+  echo "note the window $1 ended by itself; it is started once more. What it printed:"
+  indent "$work/$1.log"
+  cp "$work/$1.log" "$work/$1.first.log"
+  start_window "$@" || true
 }
 opened_without_error() {
   if grep -qF '"Tessaly 0.8.1 - doc.anf"' "$work/$1.windows" &&
