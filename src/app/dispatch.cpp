@@ -74,7 +74,7 @@ std::optional<std::string> recentDocumentThere(Program& program, int index) {
 // The commands that replace the document, which ask about unsaved changes before their step.
 bool replacesDocument(int item) {
   return item == menu::kNew || item == menu::kOpenDocument || item == menu::kOpenSeries ||
-         item == menu::kOpenSpriteSheet;
+         item == menu::kOpenSpriteSheet || item == menu::kOpenFolder;
 }
 
 // After every command and control event: the animation drop-down follows the tags (an edit of
@@ -99,6 +99,9 @@ void runCommand(Program& program, int item) {
       break;
     case menu::kOpenSeries:
       showOpened(program, untitledWhen(openImageSeries(program, OpenMode::Ask, "")));
+      break;
+    case menu::kOpenFolder:
+      showOpened(program, untitledWhen(openImageSeries(program, OpenMode::AskFolder, "")));
       break;
     case menu::kOpenSpriteSheet:
       showOpened(program, untitledWhen(openSpriteSheet(program, OpenMode::Ask)));
@@ -166,6 +169,8 @@ std::string menuEditLabel(int item) {
       return "Open document";
     case menu::kOpenSeries:
       return "Open serie of Images";
+    case menu::kOpenFolder:
+      return "Open Folder of Images";
     case menu::kOpenSpriteSheet:
       return "Open SpriteSheet";
     case menu::kCut:

@@ -71,6 +71,7 @@ inline constexpr int kZoomOut = 25;
 inline constexpr int kActualSize = 26;
 inline constexpr int kZoomToFit = 27;
 inline constexpr int kExportAtlas = 28;
+inline constexpr int kOpenFolder = 29;
 // The documents of the "Recents Files" submenu, newest first.
 inline constexpr int kRecentFirst = 100;
 inline constexpr int kRecentCount = 8;

@@ -23,6 +23,7 @@ enum class FileRequest {
   Open,       // one file; a name that does not exist is accepted
   OpenFiles,  // several files; the directory (with a separator) and the first chosen name
   Save,       // no question before replacing a file, no extension added
+  Folder,     // an existing folder, given with a separator at its end
 };
 
 class Ui {

@@ -347,7 +347,7 @@ struct Fixtures {
   explicit Fixtures(std::mt19937_64& rng) {
     const fs::path root = dir.path();
     for (const char* sub : {"sheets", "mixed", "mixed/sub.png", "emptydir", "docs", "out",
-                            "out/dir.anf", "out/dir.png"}) {
+                            "out/dir.anf", "out/dir.png", "anim/idle", "anim/walk left"}) {
       fs::create_directories(root / sub);
     }
     const Bytes goodPng = pngFile(64, 64);
@@ -368,6 +368,10 @@ struct Fixtures {
     testing::writeFile((root / "mixed/z10.png").string(), pngFile(32, 8));
     testing::writeFile((root / "mixed/z2.png").string(), pngFile(4, 4));
     writeText(root / "mixed/notes.txt", "frames\n");
+    // A folder of subfolders: one series, a tag per subfolder.
+    testing::writeFile((root / "anim/idle/1.png").string(), pngFile(16, 16));
+    testing::writeFile((root / "anim/idle/2.png").string(), pngFile(16, 8));
+    testing::writeFile((root / "anim/walk left/1.png").string(), pngFile(8, 16));
 
     for (int i = 0; i < 6; ++i) {
       writeText(root / ("docs/random" + std::to_string(i) + ".anf"),
@@ -391,6 +395,7 @@ struct Fixtures {
     seriesAnswers = under({"mixed/a.png", "mixed/a.png", "mixed/a.png", "mixed/anything",
                            "sheets/good.png", "emptydir/x.png", "nodir/x.png", ""});
     seriesAnswers.push_back("x.png");  // no directory part
+    folderAnswers = under({"anim/", "anim/", "mixed/", "emptydir/", "nodir/", ""});
     documentAnswers = under({"docs/random0.anf", "docs/random1.anf", "docs/random2.anf",
                              "docs/random3.anf", "docs/random4.anf", "docs/random5.anf",
                              "docs/binary.anf", "docs/missing.anf", "out/doc.anf", "sheets", ""});
@@ -437,6 +442,7 @@ struct Fixtures {
   TempDir dir;
   std::vector<std::string> imageAnswers;
   std::vector<std::string> seriesAnswers;
+  std::vector<std::string> folderAnswers;
   std::vector<std::string> documentAnswers;
   std::vector<std::string> documentSaveAnswers;
   std::vector<std::string> exportAnswers;
@@ -462,6 +468,8 @@ class RandomUi : public ScriptedUi {
                                                : fixtures_.imageAnswers);
       case FileRequest::OpenFiles:
         return answer(fixtures_.seriesAnswers);
+      case FileRequest::Folder:
+        return answer(fixtures_.folderAnswers);
       case FileRequest::Save:
         break;
     }
@@ -516,10 +524,10 @@ struct ProgramRun {
 // The open commands twice, so that most runs hold frames.
 const std::vector<int> kMenuItems{0, 1, 1, 3, 3, 4, 4, 6, 8, 10, 11, 12, 13, 14, 15, 16, 18, 20,
                                   // Undo, Redo, Save document as, the zoom, Export Atlas,
-                                  // and the recent documents
-                                  21, 21, 22, 23, 24, 25, 26, 27, 28, 100, 101, 102,
+                                  // Open Folder of Images, and the recent documents
+                                  21, 21, 22, 23, 24, 25, 26, 27, 28, 29, 29, 100, 101, 102,
                                   // no such item
-                                  -1, 2, 5, 7, 9, 17, 19, 29, 99, 108};
+                                  -1, 2, 5, 7, 9, 17, 19, 30, 99, 108};
 const std::vector<int> kControlIds{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,  14,
                                    15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29,  30,
                                    31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 42, 43, -1, 1000};

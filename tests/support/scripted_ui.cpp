@@ -96,6 +96,9 @@ std::optional<std::string> ScriptedUi::fileRequester(FileRequest request, const 
     case FileRequest::OpenFiles:
       requests.push_back({"openFiles", title, pattern, defaultFile});
       return take(openFilesAnswers);
+    case FileRequest::Folder:
+      requests.push_back({"folder", title, pattern, defaultFile});
+      return take(folderAnswers);
     case FileRequest::Save:
       break;
   }

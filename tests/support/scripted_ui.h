@@ -108,6 +108,7 @@ class ScriptedUi : public Ui {
 
   std::deque<std::string> openAnswers;
   std::deque<std::string> openFilesAnswers;
+  std::deque<std::string> folderAnswers;
   std::deque<std::string> saveAnswers;
   std::deque<std::string> textAnswers;
   std::deque<int> choiceAnswers;

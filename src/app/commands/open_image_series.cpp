@@ -72,8 +72,9 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
         mode == OpenMode::Given
             ? directory
             : program.ui
-                  .fileRequester(FileRequest::OpenFiles, "Open",
-                                 lastFolder(program.ui, FileKind::SeriesImage), "*.*")
+                  .fileRequester(
+                      mode == OpenMode::AskFolder ? FileRequest::Folder : FileRequest::OpenFiles,
+                      "Open", lastFolder(program.ui, FileKind::SeriesImage), "*.*")
                   .value_or("");
     if (path.empty()) return false;
     rememberFolder(program.ui, FileKind::SeriesImage, path);

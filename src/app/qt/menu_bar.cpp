@@ -40,6 +40,7 @@ MenuBarItems buildMenuBar(QMenuBar& bar, const std::function<void(int)>& onItem)
         {kSeparator, nullptr},
         {menu::kOpenSeries, "Open serie of Images\tCtrl+I"},
         {menu::kOpenSpriteSheet, "Open SpriteSheet (1 image)"},
+        {menu::kOpenFolder, "Open Folder of Images..."},
         {kSeparator, nullptr},
         {menu::kQuit, "Quit\tEscape"}}},
       {"Edit",

@@ -56,6 +56,11 @@ std::optional<std::string> askFile(QWidget* owner, FileRequest request, const st
       dialog.setFileMode(QFileDialog::AnyFile);
       dialog.setOption(QFileDialog::DontConfirmOverwrite);
       break;
+    case FileRequest::Folder:
+      dialog.setAcceptMode(QFileDialog::AcceptOpen);
+      dialog.setFileMode(QFileDialog::Directory);
+      dialog.setOption(QFileDialog::ShowDirsOnly);
+      break;
   }
   const QStringList filters = nameFiltersFromPattern(pattern);
   if (!filters.isEmpty()) {
@@ -68,6 +73,8 @@ std::optional<std::string> askFile(QWidget* owner, FileRequest request, const st
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   if (request == FileRequest::OpenFiles) return firstOfSelection(chosen);
+  if (request == FileRequest::Folder)
+    return QDir(chosen.front()).absolutePath().toStdString() + '/';
   return chosen.front().toStdString();
 }
 

@@ -214,5 +214,26 @@ TEST(OpenImageSeries, ReopenScansTheDirectoryPartWithoutAsking) {
                                                 "): No such file or directory"}}));
 }
 
+// Open Folder of Images asks for the folder itself, so a folder whose images all lie in
+// subfolders opens as one series tagged by them; a cancel keeps the document.
+TEST(OpenImageSeries, AskingForAFolderOpensItsSubfoldersAsTags) {
+  TempDir dir;
+  for (const char* name : {"anim/walk/1.png", "anim/walk/2.png", "anim/idle/1.png"}) {
+    std::filesystem::create_directories((dir.path() / name).parent_path());
+    writeImage(dir, name, 4);
+  }
+  TestProgram t;
+  t.ui.folderAnswers = {dir.file("anim") + "/"};
+  EXPECT_TRUE(openImageSeries(t.program, OpenMode::AskFolder, ""));
+  ASSERT_EQ(t.ui.requests.size(), 1u);
+  EXPECT_EQ(t.ui.requests[0].kind, "folder");
+  EXPECT_TRUE(t.ui.messages.empty());
+  EXPECT_EQ(t.doc.frameCount, 3);
+  EXPECT_EQ(t.doc.tags.all(), (std::vector<AnimationTag>{{"idle", 0, 0}, {"walk", 1, 2}}));
+
+  EXPECT_FALSE(openImageSeries(t.program, OpenMode::AskFolder, ""));  // cancelled
+  EXPECT_EQ(t.doc.frameCount, 3);
+}
+
 }  // namespace
 }  // namespace tessaly
