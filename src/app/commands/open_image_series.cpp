@@ -68,13 +68,13 @@ bool openImageSeries(Program& program, OpenMode mode, const std::string& directo
   } else {
     // The folder is asked for and its images loaded before the document is dropped, so a
     // cancel or a folder without a single image that loads leaves it as it was.
+    const bool folder = mode == OpenMode::AskFolder;
     const std::string path =
         mode == OpenMode::Given
             ? directory
             : program.ui
-                  .fileRequester(
-                      mode == OpenMode::AskFolder ? FileRequest::Folder : FileRequest::OpenFiles,
-                      "Open", lastFolder(program.ui, FileKind::SeriesImage), "*.*")
+                  .fileRequester(folder ? FileRequest::Folder : FileRequest::OpenFiles, "Open",
+                                 lastFolder(program.ui, FileKind::SeriesImage), folder ? "" : "*.*")
                   .value_or("");
     if (path.empty()) return false;
     rememberFolder(program.ui, FileKind::SeriesImage, path);
