@@ -12,13 +12,19 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const { createRequire } = require('module');
+const { pathToFileURL } = require('url');
 
 const [runDir, npmDir, chromium] = process.argv.slice(2).map((p) => p && path.resolve(p));
 if (!chromium) {
   console.error('usage: node browser.js RUN_DIR NPM_DIR CHROMIUM');
   process.exit(2);
 }
-const puppeteer = createRequire(path.join(npmDir, 'package.json'))('puppeteer-core');
+// puppeteer-core is an ES module: imported, not required, so Debian's Node.js 18 loads it too.
+async function loadPuppeteer() {
+  const file = createRequire(path.join(npmDir, 'package.json')).resolve('puppeteer-core');
+  const loaded = await import(pathToFileURL(file).href);
+  return loaded.default || loaded;
+}
 
 const ROUTES = [
   ['/lib/phaser.min.js', path.join(npmDir, 'node_modules/phaser/dist/phaser.min.js')],
@@ -51,6 +57,7 @@ function serve() {
 }
 
 async function main() {
+  const puppeteer = await loadPuppeteer();
   const server = await serve();
   const browser = await puppeteer.launch({
     executablePath: chromium,
