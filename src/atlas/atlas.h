@@ -35,16 +35,9 @@ struct AtlasFrame {
   int index = 0;         // its place in the frame order of the atlas: 0, 1, ... across the pages
 };
 
-// An animation over frames first .. last of the frame order (AtlasFrame::index), played in
-// direction, repeat times (0 for ever).
-struct AtlasAnimation {
-  std::string name;
-  int first = 0;
-  int last = 0;
-  PlayDirection direction = PlayDirection::Forward;
-  int repeat = 0;
-  bool operator==(const AtlasAnimation&) const = default;
-};
+// An animation is a tag over frames first .. last of the atlas's frame order (AtlasFrame::index)
+// rather than of the document's.
+using AtlasAnimation = AnimationTag;
 
 struct AtlasPage {
   std::string image;  // the page's file as the data files refer to it (set when writing)

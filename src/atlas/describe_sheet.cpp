@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -86,10 +87,10 @@ void describeAnimations(const Document& doc, const std::vector<int>& indexOf,
   };
   atlas.tagged = !doc.tags.empty();
   if (atlas.tagged) {
-    for (const AnimationTag& tag : doc.tags.all()) {
+    for (AnimationTag tag : doc.tags.all()) {
       if (const auto range = described(tag.first, tag.last)) {
-        atlas.animations.push_back(
-            {tag.name, range->first, range->second, tag.direction, tag.repeat});
+        std::tie(tag.first, tag.last) = *range;
+        atlas.animations.push_back(std::move(tag));
       }
     }
   } else if (const auto range = described(doc.previewStart, lastPreviewFrame(doc))) {
@@ -157,7 +158,7 @@ Atlas describeSheet(const Document& doc, const std::string& animationName, Expor
     const FrameValues& own = doc.frames[std::size_t(i)].values;
     previewMarks(doc, own, w, h, frame);
     frame.hitbox = scaled(frame.hitbox, mx, my);
-    frame.durationMs = own.durationMs.value_or(previewFrameMs(doc));
+    frame.durationMs = frameDurationMs(doc, own);
     frame.index = described;
     indexOf[std::size_t(i)] = described++;
     page.frames.push_back(std::move(frame));

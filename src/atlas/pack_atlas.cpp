@@ -300,13 +300,12 @@ PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptio
     previewMarks(marks, frames[i].values, frames[i].image->width, frames[i].image->height, frame);
     frame.hitbox = {frame.hitbox.x * options.scale, frame.hitbox.y * options.scale,
                     frame.hitbox.w * options.scale, frame.hitbox.h * options.scale};
-    frame.durationMs = frames[i].values.durationMs.value_or(previewFrameMs(marks));
+    frame.durationMs = frameDurationMs(marks, frames[i].values);
     frame.index = static_cast<int>(i);
     atlas.pages[std::size_t(s.page)].frames.push_back(std::move(frame));
   }
   atlas.tagged = !marks.tags.empty();
-  for (const AnimationTag& tag : marks.tags.all())
-    atlas.animations.push_back({tag.name, tag.first, tag.last, tag.direction, tag.repeat});
+  atlas.animations = marks.tags.all();
   if (!atlas.tagged && !frames.empty())
     atlas.animations.push_back({{}, 0, static_cast<int>(frames.size()) - 1});
   return result;

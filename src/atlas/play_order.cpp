@@ -32,8 +32,9 @@ std::vector<const AtlasFrame*> playOrder(const std::vector<const AtlasFrame*>& b
   }
   if (held.empty()) return held;
   // The cycle the preview plays, over the frames held.
-  const AnimationTag cycle{
-      {}, 0, static_cast<std::int32_t>(held.size()) - 1, animation.direction, 0};
+  AnimationTag cycle = animation;
+  cycle.first = 0;
+  cycle.last = static_cast<std::int32_t>(held.size()) - 1;
   std::vector<const AtlasFrame*> played;
   for (std::int32_t place = 0; place < cycleLength(cycle); ++place)
     played.push_back(held[static_cast<std::size_t>(cycleFrame(cycle, place))]);

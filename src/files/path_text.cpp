@@ -7,10 +7,6 @@ namespace tessaly {
 
 namespace {
 
-bool isSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
 constexpr std::string_view kImageExtensions[] = {"png", "jpg", "jpeg", "bmp"};
 
 std::size_t afterLastSeparator(std::string_view path) {
@@ -31,6 +27,10 @@ std::optional<std::string_view> systemExtension(std::string_view path) {
 
 }  // namespace
 
+bool isPathSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
 std::string directoryPart(std::string_view path) {
   return std::string(path.substr(0, afterLastSeparator(path)));
 }
@@ -42,9 +42,9 @@ std::string fileNamePart(std::string_view path) {
 std::optional<std::string> extensionOf(std::string_view path) {
   for (std::size_t i = path.size(); i-- > 0;) {
     const char c = path[i];
-    if (isSeparator(c) || c == ' ') return std::nullopt;
+    if (isPathSeparator(c) || c == ' ') return std::nullopt;
     if (c == '.') {
-      if (i == 0 || isSeparator(path[i - 1])) return std::nullopt;
+      if (i == 0 || isPathSeparator(path[i - 1])) return std::nullopt;
       return std::string(path.substr(i + 1));
     }
   }

@@ -7,6 +7,8 @@
 
 namespace tessaly {
 
+// True for "\" and "/".
+bool isPathSeparator(char c);
 // Everything up to and including the last "\" or "/"; empty when there is none.
 std::string directoryPart(std::string_view path);
 // The text after the last "\" or "/".

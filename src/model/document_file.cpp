@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "files/key_value_file.h"
+#include "files/path_text.h"
 #include "files/program_paths.h"
 #include "model/animation_section.h"
 #include "model/frame_list.h"
@@ -92,7 +93,7 @@ void findRelativeSources(Document& doc, const std::string& documentPath) {
 // added here, where every reader of documents passes; any other value keeps naming a file whose
 // folder is meant.
 void endFolderWithSeparator(std::string& directory) {
-  if (directory.empty() || directory.back() == '/' || directory.back() == '\\') return;
+  if (directory.empty() || isPathSeparator(directory.back())) return;
   std::error_code error;
   if (std::filesystem::is_directory(directory, error)) directory += '/';
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "files/path_text.h"
 #include "model/section_text.h"
 
 namespace tessaly {
@@ -24,10 +25,6 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool isSeparator(char c) {
-  return c == '/' || c == '\\';
-}
-
 bool isAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -42,7 +39,7 @@ bool namesFileInSeries(std::string_view name) {
   std::size_t start = 0;
   while (true) {
     std::size_t end = start;
-    while (end < name.size() && !isSeparator(name[end]))
+    while (end < name.size() && !isPathSeparator(name[end]))
       ++end;
     const std::string_view part = name.substr(start, end - start);
     if (part.empty() || part == "." || part == "..") return false;

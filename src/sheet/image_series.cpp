@@ -93,9 +93,9 @@ void tagByNames(ImageSeriesListing& listing, SeriesTagger& tagger) {
   }
 }
 
-// Adds the images of each subfolder after those listed, tagged with the subfolder's name. False,
-// with the listing holding only why, when a subfolder cannot be listed.
-bool addSubfolders(ImageSeriesListing& listing, const std::string& directory,
+// Adds the images of each subfolder after those listed, tagged with the subfolder's name. When a
+// subfolder cannot be listed, the listing holds only why.
+void addSubfolders(ImageSeriesListing& listing, const std::string& directory,
                    const std::vector<std::string>& folders, SeriesTagger& tagger) {
   for (const std::string& folder : folders) {
     const std::string path = directory + folder + "/";
@@ -104,7 +104,7 @@ bool addSubfolders(ImageSeriesListing& listing, const std::string& directory,
       listing = ImageSeriesListing{};
       listing.error = inner.error;
       listing.unlistable = path;
-      return false;
+      return;
     }
     if (inner.images.empty()) continue;
     const std::size_t first = listing.names.size();
@@ -112,7 +112,6 @@ bool addSubfolders(ImageSeriesListing& listing, const std::string& directory,
       listing.names.push_back(folder + "/" + name);
     tagger.tag(folder, first, listing.names.size() - 1);
   }
-  return true;
 }
 
 // Loads the listed files into the entries in order, each frame knowing its file; a file that

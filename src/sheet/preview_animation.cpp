@@ -56,10 +56,13 @@ int previewFrameMs(const Document& doc) {
   return std::max(0, int{doc.previewDelay}) + 1;
 }
 
+int frameDurationMs(const Document& doc, const FrameValues& own) {
+  return own.durationMs.value_or(previewFrameMs(doc));
+}
+
 int tagFrameMs(const Document& doc, std::int32_t index) {
   if (!doc.namesFrame(index)) return previewFrameMs(doc);
-  return doc.frames[static_cast<std::size_t>(index)].values.durationMs.value_or(
-      previewFrameMs(doc));
+  return frameDurationMs(doc, doc.frames[static_cast<std::size_t>(index)].values);
 }
 
 const AnimationTag* playedTag(const Document& doc, const PreviewPlay& play) {

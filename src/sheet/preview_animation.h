@@ -15,7 +15,9 @@ int lastPreviewFrame(const Document& doc);
 // How long the preview shows a frame: it moves on every previewDelay + 1 idle ticks of 1 ms.
 int previewFrameMs(const Document& doc);
 
-// How long a tag shows frame index: its own duration, else previewFrameMs.
+// How long a frame with the values own shows: its own duration, else previewFrameMs.
+int frameDurationMs(const Document& doc, const FrameValues& own);
+// How long a tag shows frame index: frameDurationMs of its values.
 int tagFrameMs(const Document& doc, std::int32_t index);
 
 // What the preview plays, and how far a tag has got. Not part of the document: the history

@@ -152,27 +152,26 @@ TEST(PackAtlas, RefusesWhatCannotBePacked) {
   EXPECT_EQ(pages.error, "");
   EXPECT_EQ(pages.pages.size(), 3u);
 
-  // The nine frames of 8 x 8 scaled by 2 hold 9 x 256 pixels.
+  // Both hold 2304 pixels: the nine frames of 8 x 8 scaled by 2 (9 x 256), and unscaled but each
+  // with a border of 4 extruded pixels, nine pages of 16 x 16, all composed before they are
+  // written. One pixel less is refused by name, the pixels themselves are taken.
+  const struct {
+    int scale;
+    int extrude;
+    const char* what;
+  } cases[] = {{2, 0, "the frames scaled by 2"}, {1, 4, "the 9 pages"}};
   const std::uint64_t before = decodedPixelLimit();
   options.maxSize = 16;
-  options.scale = 2;
-  setDecodedPixelLimit(2303);
-  EXPECT_EQ(packAtlas(many, options, marks).error,
-            "the frames scaled by 2 would hold 2304 pixels, more than the limit of 2303 pixels "
-            "(--max-pixels)");
-  setDecodedPixelLimit(2304);
-  EXPECT_EQ(packAtlas(many, options, marks).error, "");
-
-  // Unscaled, but each frame with a border of 4 extruded pixels: nine pages of 16 x 16, all
-  // composed before they are written.
-  options.scale = 1;
-  options.extrude = 4;
-  setDecodedPixelLimit(2303);
-  EXPECT_EQ(packAtlas(many, options, marks).error,
-            "the 9 pages would hold 2304 pixels, more than the limit of 2303 pixels "
-            "(--max-pixels)");
-  setDecodedPixelLimit(2304);
-  EXPECT_EQ(packAtlas(many, options, marks).error, "");
+  for (const auto& c : cases) {
+    options.scale = c.scale;
+    options.extrude = c.extrude;
+    setDecodedPixelLimit(2303);
+    EXPECT_EQ(packAtlas(many, options, marks).error,
+              std::string(c.what) +
+                  " would hold 2304 pixels, more than the limit of 2303 pixels (--max-pixels)");
+    setDecodedPixelLimit(2304);
+    EXPECT_EQ(packAtlas(many, options, marks).error, "") << c.what;
+  }
   setDecodedPixelLimit(before);
 }
 
