@@ -23,6 +23,26 @@ void writeSelectionStatus(Ui& ui, std::int32_t frame, std::int64_t column, std::
   ui.setStatusText(status::kCurrentFrame, "frame " + std::to_string(frame));
 }
 
+// Chooses frame as how says; a frame the document does not have leaves nothing chosen.
+void chooseFrame(FrameSelection& selection, const Document& doc, std::int32_t frame,
+                 SelectHow how) {
+  if (!doc.namesFrame(frame)) {
+    selection.clear();
+    return;
+  }
+  switch (how) {
+    case SelectHow::Only:
+      selection.selectOnly(frame);
+      break;
+    case SelectHow::Toggle:
+      selection.toggle(frame);
+      break;
+    case SelectHow::Extend:
+      selection.extendTo(frame);
+      break;
+  }
+}
+
 // Makes frame the current one and the cell at column, line the selected cell, as a click on it
 // does: the status bar, the Current Frame spin and both views follow.
 void showSelection(Program& program, std::int32_t frame, std::int64_t column, std::int64_t line) {
@@ -69,7 +89,7 @@ void onPreviewCanvasMouse(Program& program, const ControlEvent& event) {
 }
 
 void onSheetViewMouse(Program& program, const ControlEvent& event) {
-  const Document& doc = program.doc;
+  Document& doc = program.doc;
   if (!leftPressOrDrag(event)) return;
   // Without a cell size there are no cells to pick.
   if (doc.frameW < 1 || doc.frameH < 1) return;
@@ -81,6 +101,7 @@ void onSheetViewMouse(Program& program, const ControlEvent& event) {
   std::int64_t frame = column + line * doc.framesPerLine;
   if (frame > std::int64_t{doc.frameCount} - 1) frame = std::int64_t{doc.frameCount} - 1;
   if (frame < 0) frame = 0;
+  chooseFrame(program.doc.selection, doc, narrow<std::int32_t>(frame), SelectHow::Only);
   showSelection(program, narrow<std::int32_t>(frame), column, line);
 }
 
@@ -102,8 +123,26 @@ void stepCurrentFrame(Program& program, FrameStep step) {
       frame = doc.frameCount - 1;
       break;
   }
-  const std::int64_t perLine = std::max<int>(1, doc.framesPerLine);
-  showSelection(program, narrow<std::int32_t>(frame), frame % perLine, frame / perLine);
+  pickFrame(program, narrow<std::int32_t>(frame), SelectHow::Only);
+}
+
+void pickFrame(Program& program, std::int32_t frame, SelectHow how) {
+  if (!program.doc.namesFrame(frame)) return;
+  chooseFrame(program.doc.selection, program.doc, frame, how);
+  showCurrentFrameCell(program, frame);
+}
+
+void showCurrentFrameCell(Program& program, std::int32_t frame) {
+  // Frames are laid out by index, framesPerLine to a line.
+  const std::int64_t perLine = std::max<int>(1, program.doc.framesPerLine);
+  showSelection(program, frame, frame % perLine, frame / perLine);
+}
+
+void selectAllFrames(Program& program) {
+  Document& doc = program.doc;
+  if (doc.frameCount < 1) return;
+  doc.selection.selectRange(0, doc.frameCount - 1);
+  drawSheetView(program, Layout::Keep);
 }
 
 void showSelectionStatus(Program& program) {

@@ -12,9 +12,11 @@
 #include "app/commands/dropped_files.h"
 #include "app/commands/export_command.h"
 #include "app/commands/frame_clipboard.h"
+#include "app/commands/frame_moves.h"
 #include "app/commands/mirror_commands.h"
 #include "app/commands/open_image_series.h"
 #include "app/commands/open_sprite_sheet.h"
+#include "app/commands/tag_edits.h"
 #include "app/commands/undo_commands.h"
 #include "app/commands/views.h"
 #include "app/control_handlers.h"
@@ -24,11 +26,18 @@
 #include "app/ids.h"
 #include "app/program.h"
 #include "app/remembered_places.h"
+#include "app/timeline_action.h"
 #include "app/zoom.h"
 
 namespace tessaly {
 
 namespace {
+
+void toggleOnionSkin(Program& program) {
+  program.shell.onionSkin = !program.shell.onionSkin;
+  program.ui.setMenuChecked(menu::kOnionSkin, program.shell.onionSkin);
+  drawPreview(program, Animation::Hold);
+}
 
 void toggleGrid(Program& program) {
   Document& doc = program.doc;
@@ -124,8 +133,12 @@ void runCommand(Program& program, int item) {
     case menu::kCut:
     case menu::kCopy:
     case menu::kPaste:
+    case menu::kPasteBefore:
     case menu::kDelete:
       editFrame(program, item);
+      break;
+    case menu::kSelectAll:
+      selectAllFrames(program);
       break;
     case menu::kMirrorFrame:
       mirrorFrame(program);
@@ -135,6 +148,9 @@ void runCommand(Program& program, int item) {
       break;
     case menu::kShowGrid:
       toggleGrid(program);
+      break;
+    case menu::kOnionSkin:
+      toggleOnionSkin(program);
       break;
     case menu::kZoomIn:
       setZoom(program, program.shell.zoom + 1);
@@ -176,6 +192,7 @@ std::string menuEditLabel(int item) {
     case menu::kCut:
       return "Cut frame";
     case menu::kPaste:
+    case menu::kPasteBefore:
       return "Paste frame";
     case menu::kDelete:
       return "Delete frame";
@@ -381,6 +398,78 @@ void dispatchControlEvent(Program& program, const ControlEvent& event) {
 void handleControlEvent(Program& program, const ControlEvent& event) {
   recordEdit(program, controlEditLabel(event), mergeKeyOf(program, event),
              [&] { dispatchControlEvent(program, event); });
+  showAfterEvent(program);
+}
+
+namespace {
+
+// What the Undo item names the step of a timeline action.
+std::string timelineEditLabel(const TimelineAction& action) {
+  using Kind = TimelineAction::Kind;
+  switch (action.kind) {
+    case Kind::Move:
+    case Kind::Shift:
+      return "Move frames";
+    case Kind::InsertFiles:
+      return "Add frames";
+    case Kind::EditDuration:
+      return "Frame duration";
+    case Kind::NewTag:
+      return "New tag";
+    case Kind::RenameTag:
+      return "Rename tag";
+    case Kind::TagDirection:
+      return "Tag direction";
+    case Kind::TagRepeat:
+      return "Tag repeat";
+    case Kind::DeleteTag:
+      return "Delete tag";
+    case Kind::Pick:
+      break;
+  }
+  return "Change";
+}
+
+void doTimelineAction(Program& program, const TimelineAction& action) {
+  using Kind = TimelineAction::Kind;
+  switch (action.kind) {
+    case Kind::Pick:
+      pickFrame(program, action.frame, action.how);
+      break;
+    case Kind::Move:
+      moveChosenFrames(program, action.place);
+      break;
+    case Kind::Shift:
+      shiftChosenFrames(program, action.step);
+      break;
+    case Kind::InsertFiles:
+      insertImageFiles(program, action.place, action.paths);
+      break;
+    case Kind::EditDuration:
+      editFrameDurations(program, action.frame);
+      break;
+    case Kind::NewTag:
+      newTagFromSelection(program);
+      break;
+    case Kind::RenameTag:
+      renameTag(program, action.tag);
+      break;
+    case Kind::TagDirection:
+      setTagDirection(program, action.tag, action.direction);
+      break;
+    case Kind::TagRepeat:
+      setTagRepeat(program, action.tag);
+      break;
+    case Kind::DeleteTag:
+      deleteTag(program, action.tag);
+      break;
+  }
+}
+
+}  // namespace
+
+void runTimelineAction(Program& program, const TimelineAction& action) {
+  recordEdit(program, timelineEditLabel(action), 0, [&] { doTimelineAction(program, action); });
   showAfterEvent(program);
 }
 

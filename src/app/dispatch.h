@@ -8,6 +8,7 @@
 namespace tessaly {
 
 struct Program;
+struct TimelineAction;
 
 enum class MouseAction { None, LeftPress, RightPress, Move };
 
@@ -28,6 +29,8 @@ void openDroppedFiles(Program& program, const std::vector<std::string>& paths);
 // Each runs as one undoable step when it changes a stored field or the frames, then shows the
 // title and the Undo and Redo items.
 void handleControlEvent(Program& program, const ControlEvent& event);
+// An action of the timeline strip, as one undoable step when it changes the frames or tags.
+void runTimelineAction(Program& program, const TimelineAction& action);
 // One pass of the idle loop without its sleep: the animation tick while playing.
 void idleStep(Program& program);
 // The five lines of the About box, joined by CR characters.

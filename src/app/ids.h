@@ -72,6 +72,11 @@ inline constexpr int kActualSize = 26;
 inline constexpr int kZoomToFit = 27;
 inline constexpr int kExportAtlas = 28;
 inline constexpr int kOpenFolder = 29;
+inline constexpr int kExportAnimation = 30;
+inline constexpr int kPasteBefore = 31;
+inline constexpr int kTimeline = 32;
+inline constexpr int kOnionSkin = 33;
+inline constexpr int kSelectAll = 34;
 // The documents of the "Recents Files" submenu, newest first.
 inline constexpr int kRecentFirst = 100;
 inline constexpr int kRecentCount = 8;

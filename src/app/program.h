@@ -29,6 +29,8 @@ struct ShellState {
   int zoom = 1;
   // What the preview plays, as chosen in the animation drop-down; a view setting, never saved.
   PreviewPlay play;
+  // The frames before and after the current one show faintly in the preview (View > Onion Skin).
+  bool onionSkin = false;
   // The tags the animation drop-down lists, so that it is filled again only when they change.
   AnimationTagList listedTags;
 };

@@ -94,6 +94,17 @@ void AnimationTagList::frameRemoved(std::int32_t index) {
   byFirst_ = std::move(moved);
 }
 
+void AnimationTagList::framesInserted(std::int32_t index, std::int32_t count) {
+  std::map<std::int32_t, AnimationTag> moved;
+  for (auto& [first, tag] : byFirst_) {
+    if (tag.first >= index) tag.first += count;
+    if (tag.last >= index) tag.last += count;
+    firstByName_[tag.name] = tag.first;
+    moved.emplace(tag.first, std::move(tag));
+  }
+  byFirst_ = std::move(moved);
+}
+
 void AnimationTagList::insert(AnimationTag tag) {
   firstByName_[tag.name] = tag.first;
   byFirst_.emplace(tag.first, std::move(tag));

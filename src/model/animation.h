@@ -91,6 +91,9 @@ class AnimationTagList {
   // Frame index was removed and the frames behind it moved down one: a tag holding it ends one
   // frame sooner (and is gone when that was its only frame), a tag behind it moves down.
   void frameRemoved(std::int32_t index);
+  // count frames were put before frame index: a tag holding frame index past its first frame
+  // takes them in and ends count frames later, a tag from frame index on moves up by count.
+  void framesInserted(std::int32_t index, std::int32_t count);
 
   bool operator==(const AnimationTagList& other) const { return byFirst_ == other.byFirst_; }
 

@@ -1,11 +1,35 @@
 #include "model/document.h"
 
+#include <iterator>
+#include <utility>
+
 namespace tessaly {
 
 void FrameTable::erase(std::size_t index) {
   if (index >= entries_.size()) return;
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
   if (entries_.empty()) entries_.resize(1);
+}
+
+void FrameTable::eraseAll(const std::vector<std::int32_t>& indices) {
+  std::size_t kept = 0;
+  auto next = indices.begin();
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (next != indices.end() && static_cast<std::size_t>(*next) == i) {
+      ++next;
+      continue;
+    }
+    if (kept != i) entries_[kept] = std::move(entries_[i]);
+    ++kept;
+  }
+  entries_.resize(kept < 1 ? 1 : kept);
+  if (kept < 1) entries_[0] = FrameEntry{};
+}
+
+void FrameTable::insert(std::size_t index, std::vector<FrameEntry> added) {
+  if (index > entries_.size()) index = entries_.size();
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index),
+                  std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
 }
 
 SourceSheet& SourceSheetList::add() {
@@ -24,11 +48,13 @@ void replaceFrameTable(Document& doc, std::size_t entries) {
   doc.frames.clear();
   doc.frames.resize(entries);
   doc.tags.clear();
+  doc.selection.clear();
 }
 
 void resetDocumentFields(Document& doc) {
   doc.frames.clear();
   doc.tags.clear();
+  doc.selection.clear();
   doc.sheets.clear();
   doc.seriesFiles.reset();
   doc.openedSources.reset();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/animation.h"
+#include "model/frame_selection.h"
 #include "raster/raster.h"
 
 namespace tessaly {
@@ -103,6 +104,10 @@ class FrameTable {
   }
   // Removes entry index, shifting the entries behind it down by one (the length stays >= 1).
   void erase(std::size_t index);
+  // Removes the entries at indices (ascending, each inside the table) in one pass.
+  void eraseAll(const std::vector<std::int32_t>& indices);
+  // Puts added before entry index (at the end when index is the length).
+  void insert(std::size_t index, std::vector<FrameEntry> added);
 
   FrameEntry& operator[](std::size_t index) { return entries_[index]; }
   const FrameEntry& operator[](std::size_t index) const { return entries_[index]; }
@@ -156,6 +161,12 @@ struct CopiedFrame {
   FrameValues values;  // the frame's own duration, pivot and hitbox, which a paste keeps
 };
 
+// A copied frame after the first one of a copy of several frames.
+struct ClipboardFrame {
+  SharedImage image;
+  CopiedFrame origin;
+};
+
 struct Document {
   std::uint8_t sheetAlpha = 0;
   std::int16_t sheetX = 0;
@@ -206,8 +217,12 @@ struct Document {
   std::uint8_t showGrid = 0;
   Colour gridColour = 0;
   SharedImage crossImage;
+  // The clipboard: the first copied frame, and those copied with it, in their order.
   SharedImage clipboardFrame;
   CopiedFrame clipboardOrigin;
+  std::vector<ClipboardFrame> clipboardMore;
+  // The frames chosen together; a view of the frames that the history keeps with each state.
+  FrameSelection selection;
 
   // The image files of the opened series in natural order, and the sources of the frames as
   // opening the sources made them: frames that differ from these were edited.

@@ -97,6 +97,25 @@ void setPlayedDelay(Document& doc, const PreviewPlay& play, std::int16_t delay) 
     doc.frames[static_cast<std::size_t>(i)].values.durationMs.reset();
 }
 
+OnionFrames onionFrames(const Document& doc, const PreviewPlay& play) {
+  const std::int32_t current = doc.currentFrame;
+  const PlayedFrames played = playedFrames(doc, play);
+  if (!doc.namesFrame(current) || current < played.first || current > played.last) return {};
+  OnionFrames onion;
+  if (const AnimationTag* tag = playedTag(doc, play)) {
+    const std::int32_t length = cycleLength(*tag);
+    const std::int32_t place = placeOfCurrent(doc, play, *tag);
+    onion.before = cycleFrame(*tag, (place + length - 1) % length);
+    onion.after = cycleFrame(*tag, (place + 1) % length);
+  } else {
+    onion.before = current > played.first ? current - 1 : played.last;
+    onion.after = current < played.last ? current + 1 : played.first;
+  }
+  if (onion.before == current) onion.before = -1;
+  if (onion.after == current) onion.after = -1;
+  return onion;
+}
+
 bool stepAnimation(Document& doc) {
   if (doc.frameCount <= 0) return false;
   if (doc.previewCountdown > 0) {

@@ -54,6 +54,14 @@ bool replayFinishedTag(Document& doc, PreviewPlay& play);
 // them lasts delay + 1 ms; frames played by no one keep theirs.
 void setPlayedDelay(Document& doc, const PreviewPlay& play, std::int16_t delay);
 
+// The frames shown just before and just after the current one while play plays, going round its
+// cycle; -1 where there is none (the current frame is not played, or is the only one).
+struct OnionFrames {
+  std::int32_t before = -1;
+  std::int32_t after = -1;
+};
+OnionFrames onionFrames(const Document& doc, const PreviewPlay& play);
+
 // One animation tick of the loop range: counts down, or steps to the next frame of the range
 // (true when the current frame changed). Does nothing without frames.
 bool stepAnimation(Document& doc);

@@ -40,6 +40,17 @@ void drawGrid(DrawingContext& context, const Document& doc) {
   }
 }
 
+// The frames chosen together, when there are several: each cell washed in blue.
+void drawChosenFrames(DrawingContext& context, const Document& doc) {
+  if (doc.selection.count() < 2) return;
+  context.setDrawMode(DrawMode::Blend);
+  for (const std::int32_t index : doc.selection.indices()) {
+    if (!doc.namesFrame(index)) continue;
+    const FrameEntry& frame = doc.frames[static_cast<std::size_t>(index)];
+    context.drawBox(frame.x, frame.y, doc.frameW, doc.frameH, kChosenFrameWash);
+  }
+}
+
 void drawSelectedCell(DrawingContext& context, const Document& doc) {
   context.setDrawMode(DrawMode::Outline);
   context.drawBox(doc.selectedCellX, doc.selectedCellY, doc.frameW, doc.frameH,
@@ -74,6 +85,7 @@ bool drawSheetPicture(CanvasBuffer& canvas, Document& doc, PictureMarks marks) {
     drawShadowsAndFrames(context, drawn, drawn.shadowScaled.get(), shadowSize);
     if (marks == PictureMarks::Drawn) {
       if (drawn.showGrid != 0) drawGrid(context, drawn);
+      drawChosenFrames(context, drawn);
       drawSelectedCell(context, drawn);
     }
     context.endDrawing();

@@ -1,4 +1,5 @@
-// The sheet view's picture: backgrounds, shadows, frames, grid and the selected cell.
+// The sheet view's picture: backgrounds, shadows, frames, grid, the frames chosen together and the
+// selected cell.
 #pragma once
 
 #include "model/document.h"
@@ -6,6 +7,9 @@
 #include "sheet/picture_marks.h"
 
 namespace tessaly {
+
+// The wash over the cells of frames chosen together.
+inline constexpr Colour kChosenFrameWash = packRGBA(40, 110, 255, 70);
 
 // Draws the sheet view into canvas. When shadows are shown, the scaled shadow is made again from
 // its source first (at the sheet view's size). False when the canvas has no drawing buffer.

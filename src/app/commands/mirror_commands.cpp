@@ -1,6 +1,7 @@
 #include "app/commands/mirror_commands.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "app/commands/views.h"
 #include "app/program.h"
@@ -15,9 +16,22 @@ bool mirrorCurrentFrame(Program& program) {
   return mirrorFrameImage(program.doc, program.doc.currentFrame);
 }
 
+// With several frames chosen together, mirrors each of them and redraws once (true); false, with
+// nothing done, when fewer are chosen.
+bool mirrorChosenFrames(Program& program) {
+  const std::vector<std::int32_t>& chosen = program.doc.selection.indices();
+  if (chosen.size() < 2) return false;
+  bool mirrored = false;
+  for (const std::int32_t index : chosen)
+    mirrored |= mirrorFrameImage(program.doc, index);
+  if (mirrored) drawSheetView(program, Layout::Keep);
+  return true;
+}
+
 }  // namespace
 
 void mirrorFrame(Program& program) {
+  if (mirrorChosenFrames(program)) return;
   if (mirrorCurrentFrame(program)) drawSheetView(program, Layout::Keep);
 }
 
@@ -26,8 +40,9 @@ void mirrorFrame(Program& program) {
 // so only the last of those redraws can be seen: it is done once at the end, while the preview
 // (which may tick the animation and keeps pixels outside the sheet area) is redrawn after every
 // frame. The first frame gets the full redraw so the preview uses a fresh scaled shadow from the
-// start.
+// start. With several frames chosen together, those are mirrored instead of the preview range.
 void mirrorSelectedFrames(Program& program) {
+  if (mirrorChosenFrames(program)) return;
   Document& doc = program.doc;
   const std::int32_t saved = doc.currentFrame;
   int mirrored = 0;

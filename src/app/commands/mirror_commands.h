@@ -5,10 +5,12 @@ namespace tessaly {
 
 struct Program;
 
-// Mirrors the current frame's image and redraws the views; a current frame without an image
-// changes and redraws nothing.
+// Both mirror the frames chosen together when there are several, and redraw once.
+// Otherwise: mirrors the current frame's image and redraws the views; a current frame without an
+// image changes and redraws nothing.
 void mirrorFrame(Program& program);
-// Mirrors every frame of the preview range, redrawing after each, and keeps currentFrame.
+// Otherwise: mirrors every frame of the preview range, redrawing after each, and keeps
+// currentFrame.
 void mirrorSelectedFrames(Program& program);
 
 }  // namespace tessaly

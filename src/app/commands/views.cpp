@@ -89,7 +89,9 @@ void drawPreview(Program& program, Animation animation) {
     setControlIfPresent(program.ui, control::kCurrentFrame, doc.currentFrame);
   }
   const PictureMarks marks = marksApart(program) ? PictureMarks::Apart : PictureMarks::Drawn;
-  if (drawPreviewPicture(program.previewCanvas, doc, marks)) {
+  const OnionFrames onion =
+      program.shell.onionSkin ? onionFrames(doc, program.shell.play) : OnionFrames{};
+  if (drawPreviewPicture(program.previewCanvas, doc, marks, onion)) {
     program.ui.canvasUpdated(control::kPreviewCanvas);
   }
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "model/document.h"
+#include "sheet/sheet_picture.h"
 
 namespace tessaly {
 
@@ -42,6 +43,14 @@ void paintSheetMarks(QPainter& painter, const Document& doc, int zoom) {
       painter.fillRect(0, r * doc.frameH * zoom, right, 1, grid);
     for (int c = 0; c <= doc.sheetWidth / doc.frameW; ++c)
       painter.fillRect(c * doc.frameW * zoom, 0, 1, bottom, grid);
+  }
+  if (doc.selection.count() > 1) {
+    const QColor wash = colourOf(kChosenFrameWash, true);
+    for (const std::int32_t index : doc.selection.indices()) {
+      if (!doc.namesFrame(index)) continue;
+      const FrameEntry& frame = doc.frames[static_cast<std::size_t>(index)];
+      painter.fillRect(frame.x * zoom, frame.y * zoom, doc.frameW * zoom, doc.frameH * zoom, wash);
+    }
   }
   // The selected cell: a light outline with a dark one just inside it.
   const int x = doc.selectedCellX * zoom;

@@ -54,14 +54,20 @@ MenuBarItems buildMenuBar(QMenuBar& bar, const std::function<void(int)>& onItem)
         {menu::kMirrorSelected, "Miror All Selected Frames Horizontal"},
         {kSeparator, nullptr},
         {menu::kUndo, "Undo\tCtrl+Z"},
-        {menu::kRedo, "Redo\tCtrl+Shift+Z"}}},
+        {menu::kRedo, "Redo\tCtrl+Shift+Z"},
+        {kSeparator, nullptr},
+        {menu::kPasteBefore, "Paste Before Current Frame\tCtrl+Shift+V"},
+        {menu::kSelectAll, "Select All Frames\tCtrl+A"}}},
       {"View",
        {{menu::kShowGrid, "Show Grid\tCtrl+G"},
         {kSeparator, nullptr},
         {menu::kZoomIn, "Zoom In\tCtrl+="},
         {menu::kZoomOut, "Zoom Out\tCtrl+-"},
         {menu::kActualSize, "Actual Size\tCtrl+0"},
-        {menu::kZoomToFit, "Zoom to Fit"}}},
+        {menu::kZoomToFit, "Zoom to Fit"},
+        {kSeparator, nullptr},
+        {menu::kTimeline, "Timeline\tCtrl+T"},
+        {menu::kOnionSkin, "Onion Skin"}}},
       {"Help", {{menu::kAbout, "About"}}},
   };
 
@@ -82,7 +88,8 @@ MenuBarItems buildMenuBar(QMenuBar& bar, const std::function<void(int)>& onItem)
       }
     }
   }
-  items[menu::kShowGrid]->setCheckable(true);
+  for (const int checkable : {menu::kShowGrid, menu::kTimeline, menu::kOnionSkin})
+    items[checkable]->setCheckable(true);
   return built;
 }
 

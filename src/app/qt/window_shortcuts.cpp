@@ -14,9 +14,12 @@ namespace {
 struct ShortcutKey {
   QKeyCombination key;
   int item;
+  // Whether the key wins over a focused text field too; Select All leaves Ctrl+A to a spin,
+  // which selects its own text with it.
+  bool overFields = true;
 };
 
-const std::array<ShortcutKey, 20> kShortcutKeys = {{
+const std::array<ShortcutKey, 23> kShortcutKeys = {{
     {Qt::CTRL | Qt::Key_N, menu::kNew},
     {Qt::CTRL | Qt::Key_O, menu::kOpenDocument},
     {Qt::CTRL | Qt::Key_S, menu::kSaveDocument},
@@ -37,12 +40,15 @@ const std::array<ShortcutKey, 20> kShortcutKeys = {{
     {Qt::CTRL | Qt::Key_Z, menu::kUndo},
     {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, menu::kRedo},
     {Qt::CTRL | Qt::Key_Y, menu::kRedo},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_V, menu::kPasteBefore},
+    {Qt::CTRL | Qt::Key_T, menu::kTimeline},
+    {Qt::CTRL | Qt::Key_A, menu::kSelectAll, false},
 }};
 
-bool isShortcutKey(const QKeyEvent& event) {
+bool winsOverFields(const QKeyEvent& event) {
   const QKeyCombination pressed(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key()));
   for (const ShortcutKey& shortcut : kShortcutKeys) {
-    if (shortcut.key == pressed) return true;
+    if (shortcut.key == pressed) return shortcut.overFields;
   }
   return false;
 }
@@ -62,7 +68,7 @@ bool ShortcutPrecedence::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType()) return false;
   // Only widgets of the main window itself: a dialog or popup keeps its own keys.
   if (static_cast<QWidget*>(watched)->window() != &window_) return false;
-  if (!isShortcutKey(*static_cast<QKeyEvent*>(event))) return false;
+  if (!winsOverFields(*static_cast<QKeyEvent*>(event))) return false;
   event->ignore();  // the override is refused; the shortcut map then runs the shortcut
   return true;
 }

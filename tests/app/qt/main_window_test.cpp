@@ -223,9 +223,10 @@ class MainWindowTest : public QObject {
          "Open SpriteSheet (1 image)", "Open Folder of Images...", "-", "Quit\tEscape"},
         {"Cut Current frame\tCtrl+X", "Copy Current frame\tCtrl+C", "Paste Current frame\tCtrl+V",
          "-", "Delete Current frame\tDel", "-", "Miror Frame Horizontal\tCtrl+M",
-         "Miror All Selected Frames Horizontal", "-", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z"},
+         "Miror All Selected Frames Horizontal", "-", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z", "-",
+         "Paste Before Current Frame\tCtrl+Shift+V", "Select All Frames\tCtrl+A"},
         {"Show Grid\tCtrl+G", "-", "Zoom In\tCtrl+=", "Zoom Out\tCtrl+-", "Actual Size\tCtrl+0",
-         "Zoom to Fit"},
+         "Zoom to Fit", "-", "Timeline\tCtrl+T", "Onion Skin"},
         {"About"},
     };
     for (int i = 0; i < 4; ++i) {
