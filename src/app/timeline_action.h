@@ -29,8 +29,8 @@ struct TimelineAction {
   SelectHow how = SelectHow::Only;
   std::int32_t place = 0;
   int step = 0;
-  std::vector<std::string> paths;
-  std::string tag;
+  std::vector<std::string> paths{};
+  std::string tag{};
   PlayDirection direction = PlayDirection::Forward;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "support/test_support.h"
@@ -134,6 +135,43 @@ TEST(PreviewAnimation, TheDelaySetsTheDurationsOfThePlayedFramesOnly) {
       EXPECT_EQ(doc.frames[std::size_t(i)].values.durationMs, expected) << "frame " << i;
       EXPECT_EQ(tagFrameMs(doc, i), expected.value_or(8)) << "frame " << i;
     }
+  }
+}
+
+}  // namespace
+}  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+TEST(PreviewAnimation, OnionFramesAreTheOnesShownJustBeforeAndAfterTheCurrentOne) {
+  using enum PlayDirection;
+  const struct {
+    const char* name;
+    std::optional<AnimationTag> tag;  // none: the loop range 0 .. 3
+    std::int32_t current;
+    OnionFrames onion;
+  } cases[] = {
+      {"the range goes round", std::nullopt, 0, {3, 1}},
+      {"forward", AnimationTag{"t", 1, 3, Forward, 0}, 3, {2, 1}},
+      {"reverse", AnimationTag{"t", 1, 3, Reverse, 0}, 3, {1, 2}},
+      {"ping-pong turns back", AnimationTag{"t", 1, 3, PingPong, 0}, 3, {2, 2}},
+      {"one frame has no neighbour", AnimationTag{"t", 2, 2, Forward, 0}, 2, {-1, -1}},
+      {"a frame the tag does not play", AnimationTag{"t", 1, 2, Forward, 0}, 3, {-1, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document doc = framesWith(4, 0);
+    doc.previewEnd = 3;
+    PreviewPlay play;
+    if (c.tag) {
+      ASSERT_TRUE(doc.tags.add(*c.tag, 4));
+      play.tag = c.tag->name;
+    }
+    doc.currentFrame = c.current;
+    const OnionFrames onion = onionFrames(doc, play);
+    EXPECT_EQ(onion.before, c.onion.before);
+    EXPECT_EQ(onion.after, c.onion.after);
   }
 }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/canvas_mouse.h"
 #include "app/commands/mirror_commands.h"
 #include "app/dispatch.h"
 #include "app/document_reset.h"
 #include "app/ids.h"
+#include "app/program.h"
+#include "app/timeline_action.h"
 #include "sheet/slicing.h"
 #include "support/test_support.h"
 
@@ -299,6 +302,137 @@ TEST(EditFrame, TagsAndFrameValuesMoveWithTheirFramesAndComeBackWithUndo) {
   runMenuCommand(f.program, menu::kRedo);
   EXPECT_EQ(f.doc.tags, afterCut.tags);
   EXPECT_EQ(f.doc.frames[3].values, afterCut.frames[3].values);
+}
+
+}  // namespace
+}  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+// With several frames chosen, each command acts on all of them as one step; with one chosen, on
+// the current frame as before.
+TEST(ChosenFrames, CutCopyDeleteAndBothMirrorsActOnEveryChosenFrameAsOneStep) {
+  Frames f(6);
+  f.doc.currentFrame = 5;
+  pickFrame(f.program, 1, SelectHow::Only);
+  pickFrame(f.program, 3, SelectHow::Extend);
+  pickFrame(f.program, 2, SelectHow::Toggle);  // 1 and 3 stay chosen
+  EXPECT_EQ(f.doc.currentFrame, 2);
+  EXPECT_EQ(f.doc.selection.indices(), (std::vector<std::int32_t>{1, 3}));
+
+  runMenuCommand(f.program, menu::kCut);
+  EXPECT_EQ(f.names(), (std::vector<int>{1, 3, 5, 6}));
+  EXPECT_EQ(f.doc.currentFrame, 1);
+  EXPECT_EQ(f.doc.selection.indices(), std::vector<std::int32_t>{1});
+  EXPECT_EQ(f.doc.selectedCellX, 64);  // the current frame's cell, laid out again
+  EXPECT_EQ(f.program.history.undoLabel(), "Cut frame");
+
+  runMenuCommand(f.program, menu::kPasteBefore);  // both, before the current frame
+  EXPECT_EQ(f.names(), (std::vector<int>{1, 2, 4, 3, 5, 6}));
+  EXPECT_EQ(f.doc.selection.indices(), (std::vector<std::int32_t>{1, 2}));
+
+  runMenuCommand(f.program, menu::kMirrorSelected);  // the chosen frames, not the preview range
+  EXPECT_TRUE(f.doc.frames[1].mirrored && f.doc.frames[2].mirrored);
+  EXPECT_FALSE(f.doc.frames[0].mirrored || f.doc.frames[3].mirrored);
+  runMenuCommand(f.program, menu::kMirrorFrame);
+  EXPECT_FALSE(f.doc.frames[1].mirrored || f.doc.frames[2].mirrored);
+
+  runMenuCommand(f.program, menu::kPaste);  // both again, at the end
+  EXPECT_EQ(f.names(), (std::vector<int>{1, 2, 4, 3, 5, 6, 2, 4}));
+  runMenuCommand(f.program, menu::kDelete);  // the pasted frames are the chosen ones
+  EXPECT_EQ(f.names(), (std::vector<int>{1, 2, 4, 3, 5, 6}));
+
+  runMenuCommand(f.program, menu::kUndo);  // the delete
+  runMenuCommand(f.program, menu::kUndo);  // the paste
+  EXPECT_EQ(f.names(), (std::vector<int>{1, 2, 4, 3, 5, 6}));
+  EXPECT_FALSE(f.doc.frames[1].mirrored);
+  runMenuCommand(f.program, menu::kUndo);  // the second mirror, of both frames at once
+  EXPECT_TRUE(f.doc.frames[1].mirrored && f.doc.frames[2].mirrored);
+
+  // One chosen frame: the mirror-all command mirrors the preview range again, which the cut
+  // lowered to 0 .. 3.
+  pickFrame(f.program, 0, SelectHow::Only);
+  runMenuCommand(f.program, menu::kMirrorSelected);
+  for (std::size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(f.doc.frames[i].mirrored, i == 0 || i == 3) << i;
+}
+
+TEST(ChosenFrames, SelectAllChoosesEveryFrameAndPastePastTheLimitIsRefused) {
+  Frames f(3);
+  runMenuCommand(f.program, menu::kSelectAll);
+  EXPECT_EQ(f.doc.selection.count(), 3u);
+  runMenuCommand(f.program, menu::kCopy);
+  f.doc.frameCount = kMaxFrames - 2;
+  f.doc.frames.resize(std::size_t(f.doc.frameCount));
+  runMenuCommand(f.program, menu::kPaste);
+  EXPECT_EQ(f.doc.frameCount, kMaxFrames - 2);
+  ASSERT_EQ(f.ui.messages.size(), 1u);
+  EXPECT_EQ(f.ui.messages[0].text, "A document holds at most 65536 frames; this would make 65537.");
+}
+
+TEST(ChosenFrames, TimelineActionsMoveTagAndTimeTheFramesEachAsOneUndoStep) {
+  Frames f(6);
+  pickFrame(f.program, 3, SelectHow::Only);
+  pickFrame(f.program, 4, SelectHow::Extend);
+  runTimelineAction(f.program, {.kind = TimelineAction::Kind::Move, .place = 0});
+  EXPECT_EQ(f.names(), (std::vector<int>{4, 5, 1, 2, 3, 6}));
+  EXPECT_EQ(f.program.history.undoLabel(), "Move frames");
+  runTimelineAction(f.program, {.kind = TimelineAction::Kind::Shift, .step = 1});
+  EXPECT_EQ(f.names(), (std::vector<int>{1, 4, 5, 2, 3, 6}));
+  runTimelineAction(f.program, {.kind = TimelineAction::Kind::Shift, .step = -1});
+  runTimelineAction(f.program, {.kind = TimelineAction::Kind::Shift, .step = -1});  // stays first
+  EXPECT_EQ(f.names(), (std::vector<int>{4, 5, 1, 2, 3, 6}));
+
+  f.ui.textAnswers = {"walk", "walk", "run"};
+  runTimelineAction(f.program, {.kind = TimelineAction::Kind::NewTag});
+  ASSERT_NE(f.doc.tags.find("walk"), nullptr);
+  EXPECT_EQ(f.doc.tags.find("walk")->last, 1);
+  pickFrame(f.program, 1, SelectHow::Only);
+  pickFrame(f.program, 2, SelectHow::Extend);
+  runTimelineAction(f.program, {.kind = TimelineAction::Kind::NewTag});  // name taken
+  pickFrame(f.program, 2, SelectHow::Only);
+  pickFrame(f.program, 3, SelectHow::Extend);
+  runTimelineAction(f.program, {.kind = TimelineAction::Kind::NewTag});
+  pickFrame(f.program, 3, SelectHow::Only);
+  pickFrame(f.program, 4, SelectHow::Extend);
+  f.ui.textAnswers = {"jump"};
+  runTimelineAction(f.program, {.kind = TimelineAction::Kind::NewTag});  // overlaps "run"
+  EXPECT_EQ(f.doc.tags.size(), 2u);
+  ASSERT_EQ(f.ui.messages.size(), 2u);
+  EXPECT_EQ(f.ui.messages[0].text, "A tag named \"walk\" already exists.");
+  EXPECT_EQ(f.ui.messages[1].text,
+            "The frames 3 to 4 overlap the tag \"run\"; tags never share frames.");
+
+  f.program.shell.play.tag = "walk";
+  f.ui.textAnswers = {"stride", "3"};
+  runTimelineAction(f.program, {.kind = TimelineAction::Kind::RenameTag, .tag = "walk"});
+  runTimelineAction(f.program, {.kind = TimelineAction::Kind::TagRepeat, .tag = "stride"});
+  runTimelineAction(f.program, {.kind = TimelineAction::Kind::TagDirection,
+                                .tag = "stride",
+                                .direction = PlayDirection::PingPong});
+  const AnimationTag* stride = f.doc.tags.find("stride");
+  ASSERT_NE(stride, nullptr);
+  EXPECT_EQ(stride->repeat, 3);
+  EXPECT_EQ(stride->direction, PlayDirection::PingPong);
+  EXPECT_EQ(f.program.shell.play.tag, "stride");  // the preview plays it under its new name
+  EXPECT_EQ(f.program.history.undoLabel(), "Tag direction");
+
+  // A duration typed for one of the chosen frames is given to each of them.
+  f.ui.textAnswers = {"120", "0", ""};
+  runTimelineAction(f.program, {.kind = TimelineAction::Kind::EditDuration, .frame = 4});
+  EXPECT_EQ(f.doc.frames[3].values.durationMs, 120);
+  EXPECT_EQ(f.doc.frames[4].values.durationMs, 120);
+  EXPECT_FALSE(f.doc.frames[2].values.durationMs);
+  runTimelineAction(f.program, {.kind = TimelineAction::Kind::EditDuration, .frame = 4});
+  EXPECT_EQ(f.ui.messages.back().text, "A frame shows 1 to 65535 milliseconds.");
+  runTimelineAction(f.program, {.kind = TimelineAction::Kind::EditDuration, .frame = 4});
+  EXPECT_FALSE(f.doc.frames[4].values.durationMs);  // empty: back to the preview delay
+
+  runTimelineAction(f.program, {.kind = TimelineAction::Kind::DeleteTag, .tag = "stride"});
+  EXPECT_EQ(f.doc.tags.size(), 1u);
+  runMenuCommand(f.program, menu::kUndo);
+  EXPECT_EQ(f.doc.tags.size(), 2u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/dispatch.h"
 #include "app/ids.h"
 #include "support/sheet_fixture.h"
 
@@ -145,6 +146,36 @@ TEST_F(PreviewTest, CollisionBoxIsAnOpaqueOutlineAndTheMarkerIsCentred) {
   EXPECT_EQ(at(41, 41), packRGB(251, 251, 251));
   EXPECT_EQ(at(38, 39), kGrey);
   EXPECT_EQ(at(42, 41), kGrey);
+}
+
+}  // namespace
+}  // namespace tessaly::testing
+
+namespace tessaly::testing {
+namespace {
+
+TEST_F(PreviewTest, OnionSkinShowsTheFramesAroundTheCurrentOneFaintlyThroughItsClearPixels) {
+  addFrame(doc, makeImage(8, 8, 32, packRGBA(200, 200, 0, 255)));
+  const ImageHandle middle = makeImage(8, 8, 32, packRGBA(0, 0, 0, 0));
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 4; x < 8; ++x)
+      setPixelAt(*middle, x, y, packRGBA(0, 255, 0, 255));
+  }
+  addFrame(doc, cloneImage(middle));
+  addFrame(doc, makeImage(8, 8, 32, packRGBA(0, 200, 200, 255)));
+  doc.previewEnd = 2;
+  doc.currentFrame = 1;
+
+  drawPreview(t.program, Animation::Hold);
+  EXPECT_EQ(at(0, 0), kGrey);
+  runMenuCommand(t.program, menu::kOnionSkin);
+  const Colour onion = at(0, 0);
+  EXPECT_GT(redOf(onion), redOf(kGrey));    // the frame before, tinted red
+  EXPECT_GT(blueOf(onion), blueOf(kGrey));  // the frame after, tinted blue, over it
+  EXPECT_EQ(at(5, 0), packRGB(0, 255, 0));  // the current frame's own pixels are untouched
+  runMenuCommand(t.program, menu::kOnionSkin);
+  EXPECT_EQ(at(0, 0), kGrey);
+  EXPECT_EQ(t.ui.menuChecked[menu::kOnionSkin], false);
 }
 
 }  // namespace
