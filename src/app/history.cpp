@@ -53,6 +53,7 @@ void restoreDocumentState(Document& live, const Document& state) {
   SharedImage cross = std::move(live.crossImage);
   SharedImage clipboard = std::move(live.clipboardFrame);
   CopiedFrame clipboardOrigin = std::move(live.clipboardOrigin);
+  std::vector<ClipboardFrame> clipboardMore = std::move(live.clipboardMore);
   SharedImage scaledShadow = std::move(live.shadowScaled);
 
   live = state;
@@ -64,6 +65,7 @@ void restoreDocumentState(Document& live, const Document& state) {
   live.crossImage = std::move(cross);
   live.clipboardFrame = std::move(clipboard);
   live.clipboardOrigin = std::move(clipboardOrigin);
+  live.clipboardMore = std::move(clipboardMore);
   live.shadowScaled = std::move(scaledShadow);
 }
 

@@ -35,6 +35,7 @@
 #include "app/document_status.h"
 #include "app/ids.h"
 #include "app/program.h"
+#include "app/timeline_action.h"
 #include "files/image_io.h"
 #include "model/document.h"
 #include "model/document_file.h"
@@ -128,6 +129,10 @@ std::optional<std::string> firstBrokenInvariant(const Program& program) {
       return "tag " + tag.name + " over frames " + std::to_string(tag.first) + " to " +
              std::to_string(tag.last) + " of " + std::to_string(doc.frameCount);
     }
+  }
+  if (!doc.selection.indices().empty() && !doc.namesFrame(doc.selection.indices().back())) {
+    return "frame " + std::to_string(doc.selection.indices().back()) +
+           " is chosen but there is no such frame";
   }
   if (!program.shell.play.tag.empty() && doc.tags.find(program.shell.play.tag) == nullptr) {
     return "the preview plays " + program.shell.play.tag + ", which is no tag";
@@ -403,8 +408,9 @@ struct Fixtures {
         under({"out/doc", "out/doc.anf", "out/dir.anf", "out/nodir/doc", "out/full.anf", ""});
     exportAnswers =
         under({"out/sheet", "out/sheet.png", "out/dir.png", "out/nodir/sheet", "out/full.png", ""});
-    textAnswers = {"",      "16",   "8",  "32",   "64", "abc",  "0",   "-8",         "$10",
-                   "%1000", "2049", " 4", "48px", "1",  "2048", "+12", "99999999999"};
+    textAnswers = {"",     "16",  "8",           "32",   "64",   "abc",   "0",
+                   "-8",   "$10", "%1000",       "2049", " 4",   "48px",  "1",
+                   "2048", "+12", "99999999999", "walk", " run", "65535", "65536"};
     outNames = {"doc.anf",  "dir.anf",    "full.anf",   "sheet.png",   "dir.png",
                 "full.png", "sheet.json", "sheet.tres", "sheet.atlas", "sheet.css"};
     inputs = snapshotFiles(root / "sheets");
@@ -526,8 +532,10 @@ const std::vector<int> kMenuItems{0, 1, 1, 3, 3, 4, 4, 6, 8, 10, 11, 12, 13, 14,
                                   // Undo, Redo, Save document as, the zoom, Export Atlas,
                                   // Open Folder of Images, and the recent documents
                                   21, 21, 22, 23, 24, 25, 26, 27, 28, 29, 29, 100, 101, 102,
+                                  // Paste Before Current Frame, Onion Skin, Select All Frames
+                                  31, 33, 34,
                                   // no such item
-                                  -1, 2, 5, 7, 9, 17, 19, 30, 99, 108};
+                                  -1, 2, 5, 7, 9, 17, 19, 35, 99, 108};
 const std::vector<int> kControlIds{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,  14,
                                    15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29,  30,
                                    31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 42, 43, -1, 1000};
@@ -720,7 +728,7 @@ class SequenceRun {
     };
     const std::vector<AnimationTag> tags = doc.tags.all();
     const std::string taken = tags.empty() ? "none" : pick(rng_, tags).name;
-    switch (std::uniform_int_distribution<int>(0, 5)(rng_)) {
+    switch (std::uniform_int_distribution<int>(0, 7)(rng_)) {
       case 0: {
         const AnimationTag tag = randomTag();
         remember("add tag " + describe(tag));
@@ -760,6 +768,26 @@ class SequenceRun {
         remember("delay " + std::to_string(delay));
         run_->ui.userSets(control::kPreviewDelay, delay);
         handleControlEvent(program, ControlEvent{control::kPreviewDelay});
+        break;
+      }
+      case 6:
+      case 7: {
+        // What the timeline strip asks for, on frames and places that may not exist.
+        TimelineAction action;
+        action.kind = narrow<TimelineAction::Kind>(std::uniform_int_distribution<int>(0, 9)(rng_));
+        action.frame = std::uniform_int_distribution<std::int32_t>(-1, doc.frameCount)(rng_);
+        action.how = narrow<SelectHow>(std::uniform_int_distribution<int>(0, 2)(rng_));
+        action.place = std::uniform_int_distribution<std::int32_t>(-1, doc.frameCount + 1)(rng_);
+        action.step = chance(rng_, 0.5) ? -1 : 1;
+        action.tag = taken;
+        action.direction = narrow<PlayDirection>(std::uniform_int_distribution<int>(0, 2)(rng_));
+        if (chance(rng_, 0.5)) action.paths = {pick(rng_, fixtures_.imageAnswers)};
+        remember("timeline " + std::to_string(static_cast<int>(action.kind)) + " frame " +
+                 std::to_string(action.frame) + " how " +
+                 std::to_string(static_cast<int>(action.how)) + " place " +
+                 std::to_string(action.place) + " step " + std::to_string(action.step) + " tag " +
+                 action.tag);
+        runTimelineAction(program, action);
         break;
       }
     }

@@ -431,8 +431,13 @@ TEST(ChosenFrames, TimelineActionsMoveTagAndTimeTheFramesEachAsOneUndoStep) {
 
   runTimelineAction(f.program, {.kind = TimelineAction::Kind::DeleteTag, .tag = "stride"});
   EXPECT_EQ(f.doc.tags.size(), 1u);
+  runMenuCommand(f.program, menu::kSelectAll);
+  runMenuCommand(f.program, menu::kCopy);
   runMenuCommand(f.program, menu::kUndo);
   EXPECT_EQ(f.doc.tags.size(), 2u);
+  // The clipboard outlives the undo: every copied frame comes again.
+  runMenuCommand(f.program, menu::kPaste);
+  EXPECT_EQ(f.names(), (std::vector<int>{4, 5, 1, 2, 3, 6, 4, 5, 1, 2, 3, 6}));
 }
 
 }  // namespace
