@@ -919,6 +919,8 @@ TEST(RandomSequences, CheckerReportsBrokenStates) {
        },
        nullptr},
       {"negative current frame", [](Program& p) { p.doc.currentFrame = -1; }, nullptr},
+      {"a chosen frame past the frames", [](Program& p) { p.doc.selection.selectOnly(0); },
+       nullptr},
       {"image in the spare entry",
        [](Program& p) {
          p.doc.frames.resize(2);
