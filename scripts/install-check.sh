@@ -195,11 +195,12 @@ if [[ -n $deb ]]; then
   depends_on_libraries() {
     local depends library
     depends=$(dpkg-deb -f "$deb" Depends)
-    for library in libqt6widgets6 libpng16-16 libjpeg62-turbo zlib1g; do
+    for library in libqt6widgets6 libpng16-16 libjpeg62-turbo zlib1g libgif7 libwebp7 libwebpmux3; do
       grep -qw "$library" <<<"$depends" || { echo "no $library in: $depends"; return 1; }
     done
   }
-  check "the package depends on the Qt, PNG, JPEG and zlib libraries it links" depends_on_libraries
+  check "the package depends on the Qt, PNG, JPEG, zlib, GIF and WebP libraries it links" \
+    depends_on_libraries
   check "the package holds the copyright file" \
     grep -qxF ./usr/share/doc/tessaly/copyright <(dpkg-deb -c "$deb" | awk '{print $6}')
   if dpkg-query -W -f='${Status}' tessaly 2>/dev/null | grep -q "install ok installed"; then

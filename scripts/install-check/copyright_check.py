@@ -6,7 +6,8 @@ import sys
 
 from debian import copyright
 
-LINKED = {"Qt 6": "LGPL-3", "libpng": "libpng", "zlib": "Zlib", "libjpeg-turbo": "IJG"}
+LINKED = {"Qt 6": "LGPL-3", "libpng": "libpng", "zlib": "Zlib", "libjpeg-turbo": "IJG",
+          "giflib": "MIT", "libwebp": "BSD-3-clause"}
 
 with open(sys.argv[1], encoding="utf-8") as f:
     document = copyright.Copyright(f, strict=True)

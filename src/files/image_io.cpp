@@ -165,21 +165,8 @@ std::string loadFailureText(const std::string& path, const LoadProblem& problem)
 
 bool savePng(const Image* image, const std::string& path, std::string* failure) {
   if (!isWritable(image)) return false;
-  ReplacementFile file;
-  if (!file.begin(path)) {
-    if (failure != nullptr) *failure = file.failure();
-    return false;
-  }
-  errno = 0;
-  if (!writePng(*image, file.stream())) {
-    if (failure != nullptr && errno != 0) *failure = std::strerror(errno);
-    return false;
-  }
-  if (!file.commit()) {
-    if (failure != nullptr) *failure = file.failure();
-    return false;
-  }
-  return true;
+  return saveReplacing(
+      path, [image](std::FILE* file) { return writePng(*image, file); }, failure);
 }
 
 bool writeNewPng(const Image* image, const std::string& path, std::string& failure,

@@ -290,4 +290,23 @@ void ReplacementFile::abandon() {
   directory_.clear();
 }
 
+bool saveReplacing(const std::string& path, const std::function<bool(std::FILE*)>& write,
+                   std::string* failure) {
+  ReplacementFile file;
+  if (!file.begin(path)) {
+    if (failure != nullptr) *failure = file.failure();
+    return false;
+  }
+  errno = 0;
+  if (!write(file.stream())) {
+    if (failure != nullptr && errno != 0) *failure = std::strerror(errno);
+    return false;
+  }
+  if (!file.commit()) {
+    if (failure != nullptr) *failure = file.failure();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace tessaly

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,5 +85,11 @@ class ReplacementFile {
   std::string failure_;
   std::string earlierKeptAs_;
 };
+
+// Saves in place of path what write puts in the temporary file's stream, as one ReplacementFile:
+// all of it or nothing. False when a step fails, with the system's reason in failure when given
+// (empty when the system gave none).
+bool saveReplacing(const std::string& path, const std::function<bool(std::FILE*)>& write,
+                   std::string* failure = nullptr);
 
 }  // namespace tessaly
