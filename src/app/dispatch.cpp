@@ -10,6 +10,7 @@
 #include "app/canvas_mouse.h"
 #include "app/commands/document_commands.h"
 #include "app/commands/dropped_files.h"
+#include "app/commands/export_animation.h"
 #include "app/commands/export_command.h"
 #include "app/commands/frame_clipboard.h"
 #include "app/commands/frame_moves.h"
@@ -126,6 +127,9 @@ void runCommand(Program& program, int item) {
       break;
     case menu::kExportAtlas:
       exportAtlas(program);
+      break;
+    case menu::kExportAnimation:
+      exportAnimation(program);
       break;
     case menu::kQuit:
       program.shell.quitRequested = confirmDiscardChanges(program);

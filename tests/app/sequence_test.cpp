@@ -351,8 +351,9 @@ bool isWholeDocument(const std::string& path) {
 struct Fixtures {
   explicit Fixtures(std::mt19937_64& rng) {
     const fs::path root = dir.path();
-    for (const char* sub : {"sheets", "mixed", "mixed/sub.png", "emptydir", "docs", "out",
-                            "out/dir.anf", "out/dir.png", "anim/idle", "anim/walk left"}) {
+    for (const char* sub :
+         {"sheets", "mixed", "mixed/sub.png", "emptydir", "docs", "out", "out/dir.anf",
+          "out/dir.png", "out/dir.gif", "anim/idle", "anim/walk left"}) {
       fs::create_directories(root / sub);
     }
     const Bytes goodPng = pngFile(64, 64);
@@ -408,11 +409,14 @@ struct Fixtures {
         under({"out/doc", "out/doc.anf", "out/dir.anf", "out/nodir/doc", "out/full.anf", ""});
     exportAnswers =
         under({"out/sheet", "out/sheet.png", "out/dir.png", "out/nodir/sheet", "out/full.png", ""});
+    animationAnswers = under(
+        {"out/anim.gif", "out/anim.webp", "out/anim.png", "out/nodir/anim.gif", "out/dir.gif", ""});
     textAnswers = {"",     "16",  "8",           "32",   "64",   "abc",   "0",
                    "-8",   "$10", "%1000",       "2049", " 4",   "48px",  "1",
                    "2048", "+12", "99999999999", "walk", " run", "65535", "65536"};
     outNames = {"doc.anf",  "dir.anf",    "full.anf",   "sheet.png",   "dir.png",
-                "full.png", "sheet.json", "sheet.tres", "sheet.atlas", "sheet.css"};
+                "full.png", "sheet.json", "sheet.tres", "sheet.atlas", "sheet.css",
+                "anim.gif", "anim.webp",  "dir.gif"};
     inputs = snapshotFiles(root / "sheets");
     inputs.merge(snapshotFiles(root / "mixed"));
     inputs.merge(snapshotFiles(root / "docs"));
@@ -452,6 +456,7 @@ struct Fixtures {
   std::vector<std::string> documentAnswers;
   std::vector<std::string> documentSaveAnswers;
   std::vector<std::string> exportAnswers;
+  std::vector<std::string> animationAnswers;
   std::vector<std::string> textAnswers;
   std::vector<std::string> outNames;
   std::map<std::string, Bytes> inputs;
@@ -481,8 +486,9 @@ class RandomUi : public ScriptedUi {
     }
     // Only into out/: the input files must stay as they were.
     savedSomething = true;
-    return pick(rng_,
-                title == "Save Document" ? fixtures_.documentSaveAnswers : fixtures_.exportAnswers);
+    return pick(rng_, title == "Save Document"      ? fixtures_.documentSaveAnswers
+                      : title == "Export animation" ? fixtures_.animationAnswers
+                                                    : fixtures_.exportAnswers);
   }
   std::optional<std::string> textRequester(const std::string&, const std::string&,
                                            const std::string&) override {
@@ -530,8 +536,9 @@ struct ProgramRun {
 // The open commands twice, so that most runs hold frames.
 const std::vector<int> kMenuItems{0, 1, 1, 3, 3, 4, 4, 6, 8, 10, 11, 12, 13, 14, 15, 16, 18, 20,
                                   // Undo, Redo, Save document as, the zoom, Export Atlas,
-                                  // Open Folder of Images, and the recent documents
-                                  21, 21, 22, 23, 24, 25, 26, 27, 28, 29, 29, 100, 101, 102,
+                                  // Open Folder of Images, Export Animation, and the recent
+                                  // documents
+                                  21, 21, 22, 23, 24, 25, 26, 27, 28, 29, 29, 30, 100, 101, 102,
                                   // Paste Before Current Frame, Onion Skin, Select All Frames
                                   31, 33, 34,
                                   // no such item

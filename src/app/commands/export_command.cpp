@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/export_outputs.h"
 #include "app/program.h"
 #include "app/remembered_places.h"
 #include "atlas/atlas_format.h"
@@ -12,33 +13,11 @@
 #include "files/folder_lock.h"
 #include "files/image_io.h"
 #include "files/path_text.h"
-#include "files/same_file.h"
 #include "sheet/export_picture.h"
 
 namespace tessaly {
 
 namespace {
-
-// A message box is modal: the busy cursor is lifted while it shows.
-void showError(Ui& ui, const std::string& text) {
-  ui.setBusy(false);
-  ui.messageBox("Error", text);
-  ui.setBusy(true);
-}
-
-// The message of a write that failed, with the system's reason when there is one.
-std::string writeFailureText(const std::string& path, const std::string& cause) {
-  return "Unable to write the file (" + path + ")" + (cause.empty() ? "" : ": " + cause);
-}
-
-// In the folder of the last export, the document's name with "_sheet.png": never the name of a
-// sheet image it may have been opened from.
-std::string proposedSheetFile(const Program& program) {
-  std::string name = fileNamePart(program.shell.savedAs.path);
-  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-  return lastFolder(program.ui, FileKind::ExportedSheet) + (name.empty() ? "untitled" : name) +
-         "_sheet.png";
-}
 
 // The data formats as the format question lists them, in kAtlasFormats order.
 std::vector<std::string> formatChoices() {
@@ -57,7 +36,7 @@ int rememberedFormat(const Ui& ui) {
 // The PNG name chosen in the save requester of an export; empty when cancelled.
 std::string askSheetFile(Program& program, const std::string& title) {
   return program.ui
-      .fileRequester(FileRequest::Save, title, proposedSheetFile(program),
+      .fileRequester(FileRequest::Save, title, proposedExportFile(program, "_sheet.png"),
                      "PNG Files (*.png)|*.png")
       .value_or("");
 }
@@ -67,40 +46,9 @@ std::string askSheetFile(Program& program, const std::string& title) {
 ExportPicture composeExport(Ui& ui, const Document& doc) {
   ui.setBusy(true);
   ExportPicture picture = exportPicture(doc);
-  if (picture.cropFailed) showError(ui, "unable to crop the image");
-  if (picture.resizeFailed) showError(ui, "Unable to resize image");
+  if (picture.cropFailed) showBusyError(ui, "unable to crop the image");
+  if (picture.resizeFailed) showBusyError(ui, "Unable to resize image");
   return picture;
-}
-
-// The files the document is made from: its sheet image or the images of its series, and the
-// document file itself. An export over one of them would change what opening the document
-// again gives, so it is refused (the Save requester has already asked about replacing a file).
-KnownFiles documentInputs(const Program& program) {
-  const Document& doc = program.doc;
-  KnownFiles inputs;
-  if (!program.shell.savedAs.path.empty()) inputs.add(program.shell.savedAs.path);
-  if (doc.docType == DocType::SpriteSheet) {
-    if (!doc.sourceFile.empty()) inputs.add(doc.sourceFile);
-  } else if (doc.seriesFiles) {
-    const std::string folder = directoryPart(doc.sourceDirectory);
-    for (const std::string& name : *doc.seriesFiles)
-      inputs.add(folder + name);
-  }
-  return inputs;
-}
-
-// True, after saying so, when one of outputs is a file the document is made from.
-bool refusedOverInput(Program& program, const std::vector<std::string>& outputs) {
-  const KnownFiles inputs = documentInputs(program);
-  for (const std::string& output : outputs) {
-    if (const auto input = inputs.find(output)) {
-      program.ui.messageBox("Error", writeFailureText(output, "it is " + *input +
-                                                                  ", which the document is made "
-                                                                  "from: choose another name"));
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ MenuBarItems buildMenuBar(QMenuBar& bar, const std::function<void(int)>& onItem)
         {menu::kSaveDocumentAs, "Save document as...\tCtrl+Shift+S"},
         {menu::kExport, "Export SpriteSheet\tCtrl+E"},
         {menu::kExportAtlas, "Export Atlas...\tCtrl+Shift+E"},
+        {menu::kExportAnimation, "Export Animation..."},
         {kSeparator, nullptr},
         {menu::kOpenSeries, "Open serie of Images\tCtrl+I"},
         {menu::kOpenSpriteSheet, "Open SpriteSheet (1 image)"},

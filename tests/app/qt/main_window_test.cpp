@@ -219,8 +219,9 @@ class MainWindowTest : public QObject {
     const QList<QStringList> items{
         {"New\tCtrl+N", "-", "Open document\tCtrl+O", "Recents Files>", "-",
          "Save document\tCtrl+S", "Save document as...\tCtrl+Shift+S", "Export SpriteSheet\tCtrl+E",
-         "Export Atlas...\tCtrl+Shift+E", "-", "Open serie of Images\tCtrl+I",
-         "Open SpriteSheet (1 image)", "Open Folder of Images...", "-", "Quit\tEscape"},
+         "Export Atlas...\tCtrl+Shift+E", "Export Animation...", "-",
+         "Open serie of Images\tCtrl+I", "Open SpriteSheet (1 image)", "Open Folder of Images...",
+         "-", "Quit\tEscape"},
         {"Cut Current frame\tCtrl+X", "Copy Current frame\tCtrl+C", "Paste Current frame\tCtrl+V",
          "-", "Delete Current frame\tDel", "-", "Miror Frame Horizontal\tCtrl+M",
          "Miror All Selected Frames Horizontal", "-", "Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z", "-",
