@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/animation_file.h"
+#include "sheet/animation_frames.h"
 #include "sheet/slicing.h"
 
 namespace tessaly::cli {
@@ -52,6 +54,7 @@ std::optional<Command> commandNamed(std::string_view name) {
   if (name == "pack") return Command::Pack;
   if (name == "slice") return Command::Slice;
   if (name == "export") return Command::Export;
+  if (name == "animate") return Command::Animate;
   return std::nullopt;
 }
 
@@ -63,6 +66,8 @@ std::string_view commandName(Command command) {
       return "slice";
     case Command::Export:
       return "export";
+    case Command::Animate:
+      return "animate";
     case Command::None:
       break;
   }
@@ -89,7 +94,10 @@ bool optionApplies(std::string_view option, Command command) {
   if (option == "--crop" || option == "--resize" || option == "--filter") {
     return command == Command::Export;
   }
-  if (option == "--scale") return command == Command::Pack || command == Command::Export;
+  if (option == "--scale") {
+    return command == Command::Pack || command == Command::Export || command == Command::Animate;
+  }
+  if (option == "--tag") return command == Command::Animate;
   return false;
 }
 
@@ -152,8 +160,14 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
     options.resize = parseSize(value, kLargestSide);
     if (!options.resize) return invalid + " (expected WIDTHxHEIGHT, sides 1 to 32767)";
   } else if (option == "--scale") {
-    options.scale = parseInteger(value, 1, 16);
-    if (!options.scale) return invalid + " (expected a number from 1 to 16)";
+    const int largest = options.command == Command::Animate ? kLargestAnimationScale : 16;
+    options.scale = parseInteger(value, 1, largest);
+    if (!options.scale) {
+      return invalid + " (expected a number from 1 to " + std::to_string(largest) + ")";
+    }
+  } else if (option == "--tag") {
+    if (value.empty()) return invalid;
+    options.tag = value;
   } else if (option == "--filter") {
     if (value != "nearest" && value != "mitchell")
       return invalid + " (expected nearest or mitchell)";
@@ -204,6 +218,9 @@ std::string checkComplete(const CliOptions& options) {
                                                : "missing the document";
   }
   if (options.output.empty()) return "missing -o";
+  if (options.command == Command::Animate && !animationFormatOf(options.output)) {
+    return "-o must end in .gif or .webp (the format of the animation): " + options.output;
+  }
   if (options.command == Command::Slice && !options.frame) return "missing --frame";
   if (options.perLine && options.lines) return "--per-line and --lines exclude each other";
   if (options.crop && options.resize) return "--crop and --resize exclude each other";
@@ -299,6 +316,22 @@ std::string commandUsage(Command command) {
              "                     aseprite (Phaser's anims.createFromAseprite; one page)\n"
              "  --data FILE        write the atlas data to FILE (json-hash unless --format)\n"
              "  --json FILE        the same as --format json-hash --data FILE\n";
+    case Command::Animate:
+      return "Usage: tessaly-cli animate DOC.anf -o FILE.gif|FILE.webp [--tag NAME]\n"
+             "           [--scale K]\n"
+             "\n"
+             "Opens the document as export does and writes one of its animations as an\n"
+             "animated GIF or a lossless animated WebP, chosen by the extension of FILE.\n"
+             "Each frame is its cell of the exported sheet, shadow included, shown for its\n"
+             "own duration or the document's delay + 1 ms. A tag plays one cycle (a\n"
+             "ping-pong there and back) and repeats as the tag says (0: for ever); without\n"
+             "--tag every frame plays forward, for ever. GIF delays are rounded to 10 ms\n"
+             "(halves up, at least 20 ms); a GIF pixel is transparent below alpha 128, and\n"
+             "a frame of more than 255 colours is reduced to 255 by median cut.\n"
+             "\n"
+             "  -o, --output FILE  the animation to write: FILE.gif or FILE.webp\n"
+             "  --tag NAME         the tag to play (default: every frame)\n"
+             "  --scale K          scale the frames by K, 1 to 8, every pixel a K x K block\n";
     case Command::None:
       break;
   }
@@ -309,6 +342,8 @@ std::string commandUsage(Command command) {
          "  slice SHEET --frame WxH -o DIR\n"
          "                              cut a sprite sheet into one PNG file per frame\n"
          "  export DOC.anf -o SHEET.png export the sheet of a saved document\n"
+         "  animate DOC.anf -o FILE.gif write an animation of a saved document as an\n"
+         "                              animated GIF or WebP\n"
          "\n"
          "Run 'tessaly-cli COMMAND --help' for the options of a command, and\n"
          "'tessaly-cli --version' for the version.\n"

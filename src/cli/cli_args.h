@@ -12,7 +12,7 @@
 
 namespace tessaly::cli {
 
-enum class Command { None, Pack, Slice, Export };
+enum class Command { None, Pack, Slice, Export, Animate };
 
 struct PixelSize {
   int width = 0;
@@ -32,19 +32,20 @@ struct CliOptions {
   Command command = Command::None;
   bool help = false;
   bool version = false;
-  std::string input;                  // pack: the folder; slice: the sheet; export: the document
-  std::string output;                 // -o
-  std::string json;                   // --json, the same as --format json-hash --data FILE
-  std::string data;                   // --data, empty when not asked for
+  std::string input;   // pack: the folder; slice: the sheet; export, animate: the document
+  std::string output;  // -o
+  std::string json;    // --json, the same as --format json-hash --data FILE
+  std::string data;    // --data, empty when not asked for
   std::optional<AtlasFormat> format;  // --format (json-hash with --data alone)
   std::optional<int> perLine;
   std::optional<int> lines;
   std::optional<PixelSize> frame;
   std::optional<CropBox> crop;
   std::optional<PixelSize> resize;
-  int jobs = 0;                  // slice: encoding threads, 0 picks 4 per processor, at most 16
-  std::optional<int> maxPixels;  // the largest picture an input may decode to
-  std::optional<int> scale;      // pack, export: every pixel a scale x scale block
+  int jobs = 0;                    // slice: encoding threads, 0 picks 4 per processor, at most 16
+  std::optional<int> maxPixels;    // the largest picture an input may decode to
+  std::optional<int> scale;        // pack, export, animate: every pixel a scale x scale block
+  std::optional<std::string> tag;  // animate: the tag played (--tag), else the preview range
   std::optional<ScaleFilter> filter;  // export: how --resize samples
   // pack: how the frames are stored on the pages
   AtlasLayout layout = AtlasLayout::Grid;

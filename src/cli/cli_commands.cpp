@@ -5,6 +5,7 @@
 #include <new>
 #include <system_error>
 
+#include "cli/animate_command.h"
 #include "cli/cli_args.h"
 #include "cli/cli_report.h"
 #include "cli/output_guard.h"
@@ -27,6 +28,8 @@ int runCommand(const CliOptions& options, std::ostream& err, bool terminal, RunS
       return runSlice(options, err, terminal, summary);
     case Command::Export:
       return runExport(options, err, terminal, summary);
+    case Command::Animate:
+      return runAnimate(options, err, terminal, summary);
     case Command::None:
       break;
   }
@@ -58,10 +61,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             " must name another file than the sheet";
   }
   if (error.empty()) error = outputOverInput(options);
-  if (!error.empty()) {
-    err << "tessaly-cli: " << error << "\nTry '" << helpCommand(options.command) << "'.\n";
-    return kExitUsage;
-  }
+  if (!error.empty()) return reportUsage(err, error, helpCommand(options.command));
   setDecodedPixelLimit(options.maxPixels ? std::uint64_t(*options.maxPixels)
                                          : defaultDecodedPixelLimit());
   // Every allocation sized by an input that is not checked where it is made ends here: the

@@ -12,5 +12,10 @@ inline constexpr int kExitUsage = 2;
 
 // Prints "tessaly-cli: error: text" and returns kExitFailure.
 int reportFailure(std::ostream& errors, const std::string& text);
+// Why path could not be written: its folder is missing, or what the system said (cause, which
+// may be empty).
+std::string cannotWrite(const std::string& path, const std::string& cause);
+// Prints "tessaly-cli: text" and where the help is (helpCommand), and returns kExitUsage.
+int reportUsage(std::ostream& errors, const std::string& text, const std::string& helpCommand);
 
 }  // namespace tessaly::cli

@@ -49,6 +49,7 @@ KnownFiles inputsOf(const CliOptions& options) {
       inputs.add(options.input);
       break;
     case Command::Export:
+    case Command::Animate:
       addDocument(inputs, options.input);
       break;
     case Command::None:
@@ -66,6 +67,7 @@ std::vector<std::string> outputsOf(const CliOptions& options) {
       outputs.push_back((dir / name).string());
     return outputs;
   }
+  if (options.command == Command::Animate) return {options.output};
   // A multi-page atlas writes numbered pages and data files, and removes those past its count.
   const auto addNumbered = [&](const std::string& path) {
     for (const std::string& numbered : existingNumberedFiles({path, 0}))

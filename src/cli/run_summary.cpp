@@ -57,6 +57,10 @@ std::string summaryLine(const RunSummary& summary, double seconds) {
       pagePixels == 0 ? 0 : std::min(summary.coveredPixels, pagePixels) * 100 / pagePixels;
   char time[32];
   std::snprintf(time, sizeof time, "%.2f s", seconds);
+  if (summary.animation && !summary.pages.empty()) {
+    return "tessaly-cli: " + countText(std::size_t(summary.frames), "frame") + " of " +
+           sizeText(summary.pages.front()) + " played, " + time;
+  }
   return "tessaly-cli: " + countText(std::size_t(summary.frames), "frame") +
          (summary.pagesAreInputs ? " from " : " on ") + pagesText(summary.pages) + ", " +
          std::to_string(percent) + "% occupied, " + time;

@@ -15,6 +15,7 @@
 #include "atlas/write_atlas.h"
 #include "cli/cli_report.h"
 #include "cli/progress.h"
+#include "cli/saved_document.h"
 #include "files/image_io.h"
 #include "files/path_text.h"
 #include "files/program_paths.h"
@@ -32,77 +33,6 @@ namespace tessaly::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A document as New leaves it. The default shadow is needed only when shadows are drawn, so
-// whether it loaded is kept for a warning then.
-struct NewDocument {
-  NewDocument() { resetDocumentFields(doc); }
-  Document doc;
-  std::string shadowPath;
-  bool shadowMissing = false;
-
-  void loadDefaultShadow() {
-    shadowPath = defaultShadowPath();
-    shadowMissing = !replaceShadowSource(doc, shadowPath);
-  }
-};
-
-std::string unreadSeriesText(const ImageSeriesLoad& load, const std::string& folder) {
-  return std::to_string(load.unreadable) + " of the " + std::to_string(load.files) +
-         " image files in " + folder + " could not be read; the first: " +
-         loadFailureText(folder + load.unreadableNames.front(), load.firstProblem);
-}
-
-// A folder of images that could not be listed (the series folder or one of its subfolders),
-// with the system's reason.
-std::string unlistedFolderText(const ImageSeriesLoad& load) {
-  return "cannot read folder " + load.unlistedFolder + ": " + load.unlisted.message();
-}
-
-std::string sideText(const SheetExtent& extent) {
-  return std::to_string(extent.width) + "x" + std::to_string(extent.height);
-}
-
-// Lays the frames out line by line with the given frames per line or number of lines, else with
-// the document's own. Fewer frames than half the lines round to 0 frames per line; one per line
-// is the sheet that makes sense then. A sheet past 32767 pixels a side is laid out with the
-// fewest frames per line that fit, unless the user asked for its layout: then the text says which
-// option to change; a sheet image's own columns are tried first. Gives an empty text once laid
-// out.
-std::string layOut(Document& doc, const CliOptions& options) {
-  if (options.lines) {
-    const std::int64_t perLine = std::llround(double(doc.frameCount) / *options.lines);
-    if (perLine > 255) {
-      return "--lines " + std::to_string(*options.lines) + " would put " + std::to_string(perLine) +
-             " frames on a line, more than 255: give more lines";
-    }
-    setLineCount(doc, static_cast<std::uint8_t>(*options.lines));
-  } else if (options.perLine) {
-    setFramesPerLine(doc, static_cast<std::uint8_t>(*options.perLine));
-  }
-  if (doc.framesPerLine == 0) setFramesPerLine(doc, 1);
-  const SheetExtent extent = sheetExtentAt(doc, doc.framesPerLine);
-  if (!extent.fits() && doc.frames.length() >= 2) {
-    if (options.perLine || options.lines) {
-      // The advice names the option that was given: fewer frames per line are more lines.
-      const bool tooWide = extent.width > kMaxImageSide;
-      const std::string advice =
-          options.lines ? (tooWide ? "give more lines (--lines)" : "give fewer lines (--lines)")
-                        : (tooWide ? "give fewer frames per line (--per-line)"
-                                   : "give more frames per line (--per-line)");
-      return "the sheet would be " + sideText(extent) +
-             " pixels, more than 32767 a side: " + advice;
-    }
-    if (fitLayoutToSheetSize(doc).kind == LayoutChoice::Kind::NothingFits) {
-      return std::to_string(doc.frameCount) + " frames of " +
-             std::to_string(widthOf(doc.frames[0].image)) + "x" +
-             std::to_string(heightOf(doc.frames[0].image)) +
-             " do not fit a sheet of 32767 x 32767 pixels";
-    }
-  }
-  layOutFrames(doc);
-  return {};
-}
 
 // Why the laid-out sheet cannot be scaled by --scale K (more than 32767 pixels a side); empty
 // when it can.
@@ -127,16 +57,6 @@ std::string applyScale(Document& doc, const CliOptions& options) {
   doc.exportW = narrow<std::int16_t>(doc.sheetWidth * *options.scale);
   doc.exportH = narrow<std::int16_t>(doc.sheetHeight * *options.scale);
   return {};
-}
-
-// Why path could not be written: its folder is missing, or what the system said.
-std::string cannotWrite(const std::string& path, const std::string& cause) {
-  std::error_code error;
-  const fs::path parent = fs::path(path).parent_path();
-  if (!parent.empty() && !fs::is_directory(parent, error)) {
-    return "cannot write " + path + ": no such folder " + parent.string();
-  }
-  return "cannot write " + path + (cause.empty() ? std::string() : ": " + cause);
 }
 
 // The numbered files of an earlier, larger multi-page atlas of the same names that the new one
@@ -209,10 +129,7 @@ int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progre
       writeOutputs(std::move(atlas), {picture.image.get()}, options, pngPath, progress, err);
   progress.clear();
   if (status != kExitSuccess) return status;
-  if (doc.shadowOn == 1 && opened.shadowMissing) {
-    err << "tessaly-cli: warning: unable to load the shadow (" << opened.shadowPath
-        << "): the sheet is exported without shadows\n";
-  }
+  warnOfMissingShadow(opened, "the sheet is exported", err);
   return kExitSuccess;
 }
 
@@ -237,36 +154,6 @@ std::string nameFrames(const Document& doc, bool sourceNames, std::vector<PackFr
     }
     frames.push_back({std::move(name), {}, entry.image, entry.values});
   }
-  return {};
-}
-
-// The sheet image a document names, loaded, listed and cut into its frames; an empty text, or
-// why it could not be.
-std::string openDocumentSheet(Document& doc) {
-  if (doc.sourceFile.empty()) return "the document names no sheet image";
-  LoadProblem problem;
-  SharedImage image = loadImage(doc.sourceFile, &problem);
-  if (!image) return loadFailureText(doc.sourceFile, problem);
-  openSheetImage(doc, doc.sourceFile, std::move(image));
-  if (doc.frameCount == 0) {
-    return "the sheet " + doc.sourceFile + " is smaller than one frame of " +
-           std::to_string(doc.frameW) + "x" + std::to_string(doc.frameH);
-  }
-  return {};
-}
-
-// The image folder a document names, loaded as a series; an empty text, or why it could not be.
-std::string openDocumentSeries(Document& doc) {
-  if (!doc.sourceDirectory.empty()) {
-    const std::string folder = directoryPart(doc.sourceDirectory);
-    const ImageSeriesLoad load = loadImageSeries(doc, folder);
-    if (load.unlisted) return unlistedFolderText(load);
-    if (load.files == 0) {
-      return "the document's image folder " + doc.sourceDirectory + " holds no image";
-    }
-    if (load.unreadable > 0) return unreadSeriesText(load, doc.sourceDirectory);
-  }
-  fitFramesPerLineToLines(doc);
   return {};
 }
 
@@ -339,41 +226,11 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress,
               RunSummary& summary) {
   Progress progress(err, showProgress);
   NewDocument opened;
-  opened.loadDefaultShadow();
+  if (const int status = openSavedDocument(options.input, progress, err, opened);
+      status != kExitSuccess) {
+    return status;
+  }
   Document& doc = opened.doc;
-  progress.show("opening " + options.input);
-  DocumentFileExtras extras;
-  if (!readDocumentFile(options.input, doc, &extras)) {
-    progress.clear();
-    return reportFailure(err, "cannot read document " + options.input + ": " + extras.failure);
-  }
-  // Any file reads as a document of defaults, which would pack whatever images lie in the working
-  // directory: a file naming none of the keys is not taken for one.
-  if (extras.knownKeys == 0) {
-    return reportFailure(err, "cannot read document " + options.input +
-                                  ": not a Tessaly document (none of its keys)");
-  }
-  const std::string failure =
-      doc.docType != DocType::ImageSeries ? openDocumentSheet(doc) : openDocumentSeries(doc);
-  progress.clear();
-  if (!failure.empty()) return reportFailure(err, failure);
-  if (const std::int32_t lost = restoreFrames(doc, extras.frames); lost > 0) {
-    err << "tessaly-cli: warning: " << lost << " frames of " << options.input
-        << " could not be restored: the images they came from are gone or the list is damaged\n";
-  }
-  // The delay, the tags and the frames' own values, over the frames just restored.
-  if (const std::int32_t lost =
-          restoreAnimations(doc, extras.animations) + extras.animations.damaged;
-      lost > 0) {
-    err << "tessaly-cli: warning: " << lost << " tags or frame values of " << options.input
-        << " could not be restored: their frames are gone or their lines are damaged\n";
-  }
-
-  if (const std::string unfit = layOut(doc, CliOptions{}); !unfit.empty()) {
-    return reportFailure(err, unfit);
-  }
-  // As in the window, the atlas animation of an opened document runs over every frame it has.
-  previewEveryFrame(doc);
   // The export size spins stop at 2048; the command line takes any size a sheet can have.
   if (options.crop) {
     doc.exportMode = ExportMode::Crop;

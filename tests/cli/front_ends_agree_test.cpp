@@ -1,6 +1,7 @@
 // The window's Export Atlas and tessaly-cli export write the same files for one saved document,
 // byte for byte, in every data format: with the delay the program starts with, and with a delay,
-// tags and frame values the document saves.
+// tags and frame values the document saves. Export Animation and tessaly-cli animate write the
+// same GIF or WebP for each animation.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -85,6 +86,43 @@ TEST(FrontEndsAgree, ExportAtlasAndTheCommandLineWriteTheSameFilesForOneDocument
             << name << ", " << file << (animate ? " with tags" : " without tags");
       }
     }
+  }
+}
+
+TEST(FrontEndsAgree, ExportAnimationAndTheCommandLineWriteTheSameFileForOneAnimation) {
+  TempDir dir;
+  const std::string document = savedSeriesDocument(dir, true);
+  const struct {
+    int entry;        // in the preview's drop-down: 0 the range, then the tags in frame order
+    std::string tag;  // the same for --tag
+    std::string file;
+    int scale;
+  } cases[] = {
+      {0, "", "range.gif", 1},
+      {2, "walk left", "walk.gif", 3},
+      {3, "jump", "jump.webp", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    // As the user does it: Open document, choose the animation, then Export Animation.
+    TestProgram t;
+    t.ui.openAnswers.push_back(document);
+    runMenuCommand(t.program, menu::kOpenDocument);
+    userChanges(t, control::kAnimationChoice, c.entry);
+    t.ui.saveAnswers.push_back(dir.file("window-" + c.file));
+    t.ui.choiceAnswers.push_back(c.scale - 1);
+    runMenuCommand(t.program, menu::kExportAnimation);
+    for (const Message& message : t.ui.messages)
+      ADD_FAILURE() << message.title << ": " << message.text;
+
+    std::vector<std::string> args{
+        "animate", document, "-o", dir.file("cli-" + c.file), "--scale", std::to_string(c.scale)};
+    if (!c.tag.empty()) args.insert(args.end(), {"--tag", c.tag});
+    const CliRun run = runCommandLine(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string written = readText(dir.file("cli-" + c.file));
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(readText(dir.file("window-" + c.file)), written);
   }
 }
 
