@@ -151,7 +151,7 @@ TEST(AnimateCommand, WritesTheTagOrEveryFrameAsAGifOrAWebpPillowPlaysBack) {
   }
 }
 
-TEST(AnimateCommand, RefusesAnUnknownTagAndANameOfNeitherFormatWritingNothing) {
+TEST(AnimateCommand, RefusesWrongUsageAndFailsPastTheLimitOrTheFolderWritingNothing) {
   TempDir dir;
   const std::string document = savedDocument(dir);
   const CliRun unknown =
@@ -174,6 +174,10 @@ TEST(AnimateCommand, RefusesAnUnknownTagAndANameOfNeitherFormatWritingNothing) {
   EXPECT_EQ(large.err,
             "tessaly-cli: error: the 4 frames of 8x6 would hold 192 pixels, more than the limit of "
             "100 pixels (--max-pixels)\n");
+  const CliRun missing = runCommandLine({"animate", document, "-o", dir.file("gone/a.webp")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "tessaly-cli: error: cannot write " + dir.file("gone/a.webp") +
+                             ": no such folder " + dir.file("gone") + "\n");
   EXPECT_EQ(namesUnder(dir.path()),
             (std::set<std::string>{"frames", "frames/f0.png", "frames/f1.png", "frames/f2.png",
                                    "frames/f3.png", "walk.anf"}));
