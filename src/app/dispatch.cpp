@@ -18,6 +18,7 @@
 #include "app/commands/open_image_series.h"
 #include "app/commands/open_sprite_sheet.h"
 #include "app/commands/tag_edits.h"
+#include "app/commands/timeline_shown.h"
 #include "app/commands/undo_commands.h"
 #include "app/commands/views.h"
 #include "app/control_handlers.h"
@@ -155,6 +156,9 @@ void runCommand(Program& program, int item) {
       break;
     case menu::kOnionSkin:
       toggleOnionSkin(program);
+      break;
+    case menu::kTimeline:
+      toggleTimeline(program);
       break;
     case menu::kZoomIn:
       setZoom(program, program.shell.zoom + 1);

@@ -31,6 +31,8 @@ struct ShellState {
   PreviewPlay play;
   // The frames before and after the current one show faintly in the preview (View > Onion Skin).
   bool onionSkin = false;
+  // The timeline strip is shown under the window's content (View > Timeline).
+  bool timeline = false;
   // The tags the animation drop-down lists, so that it is filled again only when they change.
   AnimationTagList listedTags;
 };

@@ -47,7 +47,8 @@ class Ui {
   virtual void setTitle(const std::string& title) = 0;
   virtual void setStatusText(int field, const std::string& text) = 0;
 
-  // Window size: width of the client area, and height of the client area plus the menu bar.
+  // Window size: width of the client area, and height of the client area plus the menu bar,
+  // less the timeline strip when it is shown.
   virtual int windowWidth() const = 0;
   virtual int windowHeight() const = 0;
   // Height of the status bar, 0 when there is none.
@@ -79,6 +80,10 @@ class Ui {
   virtual void messageBox(const std::string& title, const std::string& text) = 0;
   // A modal question with the buttons Save, Discard and Cancel; Escape answers Cancel.
   virtual SaveChoice askToSave(const std::string& title, const std::string& text) = 0;
+
+  // Shows or hides the timeline strip under the window's content; the window grows or shrinks
+  // by the strip's height, so the area above it keeps its size.
+  virtual void showTimeline(bool shown) = 0;
 
   // Long work (an export) is running; the window may show a busy cursor.
   virtual void setBusy(bool busy) { (void)busy; }

@@ -78,6 +78,7 @@ class ScriptedUi : public Ui {
   // question go on as if there were none.
   SaveChoice askToSave(const std::string& title, const std::string& text) override;
   void setBusy(bool busy) override { busyCalls.push_back(busy); }
+  void showTimeline(bool shown) override { timelineShown = shown; }
   std::string setting(const std::string& key) const override {
     const auto found = settings.find(key);
     return found == settings.end() ? std::string() : found->second;
@@ -117,6 +118,7 @@ class ScriptedUi : public Ui {
   std::deque<SaveChoice> saveChoices;
   std::vector<Message> questions;
   std::vector<bool> busyCalls;
+  bool timelineShown = false;
   std::map<std::string, std::string> settings;  // what a real window keeps between runs
   std::vector<std::string> recentItems;         // the "Recents Files" submenu
 };

@@ -10,19 +10,18 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QUrl>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/canvas_mouse.h"
+#include "app/commands/timeline_shown.h"
 #include "app/commands/views.h"
 #include "app/dispatch.h"
 #include "app/document_reset.h"
@@ -32,12 +31,16 @@
 #include "app/qt/canvas_marks.h"
 #include "app/qt/canvas_widget.h"
 #include "app/qt/control_values.h"
+#include "app/qt/dropped_paths.h"
 #include "app/qt/menu_bar.h"
 #include "app/qt/qt_requesters.h"
 #include "app/qt/status_fields.h"
 #include "app/qt/text_requester.h"
+#include "app/qt/timeline_strip.h"
 #include "app/qt/window_shortcuts.h"
 #include "app/remembered_places.h"
+#include "app/timeline_action.h"
+#include "app/timeline_layout.h"
 #include "app/window_layout.h"
 #include "app/zoom.h"
 
@@ -47,6 +50,9 @@ namespace {
 
 // How long a layout note stays across the status bar.
 constexpr int kNoteShownMs = 20000;
+// The smallest window, the timeline strip aside.
+constexpr int kMinimumWidth = 500;
+constexpr int kMinimumHeight = 400;
 
 }  // namespace
 
@@ -66,6 +72,9 @@ void MainWindow::start(Program& program) {
   showCentred();
   initialiseDocument(program);
   build();
+  restoreTimeline(program);
+  // A window that grew by the strip is centred again.
+  if (program.shell.timeline) centreOnScreen();
   dispatching_ = false;
   relayoutPending_ = false;
   relayout();
@@ -106,16 +115,21 @@ void MainWindow::setRecentItems(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::showCentred() {
-  QRect client(0, 0, 640, 480);
+  resize(640, 480);
+  centreOnScreen();
+  show();
+}
+
+void MainWindow::centreOnScreen() {
+  QRect client(0, 0, width(), height());
   if (const QScreen* shown = screen(); shown != nullptr) {
     client.moveCenter(shown->availableGeometry().center());
   }
   setGeometry(client);
-  show();
 }
 
 void MainWindow::build() {
-  setMinimumSize(500, 400);
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
   setAcceptDrops(true);
   const auto onItem = [this](int item) { runCommand(item); };
   MenuBarItems menus = buildMenuBar(*menuBar(), onItem);
@@ -137,24 +151,11 @@ void MainWindow::build() {
         raiseControlEvent(event);
       });
   buildCanvases();
+  buildTimeline();
   // The status bar takes its final height only once the window lays it out; the layout of the
   // controls depends on it, so it is fitted again then.
   statusBar()->installEventFilter(this);
 }
-
-namespace {
-
-// The paths of a drag's local files and folders; an address of anything else is kept as it is,
-// so the drop is refused with a message naming it.
-std::vector<std::string> droppedPaths(const QMimeData* data) {
-  std::vector<std::string> paths;
-  if (data == nullptr || !data->hasUrls()) return paths;
-  for (const QUrl& url : data->urls())
-    paths.push_back((url.isLocalFile() ? url.toLocalFile() : url.toString()).toStdString());
-  return paths;
-}
-
-}  // namespace
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (!droppedPaths(event->mimeData()).empty()) event->acceptProposedAction();
@@ -172,6 +173,7 @@ void MainWindow::openFiles(const std::vector<std::string>& paths) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize) placeTimeline();
   if (watched == statusBar() && event->type() == QEvent::Resize) {
     const auto* resize = static_cast<QResizeEvent*>(event);
     if (resize->oldSize().height() != resize->size().height()) relayout();
@@ -214,6 +216,44 @@ void MainWindow::buildCanvases() {
   controls_[control::kSheetCanvas] = sheetCanvas_;
   program_->resizeCanvas(control::kSheetCanvas, doc.sheetWidth, doc.sheetHeight);
   drawSheetView(*program_, Layout::Keep);
+}
+
+void MainWindow::buildTimeline() {
+  timeline_ = new TimelineStrip(
+      program_->doc,
+      [this](const TimelineAction& action) {
+        dispatch([this, &action] { runTimelineAction(*program_, action); });
+      },
+      [this](const std::vector<std::string>& paths) { openFiles(paths); }, centralWidget());
+  timeline_->hide();
+  centralWidget()->installEventFilter(this);
+}
+
+bool MainWindow::timelineShown() const {
+  return timeline_ != nullptr && !timeline_->isHidden();
+}
+
+void MainWindow::placeTimeline() {
+  if (timeline_ == nullptr) return;
+  const QWidget* client = centralWidget();
+  timeline_->setGeometry(0, client->height() - timeline::kStripHeight, client->width(),
+                         timeline::kStripHeight);
+}
+
+void MainWindow::showTimeline(bool shown) {
+  if (timeline_ == nullptr || timelineShown() == shown) return;
+  // The window grows or shrinks by the strip, so everything above it keeps its place and size.
+  const int change = shown ? timeline::kStripHeight : -timeline::kStripHeight;
+  timeline_->setVisible(shown);
+  if (shown) {
+    resize(width(), height() + change);
+    setMinimumSize(kMinimumWidth, kMinimumHeight + timeline::kStripHeight);
+  } else {
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    resize(width(), height() + change);
+  }
+  placeTimeline();
+  if (shown) timeline_->refresh();
 }
 
 // Every menu command, control event, relayout and animation tick runs through here, one at a
@@ -278,6 +318,8 @@ void MainWindow::afterEvent() {
   const bool playing = program_->doc.playing != 0;
   if (playing && !animationTimer_.isActive()) animationTimer_.start();
   if (!playing && animationTimer_.isActive()) animationTimer_.stop();
+  // The strip follows the frames, the selection and the played frame.
+  if (timelineShown()) timeline_->refresh();
   // The Play toggle says what a press does next, and shows the state however it was changed.
   if (auto* play = qobject_cast<QAbstractButton*>(control(control::kPlay)); play != nullptr) {
     const QSignalBlocker quiet(play);
@@ -390,7 +432,7 @@ int MainWindow::windowWidth() const {
 }
 
 int MainWindow::windowHeight() const {
-  return height();
+  return height() - (timelineShown() ? timeline::kStripHeight : 0);
 }
 
 int MainWindow::statusBarHeight() const {

@@ -27,6 +27,7 @@ struct Program;
 class CanvasWidget;
 class ShortcutPrecedence;
 class StatusFields;
+class TimelineStrip;
 
 class MainWindow : public QMainWindow, public Ui {
   Q_OBJECT
@@ -47,6 +48,8 @@ class MainWindow : public QMainWindow, public Ui {
   // The widget of control id (panel 0, canvases 20 and 41, scroll area 40, panel controls).
   QWidget* control(int id) const;
   const StatusFields* statusFields() const { return statusFields_; }
+  // The strip of View > Timeline, under the client area's content; hidden until it is shown.
+  TimelineStrip* timelineStrip() const { return timeline_; }
 
   bool hasControl(int id) const override;
   int controlValue(int id) const override;
@@ -75,6 +78,7 @@ class MainWindow : public QMainWindow, public Ui {
   SaveChoice askToSave(const std::string& title, const std::string& text) override;
   std::optional<int> choiceRequester(const std::string& title, const std::string& prompt,
                                      const std::vector<std::string>& items, int current) override;
+  void showTimeline(bool shown) override;
   void setBusy(bool busy) override;
   std::string setting(const std::string& key) const override;
   void setSetting(const std::string& key, const std::string& value) override;
@@ -97,8 +101,13 @@ class MainWindow : public QMainWindow, public Ui {
 
  private:
   void showCentred();
+  void centreOnScreen();
   void build();
   void buildCanvases();
+  void buildTimeline();
+  bool timelineShown() const;
+  // The strip along the bottom of the client area, as wide as it.
+  void placeTimeline();
   void dispatch(const std::function<void()>& work);
   void runCommand(int item);
   void raiseControlEvent(const ControlEvent& event);
@@ -123,6 +132,7 @@ class MainWindow : public QMainWindow, public Ui {
   QWidget* scrollInner_ = nullptr;
   CanvasWidget* previewCanvas_ = nullptr;
   CanvasWidget* sheetCanvas_ = nullptr;
+  TimelineStrip* timeline_ = nullptr;
   std::unique_ptr<ShortcutPrecedence> shortcutPrecedence_;
   QTimer animationTimer_;
   // A command or handler is running: it may wait in a modal dialog, during which nothing else
