@@ -253,6 +253,8 @@ void MainWindow::showTimeline(bool shown) {
     resize(width(), height() + change);
   }
   placeTimeline();
+  // A maximised window keeps its size: the area above the strip is laid out anew.
+  relayout();
   if (shown) timeline_->refresh();
 }
 
