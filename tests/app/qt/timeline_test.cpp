@@ -236,15 +236,14 @@ class TimelineTest : public QObject {
     QCOMPARE(started_->program.shell.play.tag, std::string("walk"));
     started_->control<QAbstractButton>(control::kPlay)->click();
     QVERIFY(window().animationRunning());
-    std::vector<std::int32_t> seen;
-    for (int i = 0; i < 12; ++i) {
-      QTest::qWait(15);
-      QVERIFY2(doc().currentFrame >= 3 && doc().currentFrame <= 5,
-               qPrintable(QString::number(doc().currentFrame)));
-      seen.push_back(doc().currentFrame);
-    }
-    // It plays: more than one frame came round.
-    QVERIFY(std::set<std::int32_t>(seen.begin(), seen.end()).size() > 1);
+    // Sampled as it plays, the current frame comes round every frame of the tag and no other.
+    std::set<std::int32_t> seen;
+    const auto sample = [&] {
+      seen.insert(doc().currentFrame);
+      return seen.size() >= 3;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(sample(), 5000);
+    QCOMPARE(seen, (std::set<std::int32_t>{3, 4, 5}));
   }
 
   void aDoubleClickOnADurationTimesEveryChosenFrame() {
