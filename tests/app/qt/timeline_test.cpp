@@ -183,6 +183,14 @@ class TimelineTest : public QObject {
       QCOMPARE(pixelAt(image, 0, 3), tessaly::packRGBA(red, mirrored ? 200 : 0, 0, 255));
       QCOMPARE(pixelAt(image, kSide - 1, 3), tessaly::packRGBA(red, mirrored ? 0 : 200, 0, 255));
     }
+    // The exported sheet shows them mirrored too: green on the left of each mirrored cell.
+    const tessaly::ImageHandle sheet = exportedSheet("mirrored.png");
+    QVERIFY(sheet != nullptr);
+    for (int frame = 0; frame < 4; ++frame) {
+      const tessaly::FrameEntry& entry = doc().frames[std::size_t(frame)];
+      const bool mirrored = frame == 1 || frame == 2;
+      QCOMPARE(tessaly::greenOf(pixelAt(*sheet, entry.x, entry.y + 3)), mirrored ? 200u : 0u);
+    }
   }
 
   void twoCopiedFramesPasteBeforeTheCurrentOne() {
@@ -195,6 +203,8 @@ class TimelineTest : public QObject {
     QCOMPARE(cellsOf(doc()), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 2, 3, 7, 8, 9, 10, 11}));
     // The pasted frames are whole copies, green half and all.
     QCOMPARE(pixelAt(*doc().frameImage(8), kSide - 1, 0), tessaly::packRGBA(40, 200, 0, 255));
+    QCOMPARE(exportedCells("pasted.png"),
+             (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 2, 3, 7, 8, 9, 10, 11}));
   }
 
   void aTagFromTheContextMenuPlaysInsideItsFrames() {
@@ -331,11 +341,16 @@ class TimelineTest : public QObject {
   }
   ScriptedWindow& window() const { return started_->window; }
 
-  // Exports the sheet as name and reads back the cell of each frame where the layout put it.
-  std::vector<int> exportedCells(const std::string& name) {
+  // Exports the sheet as name and reads it back.
+  tessaly::ImageHandle exportedSheet(const std::string& name) {
     window().answers = {dir_.file(name)};
     menuItem(window(), 0, "Export SpriteSheet")->trigger();
-    const tessaly::ImageHandle sheet = tessaly::loadImage(dir_.file(name));
+    return tessaly::loadImage(dir_.file(name));
+  }
+
+  // Exports the sheet as name and reads back the cell of each frame where the layout put it.
+  std::vector<int> exportedCells(const std::string& name) {
+    const tessaly::ImageHandle sheet = exportedSheet(name);
     if (!sheet) return {};
     std::vector<int> cells;
     for (int i = 0; i < doc().frameCount; ++i) {
