@@ -11,6 +11,7 @@
 #include "files/key_value_file.h"
 #include "files/path_text.h"
 #include "files/program_paths.h"
+#include "files/relocated_source.h"
 #include "model/animation_section.h"
 #include "model/frame_list.h"
 
@@ -88,6 +89,20 @@ void findRelativeSources(Document& doc, const std::string& documentPath) {
   }
 }
 
+// A source still missing is looked for under the document's folder by the last parts of its
+// path: a document moved or copied together with its art folder opens its sources from there,
+// and saving it writes where they were found.
+void findMovedSources(Document& doc, const std::string& documentPath) {
+  const std::string folder = std::filesystem::path(documentPath).parent_path().string();
+  const std::pair<std::string*, SourceKind> sources[] = {
+      {&doc.sourceFile, SourceKind::File}, {&doc.sourceDirectory, SourceKind::Folder}};
+  for (const auto& [source, kind] : sources) {
+    std::error_code error;
+    if (source->empty() || std::filesystem::exists(*source, error)) continue;
+    if (auto found = relocatedSource(*source, folder, kind)) *source = std::move(*found);
+  }
+}
+
 // A directory value that names a folder is that folder, with or without its last separator.
 // The series is read from the part of the value up to its last separator, so the separator is
 // added here, where every reader of documents passes; any other value keeps naming a file whose
@@ -111,6 +126,7 @@ bool readDocumentFile(const std::string& path, Document& doc, DocumentFileExtras
   for (const IntegerKey& key : kIntegerKeys)
     key.set(doc, file.readInteger(key.key, key.defaultValue));
   findRelativeSources(doc, path);
+  findMovedSources(doc, path);
   endFolderWithSeparator(doc.sourceDirectory);
   if (extras != nullptr) {
     extras->frames = readFrameSection(file.entries());

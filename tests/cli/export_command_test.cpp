@@ -221,5 +221,59 @@ TEST(ExportCommand, TheDocumentsTagsDelayAndFrameValuesReachTheAtlas) {
   EXPECT_EQ((*json)["animations"]["out"].array().size(), 4u);
 }
 
+// A document moved with its art folder exports the same bytes from the new place, says nothing,
+// and the sources found there are inputs no export may replace.
+TEST(ExportCommand, ADocumentMovedWithItsArtFolderExportsTheSameSheet) {
+  const struct {
+    const char* what;
+    std::string keys;   // OLD stands for the folder the document was first in
+    const char* input;  // a source under the document's folder
+  } cases[] = {
+      {"sprite sheet",
+       "type = 1\nfile$ = OLD/art/sheet.png\nFrameW = 8\nFrameH = 8\n[frames]\ncell = 3\n"
+       "mirroredCell = 0\n",
+       "art/sheet.png"},
+      {"image series",
+       "type = 0\ndirectory = OLD/art/walk\n[frames]\nfile = 2.png\nmirroredFile = 1.png\n",
+       "art/walk/2.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::filesystem::path before = dir.path() / "home/me/game";
+    std::filesystem::create_directories(before / "art/walk");
+    ImageHandle sheet = makeImage(16, 16, 32, 0);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x)
+        setPixelAt(*sheet, x, y, quadrantColour(x, y));
+    }
+    ASSERT_TRUE(savePng(sheet.get(), (before / "art/sheet.png").string()));
+    writePng((before / "art/walk/1.png").string(), 8, 8, packRGBA(200, 10, 20, 255));
+    writePng((before / "art/walk/2.png").string(), 8, 8, packRGBA(20, 200, 10, 128));
+    std::string keys = "col = 1\nshadow = 0\ncentreX0 = 2\n" + c.keys;
+    keys.replace(keys.find("OLD"), 3, before.string());
+    writeText((before / "doc.anf").string(), keys);
+    std::filesystem::create_directory(dir.path() / "out");
+    const CliRun first =
+        runCommandLine({"export", (before / "doc.anf").string(), "-o", dir.file("out/before.png")});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+
+    const std::filesystem::path moved = dir.path() / "elsewhere/game";
+    std::filesystem::create_directories(moved.parent_path());
+    std::filesystem::rename(before, moved);
+    const CliRun run =
+        runCommandLine({"export", (moved / "doc.anf").string(), "-o", dir.file("out/after.png")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readText(dir.file("out/after.png")), readText(dir.file("out/before.png")));
+
+    const std::string input = (moved / c.input).string();
+    const std::string bytes = readText(input);
+    EXPECT_EQ(runCommandLine({"export", (moved / "doc.anf").string(), "-o", input}).status, 2);
+    EXPECT_EQ(readText(input), bytes);
+  }
+}
+
 }  // namespace
 }  // namespace tessaly::testing

@@ -353,5 +353,68 @@ TEST(OpenDocument, AnEmptyFileReadsEveryDefaultAndScansTheWorkingDirectory) {
   EXPECT_EQ(doc.exportY, 256);
 }
 
+// A document moved with its art folder to another place opens its sources from their new place
+// under the document's folder, says nothing, and is not modified by that: opening the file
+// again finds them the same way. Save writes where they are now.
+TEST(OpenDocument, ADocumentMovedWithItsArtFolderOpensEveryFrameSilently) {
+  const struct {
+    const char* what;
+    std::vector<std::string> images;  // under the document's folder, 16 x 16: red 10, 20, ... above
+                                      // and 5 more below
+    std::string keys;                 // OLD stands for the folder the document was first in
+    std::vector<int> reds;            // of the opened frames, in order
+    std::string source;               // the source the opened document names, under its folder
+  } cases[] = {
+      {"sprite sheet",
+       {"art/sheet.bmp"},
+       "type = 1\r\nfile$ = OLD/art/sheet.bmp\r\ndirectory = OLD/art/\r\nFrameW = 16\r\n"
+       "FrameH = 8\r\n[frames]\r\ncell = 1\r\ncell = 0\r\n",
+       {15, 10},
+       "art/sheet.bmp"},
+      {"image series",
+       {"walk/a.bmp", "walk/b.bmp", "walk/c.bmp"},
+       "type = 0\r\ndirectory = OLD/walk/\r\n[frames]\r\nfile = c.bmp\r\nmirroredFile = a.bmp\r\n",
+       {30, 10},
+       "walk/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path before = dir.path() / "home/me/game";
+    for (std::size_t i = 0; i < c.images.size(); ++i) {
+      fs::create_directories((before / c.images[i]).parent_path());
+      const auto red = static_cast<std::uint32_t>(10 * (i + 1));
+      ImageHandle image = testing::makeImage(16, 16, 24, packRGB(red, 20, 30));
+      for (int y = 8; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+          testing::setPixelAt(*image, x, y, packRGB(red + 5u, 20, 30));
+      }
+      testing::writeBmp((before / c.images[i]).string(), *image);
+    }
+    std::string keys = c.keys;
+    for (std::size_t at; (at = keys.find("OLD")) != std::string::npos;)
+      keys.replace(at, 3, before.string());
+    writeBytes(before / "doc.anf", keys);
+    fs::create_directories(dir.path() / "moved");
+    fs::rename(before, dir.path() / "moved/game");
+
+    TestProgram t;
+    const std::string moved = dir.file("moved/game/doc.anf");
+    t.ui.openAnswers.push_back(moved);
+    runMenuCommand(t.program, menu::kOpenDocument);
+    std::vector<int> reds;
+    for (std::int32_t i = 0; i < t.doc.frameCount; ++i)
+      reds.push_back(int(redOf(testing::pixelAt(*t.doc.frameImage(i), 0, 0))));
+    EXPECT_EQ(reds, c.reds);
+    EXPECT_TRUE(t.ui.messages.empty());
+    EXPECT_EQ(t.ui.title, "Tessaly 0.8.1 - doc.anf");
+    const std::string source = dir.file("moved/game/" + c.source);
+    EXPECT_EQ(t.doc.docType == DocType::ImageSeries ? t.doc.sourceDirectory : t.doc.sourceFile,
+              source);
+    runMenuCommand(t.program, menu::kSaveDocument);
+    EXPECT_NE(readBytes(moved).find(" = " + source + "\r\n"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace tessaly
