@@ -1,6 +1,8 @@
 #include "files/relocated_source.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -11,6 +13,9 @@ namespace tessaly {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The longest path the system opens, with its terminating zero (PATH_MAX).
+constexpr std::size_t kLongestPath = 4096;
 
 // The components of path, without the empty and "." ones.
 std::vector<std::string_view> componentsOf(std::string_view path) {
@@ -46,15 +51,27 @@ std::optional<std::string> relocatedSource(std::string_view stored, const std::s
   if (error) return std::nullopt;
   if (!base.has_filename()) base = base.parent_path();  // "/a/b/" is "/a/b"
   const std::vector<std::string_view> components = componentsOf(stored);
-  // Only the components after the last ".." can be taken: a longer tail would hold it.
+  // Only the components after the last ".." can be taken: a longer tail would hold it. Nor can a
+  // tail that makes a path longer than the system opens, which also bounds the work a hostile
+  // path of many parts can cause.
   std::size_t first = components.size();
-  while (first > 0 && components[first - 1] != "..")
+  std::size_t length = base.native().size();
+  while (first > 0 && components[first - 1] != ".." &&
+         length + 1 + components[first - 1].size() < kLongestPath) {
+    length += 1 + components[first - 1].size();
     --first;
-  for (std::size_t from = first; from < components.size(); ++from) {
-    fs::path candidate = base;
-    for (std::size_t i = from; i < components.size(); ++i)
-      candidate /= fs::path(components[i]);
-    if (liesUnder(candidate, base) && isKind(candidate, kind)) return candidate.string();
+  }
+  // The candidates are the ends of one text: folder/C1/C2/.../Cn, then folder/C2/.../Cn, ...
+  std::string tail;
+  std::vector<std::size_t> starts;
+  for (std::size_t i = first; i < components.size(); ++i) {
+    starts.push_back(tail.size());
+    tail += '/';
+    tail += components[i];
+  }
+  for (const std::size_t start : starts) {
+    const fs::path candidate = base / std::string_view(tail).substr(start + 1);
+    if (isKind(candidate, kind) && liesUnder(candidate, base)) return candidate.string();
   }
   // A document kept in its own image folder: the folder moved is the document's, of the same name.
   if (kind == SourceKind::Folder && first < components.size() &&

@@ -16,9 +16,9 @@ enum class SourceKind { File, Folder };
 // exists as kind (a regular file, or a folder; links followed); none when no candidate does.
 // Components are separated by "/" or "\" (a document written on another system); empty and "."
 // components are left out, and no candidate takes a ".." component, so every one lies under
-// folder. A folder is also found as folder itself when their last components are the same name
-// (a document kept inside its image folder). The path found is folder's absolute path joined with
-// the components.
+// folder; nor one longer than the system opens. A folder is also found as folder itself when their
+// last components are the same name (a document kept inside its image folder). The path found is
+// folder's absolute path joined with the components.
 std::optional<std::string> relocatedSource(std::string_view stored, const std::string& folder,
                                            SourceKind kind);
 

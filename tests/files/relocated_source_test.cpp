@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -26,11 +27,12 @@ TEST(RelocatedSource, FindsTheLongestTailUnderTheDocumentsFolderOfTheRightKind) 
   writeBytes((game / "sheet.png").string(), "a sheet");
   writeBytes(dir.file("outside.png"), "not the document's");
 
-  const struct {
+  struct Case {
     const char* stored;
     SourceKind kind;
     const char* found;  // under game ("" for game itself), or nullptr for none
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"/old/place/art/hero.png", SourceKind::File, "art/hero.png"},
       {"/old/place/sheet.png", SourceKind::File, "sheet.png"},
       {"/mnt/backup/art/hero.png", SourceKind::File, "backup/art/hero.png"},  // longest first
@@ -53,6 +55,12 @@ TEST(RelocatedSource, FindsTheLongestTailUnderTheDocumentsFolderOfTheRightKind) 
       {"..\\outside.png", SourceKind::File, nullptr},
       {"../game/sheet.png", SourceKind::File, "sheet.png"},
   };
+  // Of a hostile path of many parts, only a tail a path can hold is looked at.
+  std::string manyParts;
+  for (int i = 0; i < 200000; ++i)
+    manyParts += "a/";
+  manyParts += "art/hero.png";
+  cases.push_back({manyParts.c_str(), SourceKind::File, "art/hero.png"});
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + (c.kind == SourceKind::File ? " file" : " folder"));
     const std::optional<std::string> found = relocatedSource(c.stored, game.string(), c.kind);
