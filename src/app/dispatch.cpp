@@ -208,6 +208,8 @@ std::string menuEditLabel(int item) {
       return "Mirror frame";
     case menu::kMirrorSelected:
       return "Mirror selected frames";
+    case menu::kExportAtlas:
+      return "Export Atlas";
     default:
       return menu::isRecentItem(item) ? "Open document" : "Change";
   }

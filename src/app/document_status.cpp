@@ -20,11 +20,12 @@ void showHistoryItem(Ui& ui, int item, const std::string& verb, const std::strin
 }  // namespace
 
 bool isModified(const Program& program) {
-  return documentFileText(program.doc) != program.shell.savedAs.text;
+  const SavedAs& saved = program.shell.savedAs;
+  return documentFileText(program.doc, saved.path) != saved.text;
 }
 
 void markUnmodified(Program& program, const std::string& path) {
-  program.shell.savedAs = SavedAs{path, documentFileText(program.doc)};
+  program.shell.savedAs = SavedAs{path, documentFileText(program.doc, path)};
   program.history.endMerge();
 }
 

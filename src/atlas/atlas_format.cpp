@@ -6,20 +6,13 @@
 #include <set>
 #include <system_error>
 
+#include "files/path_text.h"
+
 namespace tessaly {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Where target lies as seen from the folder of the file at from.
-std::string relativeReference(const std::string& target, const std::string& from) {
-  std::error_code error;
-  const fs::path absoluteTarget = fs::absolute(target, error);
-  const fs::path base = fs::absolute(from, error).parent_path();
-  const fs::path relative = absoluteTarget.lexically_relative(base);
-  return (relative.empty() ? absoluteTarget : relative).generic_string();
-}
 
 // The frames and animations of one page, as an atlas of its own (an animation holds only the
 // frames of that page when written).
@@ -70,62 +63,6 @@ std::string namesRefusal(const Atlas& atlas, AtlasFormat format) {
 }
 
 }  // namespace
-
-namespace {
-
-// What each format is called on the command line and in the window, and its data file's
-// extension, in kAtlasFormats order.
-struct FormatTexts {
-  std::string_view name;
-  std::string_view label;
-  std::string_view extension;
-};
-constexpr FormatTexts kFormatTexts[] = {
-    {"json-hash", "JSON hash (Phaser, PixiJS)", ".json"},
-    {"json-array", "JSON array (Phaser)", ".json"},
-    {"godot", "Godot 4 SpriteFrames", ".tres"},
-    {"godot3", "Godot 3 SpriteFrames", ".tres"},
-    {"libgdx", "libGDX atlas", ".atlas"},
-    {"css", "CSS", ".css"},
-    {"aseprite", "Aseprite JSON (Phaser anims.createFromAseprite)", ".json"},
-};
-// Looked up by the format's value, which is its place in kAtlasFormats.
-static_assert(std::size(kFormatTexts) == std::size(kAtlasFormats));
-static_assert([] {
-  for (std::size_t i = 0; i < std::size(kAtlasFormats); ++i) {
-    if (static_cast<std::size_t>(kAtlasFormats[i]) != i) return false;
-  }
-  return true;
-}());
-
-const FormatTexts& textsOf(AtlasFormat format) {
-  return kFormatTexts[static_cast<std::size_t>(format)];
-}
-
-}  // namespace
-
-std::string_view atlasFormatName(AtlasFormat format) {
-  return textsOf(format).name;
-}
-
-std::optional<AtlasFormat> atlasFormatNamed(std::string_view name) {
-  for (const AtlasFormat format : kAtlasFormats) {
-    if (atlasFormatName(format) == name) return format;
-  }
-  return std::nullopt;
-}
-
-std::string_view atlasFormatLabel(AtlasFormat format) {
-  return textsOf(format).label;
-}
-
-std::string_view dataExtension(AtlasFormat format) {
-  return textsOf(format).extension;
-}
-
-bool recordsTrim(AtlasFormat format) {
-  return format != AtlasFormat::Css;
-}
 
 std::string numberedPath(const std::string& path, int number) {
   const fs::path p(path);

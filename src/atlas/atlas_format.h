@@ -1,4 +1,4 @@
-// The data file formats an atlas is written in, and the files each writes for a set of pages.
+// The files each atlas data format writes for a set of pages.
 #pragma once
 
 #include <optional>
@@ -7,32 +7,9 @@
 #include <vector>
 
 #include "atlas/atlas.h"
+#include "model/atlas_format_names.h"
 
 namespace tessaly {
-
-enum class AtlasFormat {
-  JsonHash,   // Phaser, PixiJS (frames by name; Phaser's multiatlas layout for several pages)
-  JsonArray,  // Phaser (frames as a list)
-  Godot,      // Godot 4 SpriteFrames resource
-  Godot3,     // Godot 3 SpriteFrames resource
-  Libgdx,     // libGDX TextureAtlas
-  Css,        // one class per frame, and one playing each animation
-  Aseprite,   // Aseprite's own JSON (Phaser's anims.createFromAseprite)
-};
-
-inline constexpr AtlasFormat kAtlasFormats[] = {
-    AtlasFormat::JsonHash, AtlasFormat::JsonArray, AtlasFormat::Godot,   AtlasFormat::Godot3,
-    AtlasFormat::Libgdx,   AtlasFormat::Css,       AtlasFormat::Aseprite};
-
-// "json-hash", "json-array", "godot", "godot3", "libgdx", "css", "aseprite".
-std::string_view atlasFormatName(AtlasFormat format);
-std::optional<AtlasFormat> atlasFormatNamed(std::string_view name);
-// What a person chooses the format by: "JSON hash (Phaser, PixiJS)", "Godot 4 SpriteFrames", ...
-std::string_view atlasFormatLabel(AtlasFormat format);
-// ".json", ".tres", ".atlas" or ".css".
-std::string_view dataExtension(AtlasFormat format);
-// False for a format that cannot say where a trimmed frame sits in its whole frame.
-bool recordsTrim(AtlasFormat format);
 
 struct AtlasDataFile {
   std::string path;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "atlas/atlas.h"
+#include "model/atlas_settings.h"
 #include "raster/raster.h"
 
 namespace tessaly {
@@ -28,7 +29,7 @@ struct AtlasPackOptions {
   bool dedupe = false;  // store identical (trimmed) frames once
   int padding = 0;      // pixels between two stored frames, their extrusion included
   int extrude = 0;      // each frame's edge pixels repeated this many times outward
-  int maxSize = 4096;   // maxrects: the largest page side
+  int maxSize = kDefaultAtlasPageSide;  // maxrects: the largest page side
   bool powerOfTwo = false;
   bool multipage = false;  // maxrects: more pages when one does not hold every frame
   int scale = 1;           // every pixel a scale x scale block

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "files/animation_file.h"
+#include "model/atlas_settings.h"
 #include "sheet/animation_frames.h"
 #include "sheet/slicing.h"
 
@@ -136,16 +137,20 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
     if (!duration) return invalid + " (expected a number from 1 to 65535)";
     options.durationMs = *duration;
   } else if (option == "--padding" || option == "--extrude") {
-    const auto pixels = parseInteger(value, 0, 256);
-    if (!pixels) return invalid + " (expected a number from 0 to 256)";
+    const auto pixels = parseInteger(value, 0, kMaxAtlasSpacing);
+    if (!pixels) {
+      return invalid + " (expected a number from 0 to " + std::to_string(kMaxAtlasSpacing) + ")";
+    }
     if (option == "--padding") {
       options.padding = pixels;
     } else {
       options.extrude = *pixels;
     }
   } else if (option == "--max-size") {
-    options.maxSize = parseInteger(value, 1, kLargestSide);
-    if (!options.maxSize) return invalid + " (expected a number from 1 to 32767)";
+    options.maxSize = parseInteger(value, 1, kMaxAtlasPageSide);
+    if (!options.maxSize) {
+      return invalid + " (expected a number from 1 to " + std::to_string(kMaxAtlasPageSide) + ")";
+    }
   } else if (option == "--per-line" || option == "--lines") {
     const auto count = parseInteger(value, 1, 255);
     if (!count) return invalid + " (expected a number from 1 to 255)";
@@ -160,7 +165,8 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
     options.resize = parseSize(value, kLargestSide);
     if (!options.resize) return invalid + " (expected WIDTHxHEIGHT, sides 1 to 32767)";
   } else if (option == "--scale") {
-    const int largest = options.command == Command::Animate ? kLargestAnimationScale : 16;
+    const int largest =
+        options.command == Command::Animate ? kLargestAnimationScale : kMaxAtlasScale;
     options.scale = parseInteger(value, 1, largest);
     if (!options.scale) {
       return invalid + " (expected a number from 1 to " + std::to_string(largest) + ")";

@@ -131,6 +131,11 @@ int openSavedDocument(const std::string& path, Progress& progress, std::ostream&
         << " could not be restored: their frames are gone or their lines are damaged\n";
   }
 
+  if (extras.atlasDamaged > 0) {
+    err << "tessaly-cli: warning: " << extras.atlasDamaged << " lines of the atlas settings of "
+        << path << " could not be read: they are damaged\n";
+  }
+
   if (const std::string unfit = layOut(doc, CliOptions{}); !unfit.empty()) {
     return reportFailure(err, unfit);
   }

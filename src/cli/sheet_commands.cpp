@@ -185,9 +185,10 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress, Run
   pack.layout = options.layout;
   pack.trim = options.trim;
   pack.dedupe = options.dedupe;
-  pack.padding = options.padding.value_or(options.layout == AtlasLayout::Grid ? 0 : 2);
+  pack.padding = options.padding.value_or(options.layout == AtlasLayout::Grid ? kGridPadding
+                                                                              : kMaxRectsPadding);
   pack.extrude = options.extrude;
-  pack.maxSize = options.maxSize.value_or(4096);
+  pack.maxSize = options.maxSize.value_or(kDefaultAtlasPageSide);
   pack.powerOfTwo = options.powerOfTwo;
   pack.multipage = options.multipack;
   pack.scale = options.scale.value_or(1);

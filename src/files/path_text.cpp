@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace tessaly {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::string_view kImageExtensions[] = {"png", "jpg", "jpeg", "bmp"};
 
@@ -71,6 +75,20 @@ std::string withExtension(const std::string& path, std::string_view extension) {
   result += '.';
   result += extension;
   return result;
+}
+
+std::string relativeReference(const std::string& target, const std::string& from) {
+  std::error_code error;
+  const fs::path absoluteTarget = fs::absolute(target, error);
+  const fs::path base = fs::absolute(from, error).parent_path();
+  const fs::path relative = absoluteTarget.lexically_relative(base);
+  return (relative.empty() ? absoluteTarget : relative).generic_string();
+}
+
+std::string resolvedReference(const std::string& reference, const std::string& from) {
+  std::error_code error;
+  const fs::path base = fs::absolute(from, error).parent_path();
+  return (base / reference).lexically_normal().string();
 }
 
 }  // namespace tessaly

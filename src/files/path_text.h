@@ -25,6 +25,12 @@ bool hasExtensionInAnyCase(std::string_view path, std::string_view extension);
 // bmp, in any case, as hasExtensionInAnyCase reads it. Every folder listing and every drop
 // chooses its images by this.
 bool isImageFileName(std::string_view path);
+// Where target lies as seen from the folder of the file at from, with "/" separators ("../b.png");
+// target made absolute when no relative way leads there.
+std::string relativeReference(const std::string& target, const std::string& from);
+// The path reference names as seen from the folder of the file at from: the reverse of
+// relativeReference, made absolute and without "." and ".." steps.
+std::string resolvedReference(const std::string& reference, const std::string& from);
 // path with "." + extension appended unless its extension is exactly extension (case-sensitive).
 std::string withExtension(const std::string& path, std::string_view extension);
 

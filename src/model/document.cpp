@@ -58,6 +58,7 @@ void resetDocumentFields(Document& doc) {
   doc.sheets.clear();
   doc.seriesFiles.reset();
   doc.openedSources.reset();
+  doc.atlas = AtlasSettings{};
 
   doc.playing = 0;
   doc.frameCount = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/animation.h"
+#include "model/atlas_settings.h"
 #include "model/frame_selection.h"
 #include "raster/raster.h"
 
@@ -214,6 +215,7 @@ struct Document {
   FrameTable frames;
   AnimationTagList tags;  // over frames 0 .. frameCount - 1
   SourceSheetList sheets;
+  AtlasSettings atlas;  // how its atlas is made, as the document file stores it
   std::uint8_t showGrid = 0;
   Colour gridColour = 0;
   SharedImage crossImage;
@@ -250,7 +252,8 @@ struct Document {
 std::string sourcesOf(const Document& doc);
 
 // The fields New gives the document: every frame, tag and sheet released, playing stopped, the
-// sheet, layout, frame, preview, centre, box and shadow settings at their first values, no source.
+// sheet, layout, frame, preview, centre, box and shadow settings at their first values, no source
+// and no atlas settings.
 // The shadow source is left for the caller to load; the grid, the delay, the export mode and the
 // current frame are kept.
 void resetDocumentFields(Document& doc);

@@ -13,6 +13,7 @@
 #include "files/program_paths.h"
 #include "files/relocated_source.h"
 #include "model/animation_section.h"
+#include "model/atlas_settings.h"
 #include "model/frame_list.h"
 
 namespace tessaly {
@@ -128,9 +129,12 @@ bool readDocumentFile(const std::string& path, Document& doc, DocumentFileExtras
   findRelativeSources(doc, path);
   findMovedSources(doc, path);
   endFolderWithSeparator(doc.sourceDirectory);
+  const SavedAtlasSettings atlas = readAtlasSection(file.entries(), path);
+  doc.atlas = atlas.settings;
   if (extras != nullptr) {
     extras->frames = readFrameSection(file.entries());
     extras->animations = readAnimationSections(file.entries());
+    extras->atlasDamaged = atlas.damaged;
     extras->knownKeys = 0;
     for (const TextKey& key : kTextKeys)
       extras->knownKeys += KeyValueFile::findEntry(file.entries(), key.key) != nullptr ? 1 : 0;
@@ -143,7 +147,8 @@ bool readDocumentFile(const std::string& path, Document& doc, DocumentFileExtras
 
 namespace {
 
-std::vector<KeyValueFile::Entry> documentEntries(const Document& doc) {
+std::vector<KeyValueFile::Entry> documentEntries(const Document& doc,
+                                                 const std::string& documentPath) {
   using Entry = KeyValueFile::Entry;
   std::vector<Entry> entries;
   for (const TextKey& key : kTextKeys)
@@ -158,6 +163,11 @@ std::vector<KeyValueFile::Entry> documentEntries(const Document& doc) {
   std::vector<Entry> animations = animationSectionEntries(doc);
   entries.insert(entries.end(), std::make_move_iterator(animations.begin()),
                  std::make_move_iterator(animations.end()));
+  // A document not saved yet stores its atlas files as seen from the working directory.
+  std::vector<Entry> atlas =
+      atlasSectionEntries(doc.atlas, documentPath.empty() ? "untitled.anf" : documentPath);
+  entries.insert(entries.end(), std::make_move_iterator(atlas.begin()),
+                 std::make_move_iterator(atlas.end()));
   return entries;
 }
 
@@ -168,6 +178,7 @@ void copyStoredFields(const Document& from, Document& to) {
     to.*key.field = from.*key.field;
   for (const IntegerKey& key : kIntegerKeys)
     key.set(to, key.get(from));
+  to.atlas = from.atlas;
 }
 
 bool sameStoredFields(const Document& a, const Document& b) {
@@ -177,18 +188,18 @@ bool sameStoredFields(const Document& a, const Document& b) {
   for (const IntegerKey& key : kIntegerKeys) {
     if (key.get(a) != key.get(b)) return false;
   }
-  return true;
+  return a.atlas == b.atlas;
 }
 
-std::string documentFileText(const Document& doc) {
-  return KeyValueFile::compose(documentEntries(doc));
+std::string documentFileText(const Document& doc, const std::string& documentPath) {
+  return KeyValueFile::compose(documentEntries(doc, documentPath));
 }
 
 bool writeDocumentFile(const Document& doc, const std::string& path, std::string* failure) {
   KeyValueFile file;
   bool written = file.create(path);
   if (written) {
-    file.writeEntries(documentEntries(doc));
+    file.writeEntries(documentEntries(doc, path));
     written = file.close();
   }
   if (!written && failure != nullptr) *failure = file.failure();

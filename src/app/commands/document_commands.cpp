@@ -113,6 +113,11 @@ std::optional<std::string> openDocumentAt(Program& program, const std::string& p
                                       "restored: their frames are gone or their lines are "
                                       "damaged.");
   }
+  if (extras.atlasDamaged > 0) {
+    program.ui.messageBox("Info", std::to_string(extras.atlasDamaged) +
+                                      " lines of the document's atlas settings could not be "
+                                      "read: they are damaged.");
+  }
   rememberDocument(program.ui, path);
   return path;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/commands/export_outputs.h"
@@ -13,6 +14,7 @@
 #include "files/folder_lock.h"
 #include "files/image_io.h"
 #include "files/path_text.h"
+#include "model/atlas_settings.h"
 #include "sheet/export_picture.h"
 
 namespace tessaly {
@@ -31,6 +33,22 @@ std::vector<std::string> formatChoices() {
 int rememberedFormat(const Ui& ui) {
   const auto format = atlasFormatNamed(ui.setting("atlasFormat"));
   return format ? static_cast<int>(*format) : 0;
+}
+
+// The document keeps what an atlas export of its sheet wrote, so it can be built again; its other
+// atlas settings stay as they were. The files are held absolute: the document file stores them
+// relative to wherever it is saved, so an untitled document gets them when it is first saved.
+void rememberAtlasExport(AtlasSettings& settings, AtlasFormat format, const std::string& pagePath,
+                         const std::string& dataPath) {
+  const auto absolute = [](const std::string& path) {
+    std::error_code error;
+    return std::filesystem::absolute(path, error).lexically_normal().string();
+  };
+  settings.present = true;
+  settings.format = format;
+  settings.layout = AtlasSettingsLayout::Sheet;
+  settings.pageFile = absolute(pagePath);
+  settings.dataFile = absolute(dataPath);
 }
 
 // The PNG name chosen in the save requester of an export; empty when cancelled.
@@ -110,7 +128,11 @@ void exportAtlas(Program& program) {
   }
   const auto failure = writeAtlasFiles({picture.image.get()}, {path}, data.files);
   ui.setBusy(false);
-  if (failure) ui.messageBox("Error", writeFailureText(failure->path, failure->cause));
+  if (failure) {
+    ui.messageBox("Error", writeFailureText(failure->path, failure->cause));
+    return;
+  }
+  rememberAtlasExport(program.doc.atlas, format, path, dataPath);
 }
 
 }  // namespace tessaly
