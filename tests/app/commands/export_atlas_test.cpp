@@ -3,8 +3,12 @@
 #include <filesystem>
 
 #include "app/commands/export_command.h"
+#include "app/dispatch.h"
+#include "app/document_status.h"
+#include "app/ids.h"
 #include "app/program.h"
 #include "files/image_io.h"
+#include "model/document_file.h"
 #include "support/sheet_fixture.h"
 #include "support/strict_json.h"
 
@@ -53,6 +57,44 @@ TEST_F(ExportAtlasTest, WritesTheSheetAndItsDataInTheChosenFormat) {
   ASSERT_TRUE(json.has_value());
   EXPECT_EQ((*json)["meta"]["app"].text(), "Tessaly");
   EXPECT_EQ((*json)["animations"]["hero"].array().size(), 2u);
+}
+
+// The document keeps what the export wrote, as a step undo takes back; a document saved in
+// another folder stores the files relative to it and reads them back.
+TEST_F(ExportAtlasTest, TheDocumentRecordsTheExportAsAStepAndKeepsItWhenSaved) {
+  markUnmodified(t.program, "");  // an untitled document as it was opened
+  for (int run = 0; run < 2; ++run) {  // the same export again changes nothing: no second step
+    t.ui.saveAnswers.push_back(dir.file("hero"));
+    t.ui.choiceAnswers.push_back(2);  // Godot 4
+    runMenuCommand(t.program, menu::kExportAtlas);
+  }
+  AtlasSettings expected;
+  expected.present = true;
+  expected.format = AtlasFormat::Godot;
+  expected.pageFile = dir.file("hero.png");
+  expected.dataFile = dir.file("hero.tres");
+  EXPECT_EQ(doc.atlas, expected);
+  EXPECT_TRUE(isModified(t.program));
+  EXPECT_EQ(t.program.history.undoLabel(), "Export Atlas");
+  runMenuCommand(t.program, menu::kUndo);
+  EXPECT_FALSE(doc.atlas.present);
+  EXPECT_FALSE(isModified(t.program));
+  runMenuCommand(t.program, menu::kRedo);
+  EXPECT_EQ(doc.atlas, expected);
+
+  std::filesystem::create_directory(dir.file("docs"));
+  t.ui.saveAnswers.push_back(dir.file("docs/hero.anf"));
+  runMenuCommand(t.program, menu::kSaveDocumentAs);
+  EXPECT_FALSE(isModified(t.program));
+  const std::string text = readBytes(dir.file("docs/hero.anf"));
+  EXPECT_NE(text.find("[atlas]\r\nformat = godot\r\ndata = ../hero.tres\r\npage = ../hero.png\r\n"
+                      "layout = sheet\r\n"),
+            std::string::npos);
+  Document reopened;
+  DocumentFileExtras extras;
+  ASSERT_TRUE(readDocumentFile(dir.file("docs/hero.anf"), reopened, &extras));
+  EXPECT_EQ(extras.atlasDamaged, 0);
+  EXPECT_EQ(reopened.atlas, expected);
 }
 
 TEST_F(ExportAtlasTest, AFailedCropWritesAndDescribesTheWholeSheet) {
