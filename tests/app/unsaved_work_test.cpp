@@ -366,5 +366,37 @@ TEST(UnsavedWork, SavingFramesFromOtherImagesSaysTheyWillNotComeBack) {
   EXPECT_NE(text.find("cell = 7\r\ncell = 0\r\npasted = \r\n"), std::string::npos);
 }
 
+// The settings Export Atlas records are saved with the document and opened again with it, a
+// damaged line of them told once; New drops them.
+TEST(UnsavedWork, AtlasSettingsComeBackWhenTheDocumentIsOpenedAgain) {
+  OpenedSheet t;
+  t.ui.saveAnswers = {t.dir.file("walk_atlas")};
+  t.ui.choiceAnswers = {1};  // JSON array
+  runMenuCommand(t.program, menu::kExportAtlas);
+  ASSERT_TRUE(t.doc.atlas.present);
+  EXPECT_EQ(t.ui.title, "Tessaly 0.8.1 - untitled *");
+  t.ui.saveAnswers = {t.dir.file("walk.anf")};
+  runMenuCommand(t.program, menu::kSaveDocument);
+  testing::writeBytes(t.dir.file("damaged.anf"),
+                      readBytes(t.dir.file("walk.anf")) + "scale = 0\r\n");
+
+  TestProgram reopened;
+  reopened.ui.openAnswers = {t.dir.file("walk.anf")};
+  runMenuCommand(reopened.program, menu::kOpenDocument);
+  EXPECT_EQ(reopened.doc.atlas, t.doc.atlas);
+  EXPECT_TRUE(reopened.ui.messages.empty());
+  EXPECT_FALSE(isModified(reopened.program));
+  runMenuCommand(reopened.program, menu::kNew);
+  EXPECT_FALSE(reopened.doc.atlas.present);
+
+  reopened.ui.openAnswers = {t.dir.file("damaged.anf")};
+  runMenuCommand(reopened.program, menu::kOpenDocument);
+  EXPECT_EQ(reopened.doc.atlas, t.doc.atlas);
+  EXPECT_EQ(reopened.ui.messages,
+            (std::vector<Message>{{"Info",
+                                   "1 lines of the document's atlas settings could not be read: "
+                                   "they are damaged."}}));
+}
+
 }  // namespace
 }  // namespace tessaly

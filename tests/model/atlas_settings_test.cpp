@@ -120,6 +120,8 @@ TEST(AtlasSettings, ADocumentKeepsItsSettingsAndWithoutThemItsBytes) {
   EXPECT_TRUE(sameStoredFields(read, doc));
   read.atlas.scale = 2;
   EXPECT_FALSE(sameStoredFields(read, doc));
+  resetDocumentFields(read);  // New
+  EXPECT_EQ(read.atlas, AtlasSettings{});
 
   // A damaged line loses nothing else of the document.
   writeBytes(dir.file("damaged.anf"), text + "scale = 99\r\n");
