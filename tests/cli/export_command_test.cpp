@@ -169,6 +169,34 @@ TEST(ExportCommand, ADocumentWhoseSourcesAreGoneFailsWithTheReason) {
   }
 }
 
+// The atlas settings a document stores do not change what export writes; a damaged line of them
+// is told in one warning.
+TEST(ExportCommand, TheDocumentsAtlasSettingsLeaveTheExportAsItWas) {
+  SheetDocument doc;
+  const std::vector<std::string> outputs = {
+      "-o", doc.dir.file("plain.png"), "--format", "libgdx", "--data", doc.dir.file("plain.atlas")};
+  std::vector<std::string> args = {"export", doc.dir.file("doc.anf")};
+  args.insert(args.end(), outputs.begin(), outputs.end());
+  ASSERT_EQ(runCommandLine(args).status, 0);
+
+  writeText(doc.dir.file("doc.anf"), readText(doc.dir.file("doc.anf")) +
+                                         "[atlas]\nformat = css\ndata = web/hero.css\n"
+                                         "page = web/hero.png\nlayout = grid\nscale = 3\n"
+                                         "padding = 999\n");
+  args[3] = doc.dir.file("with.png");
+  args[7] = doc.dir.file("with.atlas");
+  const CliRun run = runCommandLine(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "tessaly-cli: warning: 1 lines of the atlas settings of " +
+                         doc.dir.file("doc.anf") + " could not be read: they are damaged\n");
+  EXPECT_EQ(readText(doc.dir.file("with.png")), readText(doc.dir.file("plain.png")));
+  EXPECT_EQ(readText(doc.dir.file("with.atlas")), [&] {
+    std::string text = readText(doc.dir.file("plain.atlas"));
+    text.replace(text.find("plain.png"), 9, "with.png");
+    return text;
+  }());
+}
+
 // A document of a folder of subfolders: its edited frames name files with their subfolder, and
 // its animation sections give the delay, the tags and the frames' own durations; what names
 // frames it does not have, or cannot be read, is told in one warning. Without those sections the
