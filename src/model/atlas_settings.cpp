@@ -77,6 +77,42 @@ struct SettingKey {
   bool (*read)(std::string_view value, const std::string& documentPath, AtlasSettings&);
 };
 
+template <bool AtlasSettings::*field>
+constexpr SettingKey flagKey(const char* key) {
+  return {
+      key,
+      [](const AtlasSettings& s, const std::string&) { return std::string(s.*field ? "1" : "0"); },
+      [](std::string_view v, const std::string&, AtlasSettings& s) {
+        return readFlag(v, s.*field);
+      }};
+}
+
+template <std::int32_t AtlasSettings::*field, std::int32_t low, std::int32_t high>
+constexpr SettingKey numberKey(const char* key) {
+  return {key, [](const AtlasSettings& s, const std::string&) { return std::to_string(s.*field); },
+          [](std::string_view v, const std::string&, AtlasSettings& s) {
+            return readNumber(v, low, high, s.*field);
+          }};
+}
+
+template <auto field, const auto& names>
+constexpr SettingKey choiceKey(const char* key) {
+  return {key,
+          [](const AtlasSettings& s, const std::string&) { return choiceText(s.*field, names); },
+          [](std::string_view v, const std::string&, AtlasSettings& s) {
+            return readChoice(v, names, s.*field);
+          }};
+}
+
+template <std::string AtlasSettings::*field>
+constexpr SettingKey pathKey(const char* key) {
+  return {key,
+          [](const AtlasSettings& s, const std::string& doc) { return storedPath(s.*field, doc); },
+          [](std::string_view v, const std::string& doc, AtlasSettings& s) {
+            return readPath(v, doc, s.*field);
+          }};
+}
+
 const std::array<SettingKey, 13> kSettingKeys{{
     {"format",
      [](const AtlasSettings& s, const std::string&) {
@@ -87,69 +123,20 @@ const std::array<SettingKey, 13> kSettingKeys{{
        if (format) s.format = *format;
        return format.has_value();
      }},
-    {"data",
-     [](const AtlasSettings& s, const std::string& doc) { return storedPath(s.dataFile, doc); },
-     [](std::string_view v, const std::string& doc, AtlasSettings& s) {
-       return readPath(v, doc, s.dataFile);
-     }},
-    {"page",
-     [](const AtlasSettings& s, const std::string& doc) { return storedPath(s.pageFile, doc); },
-     [](std::string_view v, const std::string& doc, AtlasSettings& s) {
-       return readPath(v, doc, s.pageFile);
-     }},
-    {"layout",
-     [](const AtlasSettings& s, const std::string&) { return choiceText(s.layout, kLayoutNames); },
-     [](std::string_view v, const std::string&, AtlasSettings& s) {
-       return readChoice(v, kLayoutNames, s.layout);
-     }},
-    {"trim",
-     [](const AtlasSettings& s, const std::string&) { return std::to_string(s.trim ? 1 : 0); },
-     [](std::string_view v, const std::string&, AtlasSettings& s) { return readFlag(v, s.trim); }},
-    {"dedupe",
-     [](const AtlasSettings& s, const std::string&) { return std::to_string(s.dedupe ? 1 : 0); },
-     [](std::string_view v, const std::string&, AtlasSettings& s) {
-       return readFlag(v, s.dedupe);
-     }},
-    {"padding",
-     [](const AtlasSettings& s, const std::string&) { return std::to_string(s.padding); },
-     [](std::string_view v, const std::string&, AtlasSettings& s) {
-       return readNumber(v, 0, kMaxAtlasSpacing, s.padding);
-     }},
-    {"extrude",
-     [](const AtlasSettings& s, const std::string&) { return std::to_string(s.extrude); },
-     [](std::string_view v, const std::string&, AtlasSettings& s) {
-       return readNumber(v, 0, kMaxAtlasSpacing, s.extrude);
-     }},
-    {"powerOfTwo",
-     [](const AtlasSettings& s, const std::string&) {
-       return std::to_string(s.powerOfTwo ? 1 : 0);
-     },
-     [](std::string_view v, const std::string&, AtlasSettings& s) {
-       return readFlag(v, s.powerOfTwo);
-     }},
-    {"maxSize",
-     [](const AtlasSettings& s, const std::string&) { return std::to_string(s.maxPageSide); },
-     [](std::string_view v, const std::string&, AtlasSettings& s) {
-       return readNumber(v, 1, kMaxAtlasPageSide, s.maxPageSide);
-     }},
-    {"multipage",
-     [](const AtlasSettings& s, const std::string&) { return std::to_string(s.multipage ? 1 : 0); },
-     [](std::string_view v, const std::string&, AtlasSettings& s) {
-       return readFlag(v, s.multipage);
-     }},
-    {"scale", [](const AtlasSettings& s, const std::string&) { return std::to_string(s.scale); },
-     [](std::string_view v, const std::string&, AtlasSettings& s) {
-       return readNumber(v, 1, kMaxAtlasScale, s.scale);
-     }},
-    {"names",
-     [](const AtlasSettings& s, const std::string&) {
-       return choiceText(s.names, kFrameNameNames);
-     },
-     [](std::string_view v, const std::string&, AtlasSettings& s) {
-       return readChoice(v, kFrameNameNames, s.names);
-     }},
+    pathKey<&AtlasSettings::dataFile>("data"),
+    pathKey<&AtlasSettings::pageFile>("page"),
+    choiceKey<&AtlasSettings::layout, kLayoutNames>("layout"),
+    flagKey<&AtlasSettings::trim>("trim"),
+    flagKey<&AtlasSettings::dedupe>("dedupe"),
+    numberKey<&AtlasSettings::padding, 0, kMaxAtlasSpacing>("padding"),
+    numberKey<&AtlasSettings::extrude, 0, kMaxAtlasSpacing>("extrude"),
+    flagKey<&AtlasSettings::powerOfTwo>("powerOfTwo"),
+    numberKey<&AtlasSettings::maxPageSide, 1, kMaxAtlasPageSide>("maxSize"),
+    flagKey<&AtlasSettings::multipage>("multipage"),
+    numberKey<&AtlasSettings::scale, 1, kMaxAtlasScale>("scale"),
+    choiceKey<&AtlasSettings::names, kFrameNameNames>("names"),
 }};
-
+// Its default depends on the layout read.
 constexpr std::size_t kPaddingKey = 6;
 
 }  // namespace

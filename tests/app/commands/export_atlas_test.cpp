@@ -62,7 +62,7 @@ TEST_F(ExportAtlasTest, WritesTheSheetAndItsDataInTheChosenFormat) {
 // The document keeps what the export wrote, as a step undo takes back; a document saved in
 // another folder stores the files relative to it and reads them back.
 TEST_F(ExportAtlasTest, TheDocumentRecordsTheExportAsAStepAndKeepsItWhenSaved) {
-  markUnmodified(t.program, "");  // an untitled document as it was opened
+  markUnmodified(t.program, "");       // an untitled document as it was opened
   for (int run = 0; run < 2; ++run) {  // the same export again changes nothing: no second step
     t.ui.saveAnswers.push_back(dir.file("hero"));
     t.ui.choiceAnswers.push_back(2);  // Godot 4
