@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -54,6 +59,30 @@ std::string commitFailureCause(const std::vector<std::unique_ptr<ReplacementFile
   }
   if (unrestored.empty()) return cause;
   return cause + unrestored + "; every other file keeps its earlier content";
+}
+
+// The bytes of path, or nullopt when it cannot be read.
+std::optional<std::string> fileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  if (file.bad()) return std::nullopt;
+  return std::move(bytes).str();
+}
+
+// The PNG file writePng makes of image, or nullopt when it could not be encoded.
+std::optional<std::string> pngBytes(const Image& image) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  FILE* stream = open_memstream(&buffer, &size);
+  if (stream == nullptr) return std::nullopt;
+  const bool written = writePng(image, stream);
+  std::fclose(stream);
+  std::optional<std::string> bytes;
+  if (written) bytes.emplace(buffer, size);
+  std::free(buffer);
+  return bytes;
 }
 
 }  // namespace
@@ -145,6 +174,25 @@ std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>
     return AtlasWriteFailure{paths.front(), commitFailureCause(files, paths, {})};
   }
   return std::nullopt;
+}
+
+std::vector<std::string> changedAtlasFiles(const std::vector<const Image*>& pages,
+                                           const std::vector<std::string>& pagePaths,
+                                           const std::vector<AtlasDataFile>& data,
+                                           const std::vector<NumberedFiles>& stale) {
+  std::vector<std::string> changed;
+  std::vector<std::string> paths = pagePaths;
+  for (std::size_t i = 0; i < pagePaths.size(); ++i) {
+    const std::optional<std::string> made = pngBytes(*pages[i]);
+    if (!made || fileBytes(pagePaths[i]) != made) changed.push_back(pagePaths[i]);
+  }
+  for (const AtlasDataFile& file : data) {
+    paths.push_back(file.path);
+    if (fileBytes(file.path) != file.text) changed.push_back(file.path);
+  }
+  for (const std::string& path : staleFiles(stale, paths))
+    changed.push_back(path);
+  return changed;
 }
 
 }  // namespace tessaly

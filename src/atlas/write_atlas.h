@@ -43,4 +43,11 @@ std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>
                                                  const std::vector<AtlasDataFile>& data,
                                                  const std::vector<NumberedFiles>& stale = {});
 
+// The files writeAtlasFiles would change, written nothing: those missing or whose bytes differ
+// from what it would write, then the stale ones it would remove.
+std::vector<std::string> changedAtlasFiles(const std::vector<const Image*>& pages,
+                                           const std::vector<std::string>& pagePaths,
+                                           const std::vector<AtlasDataFile>& data,
+                                           const std::vector<NumberedFiles>& stale = {});
+
 }  // namespace tessaly

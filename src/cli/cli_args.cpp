@@ -1,5 +1,6 @@
 #include "cli/cli_args.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -56,6 +57,7 @@ std::optional<Command> commandNamed(std::string_view name) {
   if (name == "slice") return Command::Slice;
   if (name == "export") return Command::Export;
   if (name == "animate") return Command::Animate;
+  if (name == "build") return Command::Build;
   return std::nullopt;
 }
 
@@ -69,6 +71,8 @@ std::string_view commandName(Command command) {
       return "export";
     case Command::Animate:
       return "animate";
+    case Command::Build:
+      return "build";
     case Command::None:
       break;
   }
@@ -77,11 +81,22 @@ std::string_view commandName(Command command) {
 
 // Options that take no value.
 bool isFlag(std::string_view option) {
-  return option == "--trim" || option == "--dedupe" || option == "--pot" || option == "--multipack";
+  return option == "--trim" || option == "--dedupe" || option == "--pot" ||
+         option == "--multipack" || option == "--check";
+}
+
+// The options build takes: those of a document's atlas settings, which they override.
+bool buildOption(std::string_view option) {
+  return option == "--format" || option == "--data" || option == "--layout" || option == "--trim" ||
+         option == "--dedupe" || option == "--padding" || option == "--extrude" ||
+         option == "--pot" || option == "--max-size" || option == "--multipack" ||
+         option == "--scale" || option == "--names" || option == "--check";
 }
 
 bool optionApplies(std::string_view option, Command command) {
   if (option == "-o" || option == "--output" || option == "--max-pixels") return true;
+  if (command == Command::Build) return buildOption(option);
+  if (option == "--check") return false;
   if (option == "--json" || option == "--format" || option == "--data") {
     return command == Command::Pack || command == Command::Export;
   }
@@ -192,7 +207,8 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
   return {};
 }
 
-// The atlas options that do not go together.
+}  // namespace
+
 std::string checkAtlasOptions(const CliOptions& options) {
   if (!options.json.empty() && (!options.data.empty() || options.format)) {
     return "--json FILE is --format json-hash --data FILE: give one or the other";
@@ -217,7 +233,16 @@ std::string checkAtlasOptions(const CliOptions& options) {
   return {};
 }
 
+namespace {
+
 std::string checkComplete(const CliOptions& options) {
+  if (options.command == Command::Build) {
+    if (options.documents.empty()) return "missing the document";
+    if (options.documents.size() > 1 && (gave(options, "-o") || gave(options, "--data"))) {
+      return "-o and --data name the files of one document: give one document with them";
+    }
+    return {};
+  }
   if (options.input.empty()) {
     return options.command == Command::Pack    ? "missing the folder of images"
            : options.command == Command::Slice ? "missing the sheet image"
@@ -338,6 +363,26 @@ std::string commandUsage(Command command) {
              "  -o, --output FILE  the animation to write: FILE.gif or FILE.webp\n"
              "  --tag NAME         the tag to play (default: every frame)\n"
              "  --scale K          scale the frames by K, 1 to 8, every pixel a K x K block\n";
+    case Command::Build:
+      return "Usage: tessaly-cli build DOC.anf [DOC2.anf ...] [--check] [OPTIONS]\n"
+             "\n"
+             "Builds each document's atlas again with the settings it stores (those Export\n"
+             "Atlas records): layout sheet writes what export writes, grid and maxrects\n"
+             "pack the document's frames as pack packs them. The options override a\n"
+             "setting for this run only; a document without settings needs -o. The files\n"
+             "of one document are all replaced or none is. Several documents are built at\n"
+             "once, their messages in the order given; the exit status is the worst.\n"
+             "\n"
+             "  --check            write nothing: name each output that would change\n"
+             "                     (missing or different) and exit 3 if any would\n"
+             "  -o, --output FILE  the page to write (one document only)\n"
+             "  --data FILE        the atlas data to write (one document only)\n"
+             "  --format F         the atlas data format (see pack --help)\n"
+             "  --layout L         grid or maxrects\n"
+             "  --trim, --dedupe, --padding N, --extrude N, --max-size N, --pot,\n"
+             "  --multipack, --names N\n"
+             "                     grid and maxrects: as pack takes them\n"
+             "  --scale K          scale by K, 1 to 16, every pixel a K x K block\n";
     case Command::None:
       break;
   }
@@ -350,10 +395,13 @@ std::string commandUsage(Command command) {
          "  export DOC.anf -o SHEET.png export the sheet of a saved document\n"
          "  animate DOC.anf -o FILE.gif write an animation of a saved document as an\n"
          "                              animated GIF or WebP\n"
+         "  build DOC.anf...            build the atlas of saved documents again from\n"
+         "                              the settings they store\n"
          "\n"
          "Run 'tessaly-cli COMMAND --help' for the options of a command, and\n"
          "'tessaly-cli --version' for the version.\n"
-         "Exit status: 0 success, 1 the command failed, 2 wrong usage.\n";
+         "Exit status: 0 success, 1 the command failed, 2 wrong usage, 3 build --check\n"
+         "found outputs that would change.\n";
 }
 
 }  // namespace
@@ -404,10 +452,12 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
           parsed.error = "option " + option + " takes no value";
           return parsed;
         }
-        (option == "--trim"     ? options.trim
-         : option == "--dedupe" ? options.dedupe
-         : option == "--pot"    ? options.powerOfTwo
-                                : options.multipack) = true;
+        options.given.push_back(option);
+        (option == "--trim"        ? options.trim
+         : option == "--dedupe"    ? options.dedupe
+         : option == "--pot"       ? options.powerOfTwo
+         : option == "--multipack" ? options.multipack
+                                   : options.check) = true;
         continue;
       }
       if (!hasValue) {
@@ -417,8 +467,14 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
         }
         value = args[++i];
       }
+      options.given.push_back(option == "--output" ? "-o" : option);
       parsed.error = storeOption(option, value, options);
       if (!parsed.error.empty()) return parsed;
+      continue;
+    }
+    if (options.command == Command::Build) {
+      options.documents.push_back(arg);
+      if (options.input.empty()) options.input = arg;
       continue;
     }
     if (!options.input.empty()) {
@@ -433,6 +489,10 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
   }
   parsed.error = checkComplete(options);
   return parsed;
+}
+
+bool gave(const CliOptions& options, std::string_view option) {
+  return std::find(options.given.begin(), options.given.end(), option) != options.given.end();
 }
 
 std::string dataPath(const CliOptions& options) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "atlas/atlas_format.h"
@@ -12,7 +13,7 @@
 
 namespace tessaly::cli {
 
-enum class Command { None, Pack, Slice, Export, Animate };
+enum class Command { None, Pack, Slice, Export, Animate, Build };
 
 struct PixelSize {
   int width = 0;
@@ -32,11 +33,14 @@ struct CliOptions {
   Command command = Command::None;
   bool help = false;
   bool version = false;
-  std::string input;   // pack: the folder; slice: the sheet; export, animate: the document
-  std::string output;  // -o
-  std::string json;    // --json, the same as --format json-hash --data FILE
-  std::string data;    // --data, empty when not asked for
-  std::optional<AtlasFormat> format;  // --format (json-hash with --data alone)
+  std::string input;  // pack: the folder; slice: the sheet; export, animate: the document
+  std::vector<std::string> documents;  // build: every document given, input the first
+  std::vector<std::string> given;      // the options given, -o and --output as -o
+  bool check = false;                  // build: compare the outputs instead of writing them
+  std::string output;                  // -o
+  std::string json;                    // --json, the same as --format json-hash --data FILE
+  std::string data;                    // --data, empty when not asked for
+  std::optional<AtlasFormat> format;   // --format (json-hash with --data alone)
   std::optional<int> perLine;
   std::optional<int> lines;
   std::optional<PixelSize> frame;
@@ -65,6 +69,11 @@ struct ParsedArguments {
   CliOptions options;
   std::string error;  // empty when the arguments are usable
 };
+
+// Whether option (as its long name, or -o) was given.
+bool gave(const CliOptions& options, std::string_view option);
+// Why the atlas options do not go together; empty when they do.
+std::string checkAtlasOptions(const CliOptions& options);
 
 // The atlas data file asked for (by --json or --data), empty when none, and its format.
 std::string dataPath(const CliOptions& options);

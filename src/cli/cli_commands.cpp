@@ -1,11 +1,10 @@
 #include "cli/cli_commands.h"
 
 #include <chrono>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
 #include "cli/animate_command.h"
+#include "cli/build_command.h"
 #include "cli/cli_args.h"
 #include "cli/cli_report.h"
 #include "cli/output_guard.h"
@@ -13,8 +12,6 @@
 #include "cli/sheet_commands.h"
 #include "cli/slice_command.h"
 #include "files/decode_budget.h"
-#include "files/path_text.h"
-#include "files/same_file.h"
 
 namespace tessaly::cli {
 
@@ -30,6 +27,7 @@ int runCommand(const CliOptions& options, std::ostream& err, bool terminal, RunS
       return runExport(options, err, terminal, summary);
     case Command::Animate:
       return runAnimate(options, err, terminal, summary);
+    case Command::Build:  // runBuild: several documents, each reported on its own
     case Command::None:
       break;
   }
@@ -51,19 +49,12 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitSuccess;
   }
   std::string error = parsed.error;
-  if (error.empty() && options.command != Command::Slice &&
-      std::filesystem::path(options.output).filename().empty()) {
-    error = "-o must name a file, not a folder: " + options.output;
-  }
-  if (error.empty() && !dataPath(options).empty() &&
-      sameFile(dataPath(options), withExtension(options.output, "png"))) {
-    error = std::string(options.json.empty() ? "--data" : "--json") +
-            " must name another file than the sheet";
-  }
-  if (error.empty()) error = outputOverInput(options);
+  // A build checks each document's outputs once its settings are read.
+  if (error.empty() && options.command != Command::Build) error = outputsRefused(options);
   if (!error.empty()) return reportUsage(err, error, helpCommand(options.command));
   setDecodedPixelLimit(options.maxPixels ? std::uint64_t(*options.maxPixels)
                                          : defaultDecodedPixelLimit());
+  if (options.command == Command::Build) return runBuild(options, out, err, terminal);
   // Every allocation sized by an input that is not checked where it is made ends here: the
   // outputs are left as they were (nothing is put in place before the last step).
   const auto start = std::chrono::steady_clock::now();

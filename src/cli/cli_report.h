@@ -9,6 +9,8 @@ namespace tessaly::cli {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+// build --check: some output would change.
+inline constexpr int kExitOutOfDate = 3;
 
 // Prints "tessaly-cli: error: text" and returns kExitFailure.
 int reportFailure(std::ostream& errors, const std::string& text);

@@ -50,6 +50,7 @@ KnownFiles inputsOf(const CliOptions& options) {
       break;
     case Command::Export:
     case Command::Animate:
+    case Command::Build:
       addDocument(inputs, options.input);
       break;
     case Command::None:
@@ -96,6 +97,19 @@ std::string outputOverInput(const CliOptions& options) {
     }
   }
   return {};
+}
+
+std::string outputsRefused(const CliOptions& options) {
+  if (options.command != Command::Slice &&
+      std::filesystem::path(options.output).filename().empty()) {
+    return "-o must name a file, not a folder: " + options.output;
+  }
+  if (!dataPath(options).empty() &&
+      sameFile(dataPath(options), withExtension(options.output, "png"))) {
+    return std::string(options.json.empty() ? "--data" : "--json") +
+           " must name another file than the sheet";
+  }
+  return outputOverInput(options);
 }
 
 }  // namespace tessaly::cli

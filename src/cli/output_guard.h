@@ -1,4 +1,5 @@
-// Refusing, before anything is read, a command line whose outputs include one of its inputs.
+// Refusing, before anything is read, a command line whose outputs are not usable: one that is a
+// folder, two that are one file, or one that is one of its inputs.
 #pragma once
 
 #include <string>
@@ -12,5 +13,9 @@ namespace tessaly::cli {
 // one of the files it reads, compared by device and inode so that links count. Empty when none
 // is.
 std::string outputOverInput(const CliOptions& options);
+
+// Why the outputs of the command may not be written: -o names a folder, the atlas data is the
+// sheet, or outputOverInput. Empty when they may.
+std::string outputsRefused(const CliOptions& options);
 
 }  // namespace tessaly::cli

@@ -17,6 +17,7 @@ struct RunSummary {
   std::uint64_t coveredPixels = 0;  // the pixels of the pages the frames take
   bool pagesAreInputs = false;      // the frames came from the pages rather than onto them
   bool animation = false;           // the frames were played in an animation of pages[0]'s size
+  std::vector<std::string> changed = {};  // build --check: the outputs that would change
 };
 
 // The frames of atlas on its pages; a picture stored once for several frames covers its pixels

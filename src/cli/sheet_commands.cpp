@@ -76,9 +76,12 @@ std::vector<NumberedFiles> stalePages(const Atlas& atlas, const std::string& png
 }
 
 // Writes the pages, and the atlas data when asked for, in place of the earlier files: all are
-// replaced, or (on any failure) none.
+// replaced, or (on any failure) none. With options.check, lists in summary.changed the files that
+// would change instead.
 int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliOptions& options,
-                 const std::string& pngPath, Progress& progress, std::ostream& err) {
+                 const std::string& pngPath, Progress& progress, std::ostream& err,
+                 RunSummary& summary) {
+  summary = summaryOf(atlas);
   nameUntagged(atlas, fs::path(pngPath).stem().string());
   const std::vector<std::string> pagePaths = atlasPagePaths(pngPath, pages.size(), atlas.multipage);
   progress.show("writing " + filesText(pagePaths));
@@ -89,6 +92,10 @@ int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliO
   }
   const std::vector<NumberedFiles> stale =
       stalePages(atlas, pngPath, pages.size(), data.files, dataPath(options));
+  if (options.check) {
+    summary.changed = changedAtlasFiles(pages, pagePaths, data.files, stale);
+    return kExitSuccess;
+  }
   if (const auto failure = writeAtlasFiles(pages, pagePaths, data.files, stale)) {
     return reportFailure(err, cannotWrite(failure->path, failure->cause));
   }
@@ -123,10 +130,8 @@ int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progre
                                   std::to_string(doc.exportH) + why);
   }
   if (!picture.image) return reportFailure(err, "not enough memory to compose the sheet");
-  Atlas atlas = describeSheet(doc, {});
-  summary = summaryOf(atlas);
-  const int status =
-      writeOutputs(std::move(atlas), {picture.image.get()}, options, pngPath, progress, err);
+  const int status = writeOutputs(describeSheet(doc, {}), {picture.image.get()}, options, pngPath,
+                                  progress, err, summary);
   progress.clear();
   if (status != kExitSuccess) return status;
   warnOfMissingShadow(opened, "the sheet is exported", err);
@@ -180,7 +185,20 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress, Run
   if (load.unreadable > 0) return reportFailure(err, unreadSeriesText(load, folder));
   for (const UntaggedFrames& untagged : load.untagged)
     err << "tessaly-cli: warning: " << untaggedFramesText(untagged, folder) << '\n';
+  if (options.layout == AtlasLayout::Grid) {
+    fitFramesPerLineToLines(doc);
+    if (const std::string unfit = layOut(doc, options); !unfit.empty()) {
+      return reportFailure(err, unfit);
+    }
+  }
 
+  return packDocument(opened, options, options.durationMs, progress, err, summary);
+}
+
+int packDocument(const NewDocument& opened, const CliOptions& options,
+                 std::optional<int> durationMs, Progress& progress, std::ostream& err,
+                 RunSummary& summary) {
+  const Document& doc = opened.doc;
   AtlasPackOptions pack;
   pack.layout = options.layout;
   pack.trim = options.trim;
@@ -193,10 +211,6 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress, Run
   pack.multipage = options.multipack;
   pack.scale = options.scale.value_or(1);
   if (options.layout == AtlasLayout::Grid) {
-    fitFramesPerLineToLines(doc);
-    if (const std::string unfit = layOut(doc, options); !unfit.empty()) {
-      return reportFailure(err, unfit);
-    }
     if (const std::string unscaled = scaledSheetTooLarge(doc, options); !unscaled.empty()) {
       return reportFailure(err, unscaled);
     }
@@ -206,8 +220,10 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress, Run
   if (const std::string unnamed = nameFrames(doc, options.sourceNames, frames); !unnamed.empty()) {
     return reportFailure(err, unnamed);
   }
-  for (PackFrame& frame : frames)
-    frame.values.durationMs = options.durationMs;
+  if (durationMs) {
+    for (PackFrame& frame : frames)
+      frame.values.durationMs = *durationMs;
+  }
 
   progress.show("packing " + std::to_string(frames.size()) + " frames");
   PackedAtlas packed = packAtlas(frames, pack, doc);
@@ -216,9 +232,8 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress, Run
   std::vector<const Image*> pages;
   for (const ImageHandle& page : packed.pages)
     pages.push_back(page.get());
-  summary = summaryOf(packed.atlas);
   const int status = writeOutputs(std::move(packed.atlas), pages, options,
-                                  withExtension(options.output, "png"), progress, err);
+                                  withExtension(options.output, "png"), progress, err, summary);
   progress.clear();
   return status;
 }
@@ -231,6 +246,11 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress,
       status != kExitSuccess) {
     return status;
   }
+  return exportDocument(opened, options, progress, err, summary);
+}
+
+int exportDocument(NewDocument& opened, const CliOptions& options, Progress& progress,
+                   std::ostream& err, RunSummary& summary) {
   Document& doc = opened.doc;
   // The export size spins stop at 2048; the command line takes any size a sheet can have.
   if (options.crop) {

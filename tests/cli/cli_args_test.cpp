@@ -127,7 +127,7 @@ TEST(CliArgs, RefusesWrongCommandLinesWithTheReason) {
     const char* reason;
   } cases[] = {
       {"", "missing command"},
-      {"build art", "unknown command"},
+      {"bundle art", "unknown command"},
       {"pack -o s.png", "missing the folder"},
       {"pack art", "missing -o"},
       {"pack art -o", "needs a value"},

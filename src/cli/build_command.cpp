@@ -1,0 +1,209 @@
+#include "cli/build_command.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "cli/cli_report.h"
+#include "cli/output_guard.h"
+#include "cli/progress.h"
+#include "cli/run_summary.h"
+#include "cli/saved_document.h"
+#include "cli/sheet_commands.h"
+#include "model/atlas_settings.h"
+
+namespace tessaly::cli {
+
+namespace {
+
+// The options only a packed atlas takes: a sheet is written as it is laid out.
+constexpr std::string_view kPackOptions[] = {"--trim",    "--pot",      "--dedupe",    "--padding",
+                                             "--extrude", "--max-size", "--multipack", "--names"};
+
+struct DocumentBuild {
+  int status = kExitSuccess;
+  std::string out;  // --check: the outputs that would change, one a line
+  std::string err;  // the messages, each naming the document
+};
+
+// The document's settings, those the command line gives in their place.
+CliOptions settingsWithOverrides(const AtlasSettings& stored, const CliOptions& given,
+                                 const std::string& document) {
+  CliOptions options;
+  options.command = Command::Build;
+  options.input = document;
+  options.given = given.given;
+  options.check = given.check;
+  options.maxPixels = given.maxPixels;
+  options.output = gave(given, "-o") ? given.output : stored.pageFile;
+  options.data = gave(given, "--data") ? given.data : stored.dataFile;
+  if (gave(given, "--format")) {
+    options.format = given.format;
+  } else if (!options.data.empty()) {
+    options.format = stored.format;
+  }
+  options.layout = gave(given, "--layout")                          ? given.layout
+                   : stored.layout == AtlasSettingsLayout::MaxRects ? AtlasLayout::MaxRects
+                                                                    : AtlasLayout::Grid;
+  options.scale = gave(given, "--scale") ? given.scale.value_or(1) : stored.scale;
+  if (options.scale == 1) options.scale.reset();  // as without --scale: nothing resized
+  if (stored.layout == AtlasSettingsLayout::Sheet && !gave(given, "--layout")) return options;
+
+  options.trim = given.trim || stored.trim;
+  options.dedupe = given.dedupe || stored.dedupe;
+  options.padding = gave(given, "--padding") ? *given.padding : stored.padding;
+  options.extrude = gave(given, "--extrude") ? given.extrude : stored.extrude;
+  options.sourceNames =
+      gave(given, "--names") ? given.sourceNames : stored.names == AtlasFrameNames::Source;
+  if (options.layout == AtlasLayout::MaxRects) {
+    options.maxSize = gave(given, "--max-size") ? *given.maxSize : stored.maxPageSide;
+    options.powerOfTwo = given.powerOfTwo || stored.powerOfTwo;
+    options.multipack = given.multipack || stored.multipage;
+  } else {
+    options.maxSize = given.maxSize;
+    options.powerOfTwo = given.powerOfTwo;
+    options.multipack = given.multipack;
+  }
+  return options;
+}
+
+// Why the document cannot be built with options; empty when it can.
+std::string unusable(const CliOptions& options, bool sheet, bool hasSettings) {
+  if (options.output.empty()) {
+    return hasSettings ? "its atlas settings name no page file: give -o PAGE.png"
+                       : "it has no atlas settings: give -o PAGE.png (and --format F --data FILE "
+                         "for the atlas data)";
+  }
+  if (sheet) {
+    for (const std::string_view option : kPackOptions) {
+      if (gave(options, option)) {
+        return std::string(option) +
+               " goes with --layout grid or maxrects (its atlas is its sheet as laid out)";
+      }
+    }
+  }
+  if (std::string error = checkAtlasOptions(options); !error.empty()) return error;
+  return outputsRefused(options);
+}
+
+// Opens the document and builds its atlas, or with --check finds which outputs would change.
+int buildDocument(const std::string& document, const CliOptions& given, std::ostream& err,
+                  RunSummary& summary) {
+  // Progress lines of documents built at once would overwrite each other.
+  Progress progress(err, false);
+  NewDocument opened;
+  if (const int status = openSavedDocument(document, progress, err, opened);
+      status != kExitSuccess) {
+    return status;
+  }
+  const AtlasSettings& stored = opened.doc.atlas;
+  const bool sheet = stored.layout == AtlasSettingsLayout::Sheet && !gave(given, "--layout");
+  const CliOptions options = settingsWithOverrides(stored, given, document);
+  if (const std::string error = unusable(options, sheet, stored.present); !error.empty()) {
+    return reportUsage(err, error, helpCommand(Command::Build));
+  }
+  return sheet ? exportDocument(opened, options, progress, err, summary)
+               : packDocument(opened, options, std::nullopt, progress, err, summary);
+}
+
+// Every line of the program's own ("tessaly-cli: ...") named after the document.
+std::string namingDocument(const std::string& messages, const std::string& document) {
+  constexpr std::string_view kProgram = "tessaly-cli: ";
+  std::istringstream lines(messages);
+  std::string named;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with(kProgram)) line.insert(kProgram.size(), document + ": ");
+    named += line + '\n';
+  }
+  return named;
+}
+
+DocumentBuild build(const std::string& document, const CliOptions& options, bool terminal) {
+  DocumentBuild result;
+  std::ostringstream err;
+  RunSummary summary;
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    result.status = buildDocument(document, options, err, summary);
+  } catch (const std::bad_alloc&) {
+    result.status = reportFailure(err, "not enough memory to finish the command");
+  }
+  if (result.status == kExitSuccess) {
+    for (const std::string& path : summary.changed)
+      result.out += path + '\n';
+    if (!summary.changed.empty()) result.status = kExitOutOfDate;
+    if (terminal) {
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      err << summaryLine(summary, took.count()) << '\n';
+    }
+  }
+  result.err = namingDocument(err.str(), document);
+  return result;
+}
+
+// How bad a status is: usage, then failure, then outputs that would change, then success.
+int severity(int status) {
+  switch (status) {
+    case kExitUsage:
+      return 3;
+    case kExitFailure:
+      return 2;
+    case kExitOutOfDate:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+int runBuild(const CliOptions& options, std::ostream& out, std::ostream& err, bool terminal) {
+  const std::vector<std::string>& documents = options.documents;
+  std::vector<std::optional<DocumentBuild>> builds(documents.size());
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::atomic<std::size_t> next = 0;
+  const auto work = [&] {
+    for (std::size_t i = next++; i < documents.size(); i = next++) {
+      DocumentBuild result = build(documents[i], options, terminal);
+      {
+        const std::lock_guard lock(mutex);
+        builds[i] = std::move(result);
+      }
+      finished.notify_all();
+    }
+  };
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::jthread> workers;
+  try {
+    while (workers.size() < std::min(cores, documents.size()))
+      workers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No more threads to be had: those started do the work, or this one alone.
+    if (workers.empty()) work();
+  }
+
+  // Each document's messages once it is done, in the order the documents were given.
+  int status = kExitSuccess;
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return builds[i].has_value(); });
+    const DocumentBuild& result = *builds[i];
+    lock.unlock();
+    out << result.out << std::flush;
+    err << result.err << std::flush;
+    if (severity(result.status) > severity(status)) status = result.status;
+  }
+  return status;
+}
+
+}  // namespace tessaly::cli

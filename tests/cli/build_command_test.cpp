@@ -1,0 +1,227 @@
+// tessaly-cli build: a saved document's atlas made again from the settings it stores, the same
+// bytes as the window's Export Atlas or tessaly-cli pack; options overriding the settings for one
+// run, --check, several documents at once, and a document without settings.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/commands/open_image_series.h"
+#include "app/dispatch.h"
+#include "app/ids.h"
+#include "app/program.h"
+#include "cli_test_files.h"
+
+namespace tessaly::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+Colour frameColour(int i) {
+  return packRGBA(std::uint8_t(40 * i), 90, std::uint8_t(200 - 30 * i), 255);
+}
+
+// Five frames of different sizes in dir/frames.
+void writeFrames(const TempDir& dir) {
+  fs::create_directories(dir.path() / "frames");
+  for (int i = 0; i < 5; ++i)
+    writePng(dir.file("frames/f" + std::to_string(i) + ".png"), 6 + i, 8 - i % 3, frameColour(i));
+}
+
+// A program with the series of dir/frames open.
+struct SeriesProgram {
+  explicit SeriesProgram(const TempDir& dir) {
+    writeFrames(dir);
+    EXPECT_TRUE(openImageSeries(t.program, OpenMode::Given, dir.file("frames") + "/"));
+  }
+  std::string saveAs(const std::string& path) {
+    t.ui.saveAnswers.push_back(path);
+    runMenuCommand(t.program, menu::kSaveDocumentAs);
+    return path;
+  }
+  TestProgram t;
+};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+void expectSameFiles(const fs::path& expected, const fs::path& built) {
+  EXPECT_EQ(namesUnder(expected), namesUnder(built));
+  for (const std::string& file : namesUnder(expected))
+    EXPECT_EQ(readText((expected / file).string()), readText((built / file).string())) << file;
+}
+
+TEST(BuildCommand, RebuildsWhatExportAtlasWroteByteForByte) {
+  for (const int choice : {0, 5}) {  // json-hash, css
+    SCOPED_TRACE(choice);
+    TempDir dir;
+    SeriesProgram series(dir);
+    EXPECT_TRUE(series.t.doc.tags.add({"walk", 1, 2, PlayDirection::Forward, 0}, 5));
+    series.t.doc.frames[3].values.durationMs = 250;
+    const std::string document = series.saveAs(dir.file("hero.anf"));
+    // As the user does it: Open document, Export Atlas, Save document.
+    TestProgram t;
+    t.ui.openAnswers.push_back(document);
+    runMenuCommand(t.program, menu::kOpenDocument);
+    fs::create_directories(dir.path() / "out");
+    t.ui.saveAnswers.push_back(dir.file("out/hero.png"));
+    t.ui.choiceAnswers.push_back(choice);
+    runMenuCommand(t.program, menu::kExportAtlas);
+    ASSERT_TRUE(t.ui.messages.empty());
+    ASSERT_TRUE(t.doc.atlas.present);
+    t.ui.saveAnswers.push_back(document);
+    runMenuCommand(t.program, menu::kSaveDocumentAs);
+    fs::rename(dir.path() / "out", dir.path() / "window");
+    fs::create_directories(dir.path() / "out");
+
+    const CliRun run = runCommandLine({"build", document});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    ASSERT_EQ(namesUnder(dir.path() / "out").size(), 2u);
+    expectSameFiles(dir.path() / "window", dir.path() / "out");
+  }
+}
+
+// Settings of a packed atlas, as a document file stores them, with the same options given to
+// pack; a flag given to build takes the place of the stored value for that run only.
+TEST(BuildCommand, PackedSettingsBuildWhatPackWritesAndFlagsOverrideThemForOneRun) {
+  const struct {
+    std::string name;
+    AtlasSettings settings;
+    std::vector<std::string> flags;     // given to build
+    std::vector<std::string> packArgs;  // the same atlas by pack
+  } cases[] = {
+      {"grid", {true, AtlasFormat::JsonArray, "", "", AtlasSettingsLayout::Grid}, {}, {}},
+      {"maxrects",
+       {true, AtlasFormat::Godot, "", "", AtlasSettingsLayout::MaxRects, true, true, 1, 1, true, 32,
+        true, 2, AtlasFrameNames::Source},
+       {},
+       {"--layout", "maxrects", "--trim", "--dedupe", "--padding", "1", "--extrude", "1", "--pot",
+        "--max-size", "32", "--multipack", "--scale", "2", "--names", "source"}},
+      {"maxrects overridden",
+       {true, AtlasFormat::Godot, "", "", AtlasSettingsLayout::MaxRects},
+       {"--padding", "5", "--format", "libgdx", "--names", "source"},
+       {"--layout", "maxrects", "--padding", "5", "--names", "source"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    SeriesProgram series(dir);
+    const AtlasFormat format = c.flags.empty() ? c.settings.format : *atlasFormatNamed(c.flags[3]);
+    const std::string extension(dataExtension(format));
+    series.t.doc.atlas = c.settings;
+    series.t.doc.atlas.pageFile = dir.file("built/hero.png");
+    series.t.doc.atlas.dataFile =
+        dir.file("built/hero" + std::string(dataExtension(c.settings.format)));
+    const std::string document = series.saveAs(dir.file("hero.anf"));
+    const std::string saved = readText(document);
+    fs::create_directories(dir.path() / "built");
+    fs::create_directories(dir.path() / "packed");
+
+    std::vector<std::string> build = {"build", document};
+    if (!c.flags.empty()) build = with(build, {"--data", dir.file("built/hero" + extension)});
+    const CliRun built = runCommandLine(with(build, c.flags));
+    ASSERT_EQ(built.status, 0) << built.err;
+    // The frames' durations are the document's delay; a grid has its frames per line.
+    std::vector<std::string> pack = {"pack",       dir.file("frames"),
+                                     "-o",         dir.file("packed/hero.png"),
+                                     "--format",   std::string(atlasFormatName(format)),
+                                     "--data",     dir.file("packed/hero" + extension),
+                                     "--duration", std::to_string(series.t.doc.previewDelay + 1)};
+    if (c.settings.layout == AtlasSettingsLayout::Grid)
+      pack = with(pack, {"--per-line", std::to_string(series.t.doc.framesPerLine)});
+    const CliRun packed = runCommandLine(with(pack, c.packArgs));
+    ASSERT_EQ(packed.status, 0) << packed.err;
+    expectSameFiles(dir.path() / "packed", dir.path() / "built");
+    EXPECT_EQ(readText(document), saved);
+  }
+}
+
+struct ModificationTimes {
+  explicit ModificationTimes(const fs::path& folder) {
+    for (const std::string& name : namesUnder(folder)) {
+      struct stat status {};
+      ::stat((folder / name).c_str(), &status);
+      times.push_back(name + " " + std::to_string(status.st_mtim.tv_sec) + "." +
+                      std::to_string(status.st_mtim.tv_nsec));
+    }
+  }
+  bool operator==(const ModificationTimes&) const = default;
+  std::vector<std::string> times;
+};
+
+TEST(BuildCommand, CheckNamesTheOutputsThatWouldChangeAndWritesNothing) {
+  TempDir dir;
+  SeriesProgram series(dir);
+  series.t.doc.atlas = {true, AtlasFormat::JsonHash, dir.file("out/hero.json"),
+                        dir.file("out/hero.png"), AtlasSettingsLayout::MaxRects};
+  const std::string document = series.saveAs(dir.file("hero.anf"));
+  fs::create_directories(dir.path() / "out");
+
+  const auto check = [&](int status, const std::string& out) {
+    const ModificationTimes before(dir.path());
+    const CliRun run = runCommandLine({"build", document, "--check"});
+    EXPECT_EQ(run.status, status) << run.err;
+    EXPECT_EQ(run.out, out);
+    EXPECT_TRUE(ModificationTimes(dir.path()) == before);
+  };
+  check(3, dir.file("out/hero.png") + "\n" + dir.file("out/hero.json") + "\n");  // both missing
+  ASSERT_EQ(runCommandLine({"build", document}).status, 0);
+  check(0, "");
+  // Another colour of one frame changes the page alone; a larger frame both files.
+  writePng(dir.file("frames/f3.png"), 9, 8, packRGBA(1, 2, 3, 255));
+  check(3, dir.file("out/hero.png") + "\n");
+  writePng(dir.file("frames/f3.png"), 12, 8, packRGBA(1, 2, 3, 255));
+  check(3, dir.file("out/hero.png") + "\n" + dir.file("out/hero.json") + "\n");
+  ASSERT_EQ(runCommandLine({"build", document}).status, 0);
+  check(0, "");
+}
+
+TEST(BuildCommand, SeveralDocumentsBuildEachReportedUnderItsNameWithTheWorstStatus) {
+  TempDir dir;
+  SeriesProgram series(dir);
+  const std::string bare = series.saveAs(dir.file("bare.anf"));  // no atlas settings
+  series.t.doc.atlas = {true, AtlasFormat::JsonHash, dir.file("good.json"), dir.file("good.png"),
+                        AtlasSettingsLayout::Grid};
+  const std::string good = series.saveAs(dir.file("good.anf"));
+  series.t.doc.atlas.pageFile = dir.file("broken.png");
+  series.t.doc.atlas.dataFile = dir.file("broken.json");
+  const std::string broken = series.saveAs(dir.file("broken.anf"));
+  // The broken document's images are gone; the others' are kept elsewhere.
+  fs::rename(dir.path() / "frames", dir.path() / "kept");
+  for (const std::string& moved : {good, bare}) {
+    std::string text = readText(moved);
+    const std::size_t at = text.find("/frames/");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 8, "/kept/");
+    writeText(moved, text);
+  }
+
+  const CliRun run = runCommandLine({"build", broken, good}, true);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(fs::exists(dir.path() / "good.png"));
+  EXPECT_TRUE(fs::exists(dir.path() / "good.json"));
+  EXPECT_FALSE(fs::exists(dir.path() / "broken.png"));
+  // The broken one's error first, as given, then the good one's summary.
+  const std::size_t error = run.err.find("tessaly-cli: " + broken + ": error: ");
+  const std::size_t summary = run.err.find("tessaly-cli: " + good + ": 5 frames on 1 page");
+  EXPECT_NE(error, std::string::npos) << run.err;
+  EXPECT_NE(summary, std::string::npos) << run.err;
+  EXPECT_LT(error, summary);
+
+  // A document without settings needs -o; a wrong usage outranks a failure.
+  const CliRun usage = runCommandLine({"build", bare, broken});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_NE(usage.err.find("tessaly-cli: " + bare + ": it has no atlas settings: give -o"),
+            std::string::npos)
+      << usage.err;
+  EXPECT_EQ(runCommandLine({"build", good, bare, "-o", dir.file("x.png")}).status, 2);
+}
+
+}  // namespace
+}  // namespace tessaly::testing
