@@ -133,10 +133,25 @@ std::vector<std::string> atlasPagePaths(const std::string& pngPath, std::size_t 
 std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>& pages,
                                                  const std::vector<std::string>& pagePaths,
                                                  const std::vector<AtlasDataFile>& data,
-                                                 const std::vector<NumberedFiles>& stale) {
+                                                 const std::vector<NumberedFiles>& stale,
+                                                 const AtlasRecord* record) {
   std::vector<std::string> paths = pagePaths;
-  for (const AtlasDataFile& file : data)
+  std::vector<std::string> contents;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    errno = 0;
+    std::optional<std::string> bytes = pngBytes(*pages[i]);
+    if (!bytes) return AtlasWriteFailure{paths[i], systemCause()};
+    contents.push_back(std::move(*bytes));
+  }
+  for (const AtlasDataFile& file : data) {
     paths.push_back(file.path);
+    contents.push_back(file.text);
+  }
+  if (record != nullptr) {
+    std::string text = record->text(paths, contents);
+    paths.push_back(record->path);
+    contents.push_back(std::move(text));
+  }
   for (std::size_t i = 0; i < paths.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
       if (sameFile(paths[i], paths[j])) {
@@ -158,12 +173,8 @@ std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>
     errno = 0;
     if (!file.begin(paths[i])) return AtlasWriteFailure{paths[i], file.failure()};
     errno = 0;
-    const bool written =
-        i < pages.size()
-            ? writePng(*pages[i], file.stream())
-            : std::fwrite(data[i - pages.size()].text.data(), 1, data[i - pages.size()].text.size(),
-                          file.stream()) == data[i - pages.size()].text.size();
-    if (!written) return AtlasWriteFailure{paths[i], systemCause()};
+    if (std::fwrite(contents[i].data(), 1, contents[i].size(), file.stream()) != contents[i].size())
+      return AtlasWriteFailure{paths[i], systemCause()};
   }
   if (!ReplacementFile::commitTogether(all, staleFiles(stale, paths))) {
     for (std::size_t i = 0; i < paths.size(); ++i) {

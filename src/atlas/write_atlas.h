@@ -2,6 +2,7 @@
 // any failure) none of them does.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,16 +33,26 @@ struct AtlasWriteFailure {
   std::string cause;  // what the system said, or why the files cannot be written; may be empty
 };
 
-// Writes each page picture to its path and each data file, in place of the earlier files, all
-// or none; once all are in place, the existing files of `stale` that are not among them are
-// removed. Commands writing into the same folders wait for each other, so the files always
-// come from one run. Two outputs that are one file are refused before anything is written. When
-// a failed write could not give a file its earlier content back, the cause says which files
-// are new and where the earlier content is kept.
+// A file written with an atlas that describes the others (a build record): its path, and its
+// text made from the paths and bytes of the pages and data files once they are encoded.
+struct AtlasRecord {
+  std::string path;
+  std::function<std::string(const std::vector<std::string>& paths,
+                            const std::vector<std::string>& bytes)>
+      text;
+};
+
+// Writes each page picture to its path and each data file, with the record when given, in place
+// of the earlier files, all or none; once all are in place, the existing files of `stale` that are
+// not among them are removed. Commands writing into the same folders wait for each other, so the
+// files always come from one run. Two outputs that are one file are refused before anything is
+// written. When a failed write could not give a file its earlier content back, the cause says which
+// files are new and where the earlier content is kept.
 std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>& pages,
                                                  const std::vector<std::string>& pagePaths,
                                                  const std::vector<AtlasDataFile>& data,
-                                                 const std::vector<NumberedFiles>& stale = {});
+                                                 const std::vector<NumberedFiles>& stale = {},
+                                                 const AtlasRecord* record = nullptr);
 
 // The files writeAtlasFiles would change, written nothing: those missing or whose bytes differ
 // from what it would write, then the stale ones it would remove.
