@@ -13,13 +13,16 @@
 #include <thread>
 #include <vector>
 
+#include "cli/build_record.h"
 #include "cli/cli_report.h"
 #include "cli/output_guard.h"
 #include "cli/progress.h"
 #include "cli/run_summary.h"
 #include "cli/saved_document.h"
 #include "cli/sheet_commands.h"
+#include "files/path_text.h"
 #include "model/atlas_settings.h"
+#include "model/document_file.h"
 
 namespace tessaly::cli {
 
@@ -95,9 +98,69 @@ std::string unusable(const CliOptions& options, bool sheet, bool hasSettings) {
   return outputsRefused(options);
 }
 
-// Opens the document and builds its atlas, or with --check finds which outputs would change.
+// The settings of a run as one text: a build with other settings makes other outputs.
+std::string settingsText(const CliOptions& options, bool sheet) {
+  std::ostringstream text;
+  text << "sheet=" << sheet << " output=" << options.output << " data=" << options.data
+       << " format=" << (options.format ? int(*options.format) : -1)
+       << " layout=" << int(options.layout) << " scale=" << options.scale.value_or(1)
+       << " trim=" << options.trim << " dedupe=" << options.dedupe
+       << " padding=" << options.padding.value_or(-1) << " extrude=" << options.extrude
+       << " max-size=" << options.maxSize.value_or(-1) << " pot=" << options.powerOfTwo
+       << " multipack=" << options.multipack << " names=" << options.sourceNames
+       << " max-pixels=" << options.maxPixels.value_or(-1);
+  return text.str();
+}
+
+// What the build of a document will be, as its file alone tells: the settings of the run, where
+// its record goes and the sources it will read.
+struct PlannedBuild {
+  std::string settings;
+  std::string recordPath;
+  std::vector<std::string> sources;
+};
+
+// Nothing when the document cannot be read or built with these options (opening it reports why).
+std::optional<PlannedBuild> planBuild(const std::string& document, const CliOptions& given) {
+  NewDocument peeked;
+  if (!readDocumentFile(document, peeked.doc)) return std::nullopt;
+  const AtlasSettings& stored = peeked.doc.atlas;
+  const bool sheet = stored.layout == AtlasSettingsLayout::Sheet && !gave(given, "--layout");
+  const CliOptions options = settingsWithOverrides(stored, given, document);
+  if (!unusable(options, sheet, stored.present).empty()) return std::nullopt;
+  return PlannedBuild{settingsText(options, sheet),
+                      buildRecordPath(withExtension(options.output, "png")),
+                      documentSources(peeked.doc)};
+}
+
+// The record written with the outputs: the inputs as they were, and the outputs' sizes and
+// hashes.
+AtlasRecord recordOf(const std::string& path, BuildRecord inputs) {
+  return {path, [inputs = std::move(inputs)](const std::vector<std::string>& paths,
+                                             const std::vector<std::string>& bytes) {
+            BuildRecord made = inputs;
+            for (std::size_t i = 0; i < paths.size(); ++i)
+              made.outputs.push_back(recordedOutput(paths[i], bytes[i]));
+            return buildRecordText(made);
+          }};
+}
+
+// Opens the document and builds its atlas, or with --check finds which outputs would change;
+// nothing at all when its record shows the outputs up to date. A build writes a fresh record
+// with its outputs.
 int buildDocument(const std::string& document, const CliOptions& given, std::ostream& err,
                   RunSummary& summary) {
+  std::optional<AtlasRecord> record;
+  if (const std::optional<PlannedBuild> plan = planBuild(document, given)) {
+    const std::optional<BuildRecord> recorded = readBuildRecord(plan->recordPath);
+    if (recorded && stillUpToDate(*recorded, plan->settings, document, plan->sources)) {
+      summary.upToDate = true;
+      return kExitSuccess;
+    }
+    // The inputs are stated and hashed before they are read for the build: one that changes
+    // during it shows as changed next time.
+    record = recordOf(plan->recordPath, recordInputs(plan->settings, document, plan->sources));
+  }
   // Progress lines of documents built at once would overwrite each other.
   Progress progress(err, false);
   NewDocument opened;
@@ -111,8 +174,9 @@ int buildDocument(const std::string& document, const CliOptions& given, std::ost
   if (const std::string error = unusable(options, sheet, stored.present); !error.empty()) {
     return reportUsage(err, error, helpCommand(Command::Build));
   }
-  return sheet ? exportDocument(opened, options, progress, err, summary)
-               : packDocument(opened, options, std::nullopt, progress, err, summary);
+  const AtlasRecord* written = record ? &*record : nullptr;
+  return sheet ? exportDocument(opened, options, progress, err, summary, written)
+               : packDocument(opened, options, std::nullopt, progress, err, summary, written);
 }
 
 // Every line of the program's own ("tessaly-cli: ...") named after the document.

@@ -372,6 +372,8 @@ std::string commandUsage(Command command) {
              "setting for this run only; a document without settings needs -o. The files\n"
              "of one document are all replaced or none is. Several documents are built at\n"
              "once, their messages in the order given; the exit status is the worst.\n"
+             "A record beside the page (PAGE.png.tessaly-build, safe to delete) lets a\n"
+             "build with nothing changed since the last one write nothing.\n"
              "\n"
              "  --check            write nothing: name each output that would change\n"
              "                     (missing or different) and exit 3 if any would\n"

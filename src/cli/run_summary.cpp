@@ -50,6 +50,7 @@ RunSummary summaryOf(const Atlas& atlas) {
 }
 
 std::string summaryLine(const RunSummary& summary, double seconds) {
+  if (summary.upToDate) return "tessaly-cli: up to date";
   std::uint64_t pagePixels = 0;
   for (const PixelSize& page : summary.pages)
     pagePixels += std::uint64_t(page.width) * std::uint64_t(page.height);

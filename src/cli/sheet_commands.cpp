@@ -76,11 +76,11 @@ std::vector<NumberedFiles> stalePages(const Atlas& atlas, const std::string& png
 }
 
 // Writes the pages, and the atlas data when asked for, in place of the earlier files: all are
-// replaced, or (on any failure) none. With options.check, lists in summary.changed the files that
-// would change instead.
+// replaced, or (on any failure) none, the record with them when given. With options.check, lists
+// in summary.changed the files that would change instead.
 int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliOptions& options,
                  const std::string& pngPath, Progress& progress, std::ostream& err,
-                 RunSummary& summary) {
+                 RunSummary& summary, const AtlasRecord* record) {
   summary = summaryOf(atlas);
   nameUntagged(atlas, fs::path(pngPath).stem().string());
   const std::vector<std::string> pagePaths = atlasPagePaths(pngPath, pages.size(), atlas.multipage);
@@ -96,14 +96,14 @@ int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliO
     summary.changed = changedAtlasFiles(pages, pagePaths, data.files, stale);
     return kExitSuccess;
   }
-  if (const auto failure = writeAtlasFiles(pages, pagePaths, data.files, stale)) {
+  if (const auto failure = writeAtlasFiles(pages, pagePaths, data.files, stale, record)) {
     return reportFailure(err, cannotWrite(failure->path, failure->cause));
   }
   return kExitSuccess;
 }
 
 int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progress& progress,
-                    std::ostream& err, RunSummary& summary) {
+                    std::ostream& err, RunSummary& summary, const AtlasRecord* record) {
   const Document& doc = opened.doc;
   const std::string pngPath = withExtension(options.output, "png");
   progress.show("exporting " + pngPath);
@@ -131,7 +131,7 @@ int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progre
   }
   if (!picture.image) return reportFailure(err, "not enough memory to compose the sheet");
   const int status = writeOutputs(describeSheet(doc, {}), {picture.image.get()}, options, pngPath,
-                                  progress, err, summary);
+                                  progress, err, summary, record);
   progress.clear();
   if (status != kExitSuccess) return status;
   warnOfMissingShadow(opened, "the sheet is exported", err);
@@ -197,7 +197,7 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress, Run
 
 int packDocument(const NewDocument& opened, const CliOptions& options,
                  std::optional<int> durationMs, Progress& progress, std::ostream& err,
-                 RunSummary& summary) {
+                 RunSummary& summary, const AtlasRecord* record) {
   const Document& doc = opened.doc;
   AtlasPackOptions pack;
   pack.layout = options.layout;
@@ -232,8 +232,9 @@ int packDocument(const NewDocument& opened, const CliOptions& options,
   std::vector<const Image*> pages;
   for (const ImageHandle& page : packed.pages)
     pages.push_back(page.get());
-  const int status = writeOutputs(std::move(packed.atlas), pages, options,
-                                  withExtension(options.output, "png"), progress, err, summary);
+  const int status =
+      writeOutputs(std::move(packed.atlas), pages, options, withExtension(options.output, "png"),
+                   progress, err, summary, record);
   progress.clear();
   return status;
 }
@@ -250,7 +251,7 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress,
 }
 
 int exportDocument(NewDocument& opened, const CliOptions& options, Progress& progress,
-                   std::ostream& err, RunSummary& summary) {
+                   std::ostream& err, RunSummary& summary, const AtlasRecord* record) {
   Document& doc = opened.doc;
   // The export size spins stop at 2048; the command line takes any size a sheet can have.
   if (options.crop) {
@@ -270,7 +271,7 @@ int exportDocument(NewDocument& opened, const CliOptions& options, Progress& pro
   if (const std::string tooLarge = exportPastPixelLimit(doc); !tooLarge.empty()) {
     return reportFailure(err, tooLarge);
   }
-  return exportWithAtlas(opened, options, progress, err, summary);
+  return exportWithAtlas(opened, options, progress, err, summary, record);
 }
 
 }  // namespace tessaly::cli

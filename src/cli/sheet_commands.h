@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "atlas/write_atlas.h"
 #include "cli/cli_args.h"
 #include "cli/progress.h"
 #include "cli/run_summary.h"
@@ -19,11 +20,11 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress, R
 
 // The two halves of those past reading their input: the opened document's sheet exported, or its
 // frames (laid out, for a grid) packed with their own values, every duration durationMs when
-// given.
+// given. A record given is written with the outputs.
 int exportDocument(NewDocument& opened, const CliOptions& options, Progress& progress,
-                   std::ostream& err, RunSummary& summary);
+                   std::ostream& err, RunSummary& summary, const AtlasRecord* record = nullptr);
 int packDocument(const NewDocument& opened, const CliOptions& options,
                  std::optional<int> durationMs, Progress& progress, std::ostream& err,
-                 RunSummary& summary);
+                 RunSummary& summary, const AtlasRecord* record = nullptr);
 
 }  // namespace tessaly::cli

@@ -5,7 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,12 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
   return args;
 }
 
+// Takes away the build record written beside page, which other ways of writing the atlas do not
+// write.
+void removeRecord(const std::string& page) {
+  EXPECT_TRUE(fs::remove(page + ".tessaly-build")) << page;
+}
+
 void expectSameFiles(const fs::path& expected, const fs::path& built) {
   EXPECT_EQ(namesUnder(expected), namesUnder(built));
   for (const std::string& file : namesUnder(expected))
@@ -82,6 +90,7 @@ TEST(BuildCommand, RebuildsWhatExportAtlasWroteByteForByte) {
     const CliRun run = runCommandLine({"build", document});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
+    removeRecord(dir.file("out/hero.png"));
     ASSERT_EQ(namesUnder(dir.path() / "out").size(), 2u);
     expectSameFiles(dir.path() / "window", dir.path() / "out");
   }
@@ -137,6 +146,7 @@ TEST(BuildCommand, PackedSettingsBuildWhatPackWritesAndFlagsOverrideThemForOneRu
       pack = with(pack, {"--per-line", std::to_string(series.t.doc.framesPerLine)});
     const CliRun packed = runCommandLine(with(pack, c.packArgs));
     ASSERT_EQ(packed.status, 0) << packed.err;
+    removeRecord(dir.file("built/hero.png"));
     expectSameFiles(dir.path() / "packed", dir.path() / "built");
     EXPECT_EQ(readText(document), saved);
   }
@@ -180,6 +190,138 @@ TEST(BuildCommand, CheckNamesTheOutputsThatWouldChangeAndWritesNothing) {
   check(3, dir.file("out/hero.png") + "\n" + dir.file("out/hero.json") + "\n");
   ASSERT_EQ(runCommandLine({"build", document}).status, 0);
   check(0, "");
+}
+
+// A document built once, its outputs and record in dir/out.
+struct BuiltDocument {
+  explicit BuiltDocument(const TempDir& dir) : series(dir), out(dir.path() / "out") {
+    series.t.doc.atlas = {true, AtlasFormat::JsonHash, dir.file("out/hero.json"),
+                          dir.file("out/hero.png"), AtlasSettingsLayout::MaxRects};
+    document = series.saveAs(dir.file("hero.anf"));
+    fs::create_directories(out);
+    EXPECT_EQ(runCommandLine({"build", document}).status, 0);
+  }
+  // Builds with flags; whether it said the outputs were up to date, checking that it then wrote
+  // nothing, and else that it wrote a record a second build finds up to date.
+  bool upToDate(const std::vector<std::string>& flags = {}) {
+    const ModificationTimes before(out);
+    const CliRun run = runCommandLine(with({"build", document}, flags), true);
+    EXPECT_EQ(run.status, 0) << run.err;
+    if (run.err == "tessaly-cli: " + document + ": up to date\n") {
+      EXPECT_TRUE(ModificationTimes(out) == before);
+      return true;
+    }
+    EXPECT_NE(run.err.find(" frames on 1 page"), std::string::npos) << run.err;
+    const CliRun again = runCommandLine(with({"build", document}, flags), true);
+    EXPECT_EQ(again.err, "tessaly-cli: " + document + ": up to date\n");
+    return false;
+  }
+  std::string record() const { return (out / "hero.png.tessaly-build").string(); }
+  SeriesProgram series;
+  fs::path out;
+  std::string document;
+};
+
+void touch(const std::string& path) {
+  fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+}
+
+TEST(BuildCommand, ASecondBuildWritesNothingUntilAnInputAnOutputOrASettingChanges) {
+  const struct {
+    std::string name;
+    std::function<void(BuiltDocument&)> change;
+    std::vector<std::string> flags;
+    bool upToDate;
+  } cases[] = {
+      {"nothing", [](BuiltDocument&) {}, {}, true},
+      {"document and source touched, same bytes",
+       [](BuiltDocument& b) {
+         touch(b.document);
+         touch((b.out.parent_path() / "frames/f2.png").string());
+       },
+       {},
+       true},
+      {"a flag", [](BuiltDocument&) {}, {"--padding", "3"}, false},
+      {"a stored setting",
+       [](BuiltDocument& b) {
+         b.series.t.doc.atlas.trim = true;
+         b.series.saveAs(b.document);
+       },
+       {},
+       false},
+      {"a source added",
+       [](BuiltDocument& b) {
+         writePng((b.out.parent_path() / "frames/f5.png").string(), 3, 3, frameColour(5));
+       },
+       {},
+       false},
+      {"an output deleted", [](BuiltDocument& b) { fs::remove(b.out / "hero.json"); }, {}, false},
+      {"an output edited, same size and time",
+       [](BuiltDocument& b) {
+         const std::string page = (b.out / "hero.png").string();
+         const auto time = fs::last_write_time(page);
+         std::string bytes = readText(page);
+         bytes[bytes.size() / 2] ^= 1;
+         writeText(page, bytes);
+         fs::last_write_time(page, time);
+       },
+       {},
+       false},
+      {"record truncated",
+       [](BuiltDocument& b) { writeText(b.record(), readText(b.record()).substr(0, 120)); },
+       {},
+       false},
+      {"record of garbage",
+       [](BuiltDocument& b) { writeText(b.record(), "\x89PNG\0\xff"); },
+       {},
+       false},
+      {"record of a huge size",
+       [](BuiltDocument& b) {
+         std::string text = readText(b.record());
+         const std::size_t at = text.find("output ") + 7;
+         text.insert(at, "99999999999999999999999");
+         writeText(b.record(), text);
+       },
+       {},
+       false},
+      {"record of another version",
+       [](BuiltDocument& b) {
+         std::string text = readText(b.record());
+         text.replace(text.find("Tessaly "), 8, "Tessaly 0");
+         writeText(b.record(), text);
+       },
+       {},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    BuiltDocument built(dir);
+    ASSERT_TRUE(built.upToDate());
+    c.change(built);
+    EXPECT_EQ(built.upToDate(c.flags), c.upToDate);
+  }
+}
+
+TEST(BuildCommand, AChangedSourceRebuildsWhatACleanBuildMakes) {
+  TempDir dir;
+  BuiltDocument built(dir);
+  // Same size, another colour.
+  writePng(dir.file("frames/f3.png"), 9, 8, packRGBA(1, 2, 3, 255));
+  const CliRun check = runCommandLine({"build", built.document, "--check"});
+  EXPECT_EQ(check.status, 3);
+  EXPECT_EQ(check.out, dir.file("out/hero.png") + "\n");
+  EXPECT_FALSE(built.upToDate());
+  const std::string page = readText(dir.file("out/hero.png"));
+  const std::string data = readText(dir.file("out/hero.json"));
+  fs::remove_all(built.out);
+  fs::create_directories(built.out);
+  ASSERT_EQ(runCommandLine({"build", built.document}).status, 0);
+  EXPECT_EQ(readText(dir.file("out/hero.png")), page);
+  EXPECT_EQ(readText(dir.file("out/hero.json")), data);
+  const ModificationTimes before(built.out);
+  EXPECT_EQ(runCommandLine({"build", built.document, "--check"}).status, 0);
+  EXPECT_TRUE(ModificationTimes(built.out) == before);
 }
 
 TEST(BuildCommand, SeveralDocumentsBuildEachReportedUnderItsNameWithTheWorstStatus) {
