@@ -32,12 +32,6 @@ namespace {
 constexpr std::string_view kPackOptions[] = {"--trim",    "--pot",      "--dedupe",    "--padding",
                                              "--extrude", "--max-size", "--multipack", "--names"};
 
-struct DocumentBuild {
-  int status = kExitSuccess;
-  std::string out;  // --check: the outputs that would change, one a line
-  std::string err;  // the messages, each naming the document
-};
-
 // The document's settings, those the command line gives in their place.
 CliOptions settingsWithOverrides(const AtlasSettings& stored, const CliOptions& given,
                                  const std::string& document) {
@@ -191,29 +185,6 @@ std::string namingDocument(const std::string& messages, const std::string& docum
   return named;
 }
 
-DocumentBuild build(const std::string& document, const CliOptions& options, bool terminal) {
-  DocumentBuild result;
-  std::ostringstream err;
-  RunSummary summary;
-  const auto start = std::chrono::steady_clock::now();
-  try {
-    result.status = buildDocument(document, options, err, summary);
-  } catch (const std::bad_alloc&) {
-    result.status = reportFailure(err, "not enough memory to finish the command");
-  }
-  if (result.status == kExitSuccess) {
-    for (const std::string& path : summary.changed)
-      result.out += path + '\n';
-    if (!summary.changed.empty()) result.status = kExitOutOfDate;
-    if (terminal) {
-      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-      err << summaryLine(summary, took.count()) << '\n';
-    }
-  }
-  result.err = namingDocument(err.str(), document);
-  return result;
-}
-
 // How bad a status is: usage, then failure, then outputs that would change, then success.
 int severity(int status) {
   switch (status) {
@@ -230,6 +201,30 @@ int severity(int status) {
 
 }  // namespace
 
+DocumentBuild buildOneDocument(const std::string& document, const CliOptions& options,
+                               bool terminal) {
+  DocumentBuild result;
+  std::ostringstream err;
+  RunSummary summary;
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    result.status = buildDocument(document, options, err, summary);
+  } catch (const std::bad_alloc&) {
+    result.status = reportFailure(err, "not enough memory to finish the command");
+  }
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  result.seconds = took.count();
+  result.upToDate = summary.upToDate;
+  if (result.status == kExitSuccess) {
+    for (const std::string& path : summary.changed)
+      result.out += path + '\n';
+    if (!summary.changed.empty()) result.status = kExitOutOfDate;
+    if (terminal) err << summaryLine(summary, result.seconds) << '\n';
+  }
+  result.err = namingDocument(err.str(), document);
+  return result;
+}
+
 int runBuild(const CliOptions& options, std::ostream& out, std::ostream& err, bool terminal) {
   const std::vector<std::string>& documents = options.documents;
   std::vector<std::optional<DocumentBuild>> builds(documents.size());
@@ -238,7 +233,7 @@ int runBuild(const CliOptions& options, std::ostream& out, std::ostream& err, bo
   std::atomic<std::size_t> next = 0;
   const auto work = [&] {
     for (std::size_t i = next++; i < documents.size(); i = next++) {
-      DocumentBuild result = build(documents[i], options, terminal);
+      DocumentBuild result = buildOneDocument(documents[i], options, terminal);
       {
         const std::lock_guard lock(mutex);
         builds[i] = std::move(result);

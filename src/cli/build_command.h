@@ -3,10 +3,25 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "cli/cli_args.h"
+#include "cli/cli_report.h"
 
 namespace tessaly::cli {
+
+struct DocumentBuild {
+  int status = kExitSuccess;
+  std::string out;        // --check: the outputs that would change, one a line
+  std::string err;        // the messages, each naming the document
+  bool upToDate = false;  // the recorded outputs stand: nothing was built
+  double seconds = 0;     // how long it took
+};
+
+// Builds one document (or with --check compares its outputs); with terminal, err ends with the
+// line that sums the run up.
+DocumentBuild buildOneDocument(const std::string& document, const CliOptions& options,
+                               bool terminal);
 
 // Builds every document of options.documents on a bounded pool of threads and prints their
 // messages (and with --check the outputs that would change) document by document, in the order

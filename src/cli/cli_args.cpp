@@ -82,7 +82,7 @@ std::string_view commandName(Command command) {
 // Options that take no value.
 bool isFlag(std::string_view option) {
   return option == "--trim" || option == "--dedupe" || option == "--pot" ||
-         option == "--multipack" || option == "--check";
+         option == "--multipack" || option == "--check" || option == "--watch";
 }
 
 // The options build takes: those of a document's atlas settings, which they override.
@@ -90,13 +90,13 @@ bool buildOption(std::string_view option) {
   return option == "--format" || option == "--data" || option == "--layout" || option == "--trim" ||
          option == "--dedupe" || option == "--padding" || option == "--extrude" ||
          option == "--pot" || option == "--max-size" || option == "--multipack" ||
-         option == "--scale" || option == "--names" || option == "--check";
+         option == "--scale" || option == "--names" || option == "--check" || option == "--watch";
 }
 
 bool optionApplies(std::string_view option, Command command) {
   if (option == "-o" || option == "--output" || option == "--max-pixels") return true;
   if (command == Command::Build) return buildOption(option);
-  if (option == "--check") return false;
+  if (option == "--check" || option == "--watch") return false;
   if (option == "--json" || option == "--format" || option == "--data") {
     return command == Command::Pack || command == Command::Export;
   }
@@ -241,6 +241,7 @@ std::string checkComplete(const CliOptions& options) {
     if (options.documents.size() > 1 && (gave(options, "-o") || gave(options, "--data"))) {
       return "-o and --data name the files of one document: give one document with them";
     }
+    if (options.check && options.watch) return "--watch and --check exclude each other";
     return {};
   }
   if (options.input.empty()) {
@@ -364,7 +365,7 @@ std::string commandUsage(Command command) {
              "  --tag NAME         the tag to play (default: every frame)\n"
              "  --scale K          scale the frames by K, 1 to 8, every pixel a K x K block\n";
     case Command::Build:
-      return "Usage: tessaly-cli build DOC.anf [DOC2.anf ...] [--check] [OPTIONS]\n"
+      return "Usage: tessaly-cli build DOC.anf [DOC2.anf ...] [--check | --watch] [OPTIONS]\n"
              "\n"
              "Builds each document's atlas again with the settings it stores (those Export\n"
              "Atlas records): layout sheet writes what export writes, grid and maxrects\n"
@@ -377,6 +378,9 @@ std::string commandUsage(Command command) {
              "\n"
              "  --check            write nothing: name each output that would change\n"
              "                     (missing or different) and exit 3 if any would\n"
+             "  --watch            build, then build again each document whose file or\n"
+             "                     sources change, once no change came for 200 ms; runs\n"
+             "                     until interrupted (Ctrl+C)\n"
              "  -o, --output FILE  the page to write (one document only)\n"
              "  --data FILE        the atlas data to write (one document only)\n"
              "  --format F         the atlas data format (see pack --help)\n"
@@ -459,7 +463,8 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
          : option == "--dedupe"    ? options.dedupe
          : option == "--pot"       ? options.powerOfTwo
          : option == "--multipack" ? options.multipack
-                                   : options.check) = true;
+         : option == "--check"     ? options.check
+                                   : options.watch) = true;
         continue;
       }
       if (!hasValue) {

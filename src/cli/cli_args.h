@@ -37,6 +37,7 @@ struct CliOptions {
   std::vector<std::string> documents;  // build: every document given, input the first
   std::vector<std::string> given;      // the options given, -o and --output as -o
   bool check = false;                  // build: compare the outputs instead of writing them
+  bool watch = false;                  // build: build again whenever the inputs change
   std::string output;                  // -o
   std::string json;                    // --json, the same as --format json-hash --data FILE
   std::string data;                    // --data, empty when not asked for

@@ -11,6 +11,7 @@
 #include "cli/run_summary.h"
 #include "cli/sheet_commands.h"
 #include "cli/slice_command.h"
+#include "cli/watch_command.h"
 #include "files/decode_budget.h"
 
 namespace tessaly::cli {
@@ -54,7 +55,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (!error.empty()) return reportUsage(err, error, helpCommand(options.command));
   setDecodedPixelLimit(options.maxPixels ? std::uint64_t(*options.maxPixels)
                                          : defaultDecodedPixelLimit());
-  if (options.command == Command::Build) return runBuild(options, out, err, terminal);
+  if (options.command == Command::Build) {
+    return options.watch ? runWatch(options, out, err, terminal)
+                         : runBuild(options, out, err, terminal);
+  }
   // Every allocation sized by an input that is not checked where it is made ends here: the
   // outputs are left as they were (nothing is put in place before the last step).
   const auto start = std::chrono::steady_clock::now();

@@ -179,6 +179,8 @@ TEST(CliArgs, RefusesWrongCommandLinesWithTheReason) {
       {"export d.anf -o s.png --duration 50", "unknown option '--duration' for export"},
       {"pack art -o s.png --layout maxrects --trim=yes", "takes no value"},
       {"export d.anf -o s.png --trim", "unknown option '--trim' for export"},
+      {"build d.anf --watch --check", "--watch and --check exclude each other"},
+      {"export d.anf -o s.png --watch", "unknown option '--watch' for export"},
   };
   for (const auto& c : cases) {
     const ParsedArguments parsed = parseArguments(words(c.line));
