@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/build_command.h"
@@ -30,7 +31,7 @@ struct WatchedInputs {
   std::set<std::string> folders;  // the series folder and its subfolders: any change counts
 };
 
-// Read again after each round: the document may name other sources now, and a series folder may
+// Read again at each round: the document may name other sources now, and a series folder may
 // hold other files.
 WatchedInputs inputsOf(const std::string& document) {
   WatchedInputs inputs;
@@ -131,14 +132,17 @@ int runWatch(const CliOptions& options, std::ostream& out, std::ostream& err, bo
     if (changes.paths.empty() && !changes.overflowed) {
       return reportFailure(err, "cannot watch for changes any longer");
     }
+    // The files are found again and watched before the builds read them: a document may name
+    // other sources now, and whatever changes after this is seen in the next round.
+    std::vector<WatchedInputs> now = inputsOfAll(options.documents);
+    watch.watchFolders(foldersToWatch(now));
     for (std::size_t i = 0; i < options.documents.size(); ++i) {
-      if (concerns(changes, inputs[i])) {
+      if (concerns(changes, inputs[i]) || concerns(changes, now[i])) {
         reportRound(options.documents[i], buildOneDocument(options.documents[i], options, false),
                     err);
       }
     }
-    inputs = inputsOfAll(options.documents);
-    watch.watchFolders(foldersToWatch(inputs));
+    inputs = std::move(now);
   }
 }
 

@@ -52,12 +52,7 @@ struct WatchedSeries {
     fs::create_directories(dir.path() / "out");
     for (int i = 0; i < 3; ++i)
       writePng(frame(i), 8, 8, kOld);
-    TestProgram t;
-    EXPECT_TRUE(openImageSeries(t.program, OpenMode::Given, dir.file("frames") + "/"));
-    t.doc.atlas = {true, AtlasFormat::JsonHash, dir.file("out/hero.json"), page,
-                   AtlasSettingsLayout::Grid};
-    t.ui.saveAnswers.push_back(document);
-    runMenuCommand(t.program, menu::kSaveDocumentAs);
+    saveDocumentOf("frames");
     ProcessSetup setup;
     setup.errorFile = messages;
     pid = startCli({"build", document, "--watch"}, setup);
@@ -68,6 +63,15 @@ struct WatchedSeries {
       ::kill(pid, SIGKILL);
       waitFor(pid);
     }
+  }
+  // The document saved as the series of dir/folder, packed on a grid into dir/out.
+  void saveDocumentOf(const std::string& folder) {
+    TestProgram t;
+    EXPECT_TRUE(openImageSeries(t.program, OpenMode::Given, dir.file(folder) + "/"));
+    t.doc.atlas = {true, AtlasFormat::JsonHash, dir.file("out/hero.json"), page,
+                   AtlasSettingsLayout::Grid};
+    t.ui.saveAnswers.push_back(document);
+    runMenuCommand(t.program, menu::kSaveDocumentAs);
   }
   std::string frame(int i) const { return dir.file("frames/f" + std::to_string(i) + ".png"); }
   bool said(const std::string& text) const {
@@ -118,6 +122,22 @@ TEST(WatchCommand, AFrameStillBeingWrittenIsPackedOnlyOnceComplete) {
   EXPECT_EQ(readText(watched.page), before);
   writeBytes(watched.frame(2), whole);
   EXPECT_TRUE(eventually([&] { return pageShows(watched.page, kNew); }));
+  watched.interrupt();
+}
+
+// The files watched are found again after each round: the folder a re-saved document names now,
+// and a file added to it.
+TEST(WatchCommand, TheFolderADocumentNamesOnceSavedAgainIsWatched) {
+  WatchedSeries watched;
+  fs::create_directories(watched.dir.path() / "other");
+  writePng(watched.dir.file("other/a.png"), 8, 8, kNew);
+  watched.saveDocumentOf("other");
+  EXPECT_TRUE(eventually([&] { return !pageShows(watched.page, kOld); }));
+  EXPECT_TRUE(pageShows(watched.page, kNew));
+  const Colour added = packRGBA(10, 20, 250, 255);
+  writePng(watched.dir.file("other/b.png"), 8, 8, added);
+  EXPECT_TRUE(eventually([&] { return pageShows(watched.page, added); }))
+      << readText(watched.messages);
   watched.interrupt();
 }
 
