@@ -136,21 +136,25 @@ std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>
                                                  const std::vector<NumberedFiles>& stale,
                                                  const AtlasRecord* record) {
   std::vector<std::string> paths = pagePaths;
-  std::vector<std::string> contents;
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    errno = 0;
-    std::optional<std::string> bytes = pngBytes(*pages[i]);
-    if (!bytes) return AtlasWriteFailure{paths[i], systemCause()};
-    contents.push_back(std::move(*bytes));
-  }
-  for (const AtlasDataFile& file : data) {
+  for (const AtlasDataFile& file : data)
     paths.push_back(file.path);
-    contents.push_back(file.text);
-  }
+  // A record describes the pages by their bytes: only then are they encoded before the writing.
+  std::vector<std::string> pageBytes;
+  std::string recordText;
   if (record != nullptr) {
-    std::string text = record->text(paths, contents);
+    std::vector<std::string> contents;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      errno = 0;
+      std::optional<std::string> bytes = pngBytes(*pages[i]);
+      if (!bytes) return AtlasWriteFailure{paths[i], systemCause()};
+      contents.push_back(std::move(*bytes));
+    }
+    for (const AtlasDataFile& file : data)
+      contents.push_back(file.text);
+    recordText = record->text(paths, contents);
+    contents.resize(pages.size());
+    pageBytes = std::move(contents);
     paths.push_back(record->path);
-    contents.push_back(std::move(text));
   }
   for (std::size_t i = 0; i < paths.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
@@ -173,8 +177,17 @@ std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>
     errno = 0;
     if (!file.begin(paths[i])) return AtlasWriteFailure{paths[i], file.failure()};
     errno = 0;
-    if (std::fwrite(contents[i].data(), 1, contents[i].size(), file.stream()) != contents[i].size())
-      return AtlasWriteFailure{paths[i], systemCause()};
+    const auto writeText = [&file](const std::string& text) {
+      return std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size();
+    };
+    bool written = false;
+    if (i >= pages.size()) {
+      written =
+          writeText(i < pages.size() + data.size() ? data[i - pages.size()].text : recordText);
+    } else {
+      written = pageBytes.empty() ? writePng(*pages[i], file.stream()) : writeText(pageBytes[i]);
+    }
+    if (!written) return AtlasWriteFailure{paths[i], systemCause()};
   }
   if (!ReplacementFile::commitTogether(all, staleFiles(stale, paths))) {
     for (std::size_t i = 0; i < paths.size(); ++i) {

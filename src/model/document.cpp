@@ -39,6 +39,20 @@ SourceSheet& SourceSheetList::add() {
   return entries_[at];
 }
 
+bool severalChosen(const Document& doc) {
+  return doc.selection.count() > 1;
+}
+
+std::vector<std::int32_t> framesActedOn(const Document& doc) {
+  if (severalChosen(doc)) return doc.selection.indices();
+  if (doc.namesFrame(doc.currentFrame)) return {doc.currentFrame};
+  return {};
+}
+
+bool isActedOn(const Document& doc, std::int32_t index) {
+  return severalChosen(doc) ? doc.selection.contains(index) : index == doc.currentFrame;
+}
+
 std::string sourcesOf(const Document& doc) {
   return doc.docType == DocType::ImageSeries ? "series " + doc.sourceDirectory
                                              : "sheet " + doc.sourceFile;

@@ -247,6 +247,14 @@ struct Document {
   }
 };
 
+// Frame commands act on the frames chosen together when there are several, else on the current
+// frame alone.
+bool severalChosen(const Document& doc);
+// The frames a frame command acts on, ascending; none when the current frame names no frame.
+std::vector<std::int32_t> framesActedOn(const Document& doc);
+// Whether frame index is one of them.
+bool isActedOn(const Document& doc, std::int32_t index);
+
 // The sources a frame of the document comes from, told apart from those of other documents:
 // the sheet image's path, or the series folder.
 std::string sourcesOf(const Document& doc);

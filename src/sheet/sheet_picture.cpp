@@ -42,7 +42,7 @@ void drawGrid(DrawingContext& context, const Document& doc) {
 
 // The frames chosen together, when there are several: each cell washed in blue.
 void drawChosenFrames(DrawingContext& context, const Document& doc) {
-  if (doc.selection.count() < 2) return;
+  if (!severalChosen(doc)) return;
   context.setDrawMode(DrawMode::Blend);
   for (const std::int32_t index : doc.selection.indices()) {
     if (!doc.namesFrame(index)) continue;

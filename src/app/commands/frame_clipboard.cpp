@@ -45,15 +45,14 @@ void showFramesRemoved(Program& program) {
 
 void editFrame(Program& program, int command) {
   Document& doc = program.doc;
-  const std::vector<std::int32_t> chosen = doc.selection.indices();
   if (doc.frameCount <= 0) {
     program.ui.messageBox("Info", "Open an image first");
   } else if (command == menu::kPaste) {
     paste(program, doc.frameCount);
   } else if (command == menu::kPasteBefore) {
     paste(program, doc.currentFrame);
-  } else if (chosen.size() > 1) {
-    // Several frames chosen together: the command acts on all of them.
+  } else if (severalChosen(doc)) {
+    const std::vector<std::int32_t> chosen = framesActedOn(doc);
     if (command == menu::kCut || command == menu::kCopy) copyFrames(doc, chosen);
     if (command == menu::kCut || command == menu::kDelete) {
       deleteFrames(doc, chosen);

@@ -14,13 +14,6 @@ namespace tessaly {
 
 namespace {
 
-// The frames a move takes: those chosen together, or the current frame alone.
-std::vector<std::int32_t> framesToMove(const Document& doc) {
-  if (doc.selection.count() > 1) return doc.selection.indices();
-  if (doc.namesFrame(doc.currentFrame)) return {doc.currentFrame};
-  return {};
-}
-
 // The frames moved or put in are laid out again and shown, the current frame's cell selected.
 void showRearranged(Program& program) {
   layOutSheet(program);
@@ -31,7 +24,7 @@ void showRearranged(Program& program) {
 
 void moveChosenFrames(Program& program, std::int32_t place) {
   Document& doc = program.doc;
-  const std::vector<std::int32_t> moved = framesToMove(doc);
+  const std::vector<std::int32_t> moved = framesActedOn(doc);
   if (moved.empty()) return;
   if (!moveFrames(doc, moved, place)) {
     program.ui.messageBox("Error",
@@ -43,7 +36,7 @@ void moveChosenFrames(Program& program, std::int32_t place) {
 }
 
 void shiftChosenFrames(Program& program, int step) {
-  const std::vector<std::int32_t> moved = framesToMove(program.doc);
+  const std::vector<std::int32_t> moved = framesActedOn(program.doc);
   if (moved.empty()) return;
   // Back: before the frame before the first; on: before the frame two after the last.
   const std::int32_t place = step < 0 ? moved.front() - 1 : moved.back() + 2;

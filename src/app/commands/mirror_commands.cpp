@@ -19,10 +19,9 @@ bool mirrorCurrentFrame(Program& program) {
 // With several frames chosen together, mirrors each of them and redraws once (true); false, with
 // nothing done, when fewer are chosen.
 bool mirrorChosenFrames(Program& program) {
-  const std::vector<std::int32_t>& chosen = program.doc.selection.indices();
-  if (chosen.size() < 2) return false;
+  if (!severalChosen(program.doc)) return false;
   bool mirrored = false;
-  for (const std::int32_t index : chosen)
+  for (const std::int32_t index : framesActedOn(program.doc))
     mirrored |= mirrorFrameImage(program.doc, index);
   if (mirrored) drawSheetView(program, Layout::Keep);
   return true;

@@ -21,12 +21,12 @@ std::string quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
-// The first chosen frame and the last (the current frame alone when fewer than two are chosen).
+// From the first frame acted on to the last (which the caller checked there is).
 AnimationTag chosenSpan(const Document& doc) {
+  const std::vector<std::int32_t> chosen = framesActedOn(doc);
   AnimationTag span;
-  const std::vector<std::int32_t>& chosen = doc.selection.indices();
-  span.first = chosen.size() > 1 ? chosen.front() : doc.currentFrame;
-  span.last = chosen.size() > 1 ? chosen.back() : doc.currentFrame;
+  span.first = chosen.front();
+  span.last = chosen.back();
   return span;
 }
 
@@ -134,9 +134,8 @@ void deleteTag(Program& program, const std::string& name) {
 void editFrameDurations(Program& program, std::int32_t frame) {
   Document& doc = program.doc;
   if (!doc.namesFrame(frame)) return;
-  const bool several = doc.selection.count() > 1 && doc.selection.contains(frame);
   const std::vector<std::int32_t> frames =
-      several ? doc.selection.indices() : std::vector<std::int32_t>{frame};
+      isActedOn(doc, frame) ? framesActedOn(doc) : std::vector<std::int32_t>{frame};
   const auto given = program.ui.textRequester("Frame Duration",
                                               "Milliseconds the frame shows (1 to " +
                                                   std::to_string(kMaxFrameDurationMs) +

@@ -44,7 +44,7 @@ void paintSheetMarks(QPainter& painter, const Document& doc, int zoom) {
     for (int c = 0; c <= doc.sheetWidth / doc.frameW; ++c)
       painter.fillRect(c * doc.frameW * zoom, 0, 1, bottom, grid);
   }
-  if (doc.selection.count() > 1) {
+  if (severalChosen(doc)) {
     const QColor wash = colourOf(kChosenFrameWash, true);
     for (const std::int32_t index : doc.selection.indices()) {
       if (!doc.namesFrame(index)) continue;

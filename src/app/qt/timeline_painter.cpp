@@ -42,9 +42,7 @@ void paintThumbnail(QPainter& painter, const Image* image, const Rect& area) {
 
 void paintColumn(QPainter& painter, const Document& doc, std::int32_t frame, int scroll) {
   const QRect column = qRect(frameColumnRect(frame, scroll));
-  const bool chosen =
-      doc.selection.count() > 1 ? doc.selection.contains(frame) : frame == doc.currentFrame;
-  painter.fillRect(column, chosen ? kChosenColumn : kColumn);
+  painter.fillRect(column, isActedOn(doc, frame) ? kChosenColumn : kColumn);
   painter.setPen(kSeparator);
   painter.drawLine(column.topRight(), column.bottomRight());
   painter.setPen(Qt::black);

@@ -117,7 +117,7 @@ TimelineHit TimelineStrip::hitAt(QPoint point) const {
 }
 
 bool TimelineStrip::chosen(std::int32_t frame) const {
-  return doc_.selection.count() > 1 ? doc_.selection.contains(frame) : frame == doc_.currentFrame;
+  return isActedOn(doc_, frame);
 }
 
 void TimelineStrip::showInsertionPlace(std::int32_t place) {
