@@ -2,9 +2,12 @@
 // the menu check mark and the modal requesters. The Qt window implements it; tests script it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "model/atlas_settings.h"
 
 namespace tessaly {
 
@@ -76,6 +79,14 @@ class Ui {
   virtual std::optional<int> choiceRequester(const std::string& title, const std::string& prompt,
                                              const std::vector<std::string>& items,
                                              int current) = 0;
+  // What atlas settings would write, in words; called on another thread than the window's.
+  using AtlasPreview = std::function<std::string(const AtlasSettings&)>;
+  // The atlas dialog: every atlas setting, current at first; the settings chosen, or nothing when
+  // cancelled. As the settings change it shows what preview says of them, found without
+  // blocking the dialog (the answer for the latest settings wins).
+  virtual std::optional<AtlasSettings> atlasRequester(const std::string& title,
+                                                      const AtlasSettings& current,
+                                                      const AtlasPreview& preview) = 0;
   // A CR character in text starts a new line.
   virtual void messageBox(const std::string& title, const std::string& text) = 0;
   // A modal question with the buttons Save, Discard and Cancel; Escape answers Cancel.

@@ -250,45 +250,42 @@ std::string composePages(const std::vector<Stored>& stored, const std::vector<Pa
   return {};
 }
 
-}  // namespace
-
-PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
-                      const Document& marks) {
-  PackedAtlas result;
-  if (frames.empty()) {
-    result.error = "no frame to pack";
-    return result;
-  }
+// Where every frame goes: the pictures stored, which one each frame shows, and the pages' sizes.
+struct Layout {
   std::vector<Stored> stored;
   std::vector<Placed> placed;
   std::vector<PackSize> pageSizes;
+};
+
+// Every size and place, found from the numbers before a pixel is scaled or a page made; an empty
+// text, or why the frames cannot be packed so.
+std::string layOutFrames(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
+                         Layout& layout) {
+  if (frames.empty()) return "no frame to pack";
   // A grid keeps every frame whole, in its own cell.
   AtlasPackOptions effective = options;
   if (options.layout == AtlasLayout::Grid) effective.trim = effective.dedupe = false;
-  // Every size and place is found from the numbers before a pixel is scaled or a page made.
-  result.error = prepareFrames(frames, effective, stored, placed);
-  if (result.error.empty()) {
-    result.error = options.layout == AtlasLayout::Grid
-                       ? placeOnGrid(options, stored, pageSizes)
-                       : placeWithMaxRects(frames, placed, options, stored, pageSizes);
+  std::string error = prepareFrames(frames, effective, layout.stored, layout.placed);
+  if (error.empty()) {
+    error =
+        options.layout == AtlasLayout::Grid
+            ? placeOnGrid(options, layout.stored, layout.pageSizes)
+            : placeWithMaxRects(frames, layout.placed, options, layout.stored, layout.pageSizes);
   }
-  if (result.error.empty()) result.error = pastPixelLimit(stored, pageSizes, options.scale);
-  if (result.error.empty()) result.error = scaleStored(frames, placed, stored);
-  if (result.error.empty()) {
-    result.error = composePages(stored, pageSizes, options.extrude, result.pages);
-  }
-  if (!result.error.empty()) {
-    result.pages.clear();
-    return result;
-  }
+  if (error.empty()) error = pastPixelLimit(layout.stored, layout.pageSizes, options.scale);
+  return error;
+}
 
-  Atlas& atlas = result.atlas;
+// The atlas of frames laid out so.
+Atlas describeLayout(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
+                     const Document& marks, const Layout& layout) {
+  Atlas atlas;
   atlas.multipage = options.multipage;
-  for (const PackSize& size : pageSizes)
+  for (const PackSize& size : layout.pageSizes)
     atlas.pages.push_back({{}, size.w, size.h, {}});
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    const Placed& p = placed[i];
-    const Stored& s = stored[std::size_t(p.stored)];
+    const Placed& p = layout.placed[i];
+    const Stored& s = layout.stored[std::size_t(p.stored)];
     AtlasFrame frame;
     frame.name = frames[i].name;
     frame.extension = frames[i].extension;
@@ -308,6 +305,34 @@ PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptio
   atlas.animations = marks.tags.all();
   if (!atlas.tagged && !frames.empty())
     atlas.animations.push_back({{}, 0, static_cast<int>(frames.size()) - 1});
+  return atlas;
+}
+
+}  // namespace
+
+PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
+                      const Document& marks) {
+  PackedAtlas result;
+  Layout layout;
+  result.error = layOutFrames(frames, options, layout);
+  if (result.error.empty()) result.error = scaleStored(frames, layout.placed, layout.stored);
+  if (result.error.empty()) {
+    result.error = composePages(layout.stored, layout.pageSizes, options.extrude, result.pages);
+  }
+  if (!result.error.empty()) {
+    result.pages.clear();
+    return result;
+  }
+  result.atlas = describeLayout(frames, options, marks, layout);
+  return result;
+}
+
+PackedAtlas planAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
+                      const Document& marks) {
+  PackedAtlas result;
+  Layout layout;
+  result.error = layOutFrames(frames, options, layout);
+  if (result.error.empty()) result.atlas = describeLayout(frames, options, marks, layout);
   return result;
 }
 

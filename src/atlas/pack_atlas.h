@@ -51,5 +51,9 @@ struct PackedAtlas {
 // any frame is scaled or page made.
 PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
                       const Document& marks);
+// The atlas packAtlas would make, found from the frames' sizes and what shows of them, without
+// scaling a frame or making a page: no page pictures.
+PackedAtlas planAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
+                      const Document& marks);
 
 }  // namespace tessaly

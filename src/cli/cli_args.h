@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "atlas/atlas_format.h"
+#include "atlas/atlas_summary.h"
 #include "atlas/pack_atlas.h"
 #include "raster/raster.h"
 #include "sheet/image_series.h"
@@ -15,11 +16,7 @@ namespace tessaly::cli {
 
 enum class Command { None, Pack, Slice, Export, Animate, Build };
 
-struct PixelSize {
-  int width = 0;
-  int height = 0;
-  bool operator==(const PixelSize&) const = default;
-};
+using tessaly::PixelSize;
 
 struct CropBox {
   int x = 0;

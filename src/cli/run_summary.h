@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "atlas/atlas.h"
+#include "atlas/atlas_summary.h"
 #include "cli/cli_args.h"
 
 namespace tessaly::cli {

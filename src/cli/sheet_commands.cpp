@@ -5,13 +5,14 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <system_error>
 #include <utility>
 
+#include "atlas/atlas_outputs.h"
 #include "atlas/describe_sheet.h"
 #include "atlas/pack_atlas.h"
+#include "atlas/pack_frames.h"
 #include "atlas/write_atlas.h"
 #include "cli/cli_report.h"
 #include "cli/progress.h"
@@ -51,28 +52,8 @@ std::string scaledSheetTooLarge(const Document& doc, const CliOptions& options) 
 // --scale K exports the laid-out sheet K times larger, each pixel a K x K block; gives an empty
 // text, or why the sheet cannot be scaled so.
 std::string applyScale(Document& doc, const CliOptions& options) {
-  std::string tooLarge = scaledSheetTooLarge(doc, options);
-  if (!tooLarge.empty() || !options.scale) return tooLarge;
-  doc.exportMode = ExportMode::Resize;
-  doc.exportW = narrow<std::int16_t>(doc.sheetWidth * *options.scale);
-  doc.exportH = narrow<std::int16_t>(doc.sheetHeight * *options.scale);
-  return {};
-}
-
-// The numbered files of an earlier, larger multi-page atlas of the same names that the new one
-// leaves behind: pages past the new count, and per-page data files past the new ones (all of
-// them when the new data is one file).
-std::vector<NumberedFiles> stalePages(const Atlas& atlas, const std::string& pngPath,
-                                      std::size_t pages, const std::vector<AtlasDataFile>& data,
-                                      const std::string& dataFile) {
-  if (!atlas.multipage) return {};
-  std::vector<NumberedFiles> stale{{pngPath, pages}};
-  if (!dataFile.empty()) {
-    const auto perPage = std::count_if(
-        data.begin(), data.end(), [&](const AtlasDataFile& file) { return file.path != dataFile; });
-    stale.push_back({dataFile, std::size_t(perPage)});
-  }
-  return stale;
+  if (!options.scale || exportScaled(doc, *options.scale)) return {};
+  return scaledSheetTooLarge(doc, options);
 }
 
 // Writes the pages, and the atlas data when asked for, in place of the earlier files: all are
@@ -82,21 +63,16 @@ int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliO
                  const std::string& pngPath, Progress& progress, std::ostream& err,
                  RunSummary& summary, const AtlasRecord* record) {
   summary = summaryOf(atlas);
-  nameUntagged(atlas, fs::path(pngPath).stem().string());
-  const std::vector<std::string> pagePaths = atlasPagePaths(pngPath, pages.size(), atlas.multipage);
-  progress.show("writing " + filesText(pagePaths));
-  AtlasData data;
-  if (!dataPath(options).empty()) {
-    data = atlasDataFiles(atlas, dataFormat(options), dataPath(options), pagePaths);
-    if (!data.refusal.empty()) return reportFailure(err, data.refusal);
-  }
-  const std::vector<NumberedFiles> stale =
-      stalePages(atlas, pngPath, pages.size(), data.files, dataPath(options));
+  const AtlasOutputs outputs =
+      atlasOutputs(std::move(atlas), pages.size(), pngPath, dataPath(options), dataFormat(options));
+  progress.show("writing " + filesText(outputs.pagePaths));
+  if (!outputs.refusal.empty()) return reportFailure(err, outputs.refusal);
   if (options.check) {
-    summary.changed = changedAtlasFiles(pages, pagePaths, data.files, stale);
+    summary.changed = changedAtlasFiles(pages, outputs.pagePaths, outputs.data, outputs.stale);
     return kExitSuccess;
   }
-  if (const auto failure = writeAtlasFiles(pages, pagePaths, data.files, stale, record)) {
+  if (const auto failure =
+          writeAtlasFiles(pages, outputs.pagePaths, outputs.data, outputs.stale, record)) {
     return reportFailure(err, cannotWrite(failure->path, failure->cause));
   }
   return kExitSuccess;
@@ -136,30 +112,6 @@ int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progre
   if (status != kExitSuccess) return status;
   warnOfMissingShadow(opened, "the sheet is exported", err);
   return kExitSuccess;
-}
-
-// The frames of a loaded series with their atlas names; an empty text, or why they cannot be
-// named so (two files of one name with different extensions). A series file's name is a name in
-// its folder, or in a subfolder after its name and "/" ("idle/01"), so a backslash in it is an
-// ordinary character.
-std::string nameFrames(const Document& doc, bool sourceNames, std::vector<PackFrame>& frames) {
-  std::map<std::string, std::string> files;  // name -> the file that gave it
-  for (int i = 0; i < doc.frameCount; ++i) {
-    const FrameEntry& entry = doc.frames[std::size_t(i)];
-    const std::string* file = doc.seriesFileName(entry.source.index);
-    if (!sourceNames || file == nullptr) {
-      frames.push_back({frameFileName(i), kFrameFileExtension, entry.image, entry.values});
-      continue;
-    }
-    std::string name = withoutExtension(*file);
-    const auto [found, added] = files.emplace(name, *file);
-    if (!added) {
-      return "the files " + found->second + " and " + *file + " would both be named " + name +
-             " (--names source)";
-    }
-    frames.push_back({std::move(name), {}, entry.image, entry.values});
-  }
-  return {};
 }
 
 }  // namespace
@@ -217,8 +169,9 @@ int packDocument(const NewDocument& opened, const CliOptions& options,
     pack.columns = std::max<int>(1, doc.framesPerLine);
   }
   std::vector<PackFrame> frames;
-  if (const std::string unnamed = nameFrames(doc, options.sourceNames, frames); !unnamed.empty()) {
-    return reportFailure(err, unnamed);
+  if (const std::string unnamed = packFramesOf(doc, options.sourceNames, frames);
+      !unnamed.empty()) {
+    return reportFailure(err, unnamed + " (--names source)");
   }
   if (durationMs) {
     for (PackFrame& frame : frames)

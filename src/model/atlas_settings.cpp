@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -143,6 +144,10 @@ constexpr std::size_t kPaddingKey = 6;
 
 std::int32_t defaultPadding(AtlasSettingsLayout layout) {
   return layout == AtlasSettingsLayout::MaxRects ? kMaxRectsPadding : kGridPadding;
+}
+
+std::string dataFileBeside(const std::string& pagePath, AtlasFormat format) {
+  return std::filesystem::path(pagePath).replace_extension(dataExtension(format)).string();
 }
 
 bool storableAtlasPath(std::string_view path) {

@@ -56,6 +56,10 @@ struct AtlasSettings {
 // The padding layout has unless one is given.
 std::int32_t defaultPadding(AtlasSettingsLayout layout);
 
+// The data file that goes with a page file in format: the page's path with the format's
+// extension.
+std::string dataFileBeside(const std::string& pagePath, AtlasFormat format);
+
 // True when a path can be stored in the section as it is: relative, one line, no blanks at its
 // ends (the file drops them). An absolute path is refused so that a document moved with its
 // outputs builds them where it now lies, never over the files of where it came from; "../" steps

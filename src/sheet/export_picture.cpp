@@ -55,4 +55,14 @@ std::string exportPastPixelLimit(const Document& doc) {
          " pixels, more than the limit of " + std::to_string(limit) + " pixels (--max-pixels)";
 }
 
+bool exportScaled(Document& doc, int scale) {
+  const std::int64_t width = std::int64_t{doc.sheetWidth} * scale;
+  const std::int64_t height = std::int64_t{doc.sheetHeight} * scale;
+  if (width > kMaxImageSide || height > kMaxImageSide) return false;
+  doc.exportMode = ExportMode::Resize;
+  doc.exportW = narrow<std::int16_t>(width);
+  doc.exportH = narrow<std::int16_t>(height);
+  return true;
+}
+
 }  // namespace tessaly

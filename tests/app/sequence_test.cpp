@@ -500,6 +500,24 @@ class RandomUi : public ScriptedUi {
     if (choices.empty() || chance(rng_, 0.1)) return std::nullopt;
     return std::uniform_int_distribution<int>(0, int(choices.size()) - 1)(rng_);
   }
+  // Settings of any layout and format for a page among the export answers, or a cancel.
+  std::optional<AtlasSettings> atlasRequester(const std::string&, const AtlasSettings& current,
+                                              const AtlasPreview& preview) override {
+    if (chance(rng_, 0.1)) return std::nullopt;
+    AtlasSettings settings = current;
+    settings.format =
+        pick(rng_, std::vector<AtlasFormat>(std::begin(kAtlasFormats), std::end(kAtlasFormats)));
+    settings.layout = pick(rng_, std::vector<AtlasSettingsLayout>{AtlasSettingsLayout::Sheet,
+                                                                  AtlasSettingsLayout::Grid,
+                                                                  AtlasSettingsLayout::MaxRects});
+    settings.trim = chance(rng_, 0.5);
+    settings.dedupe = chance(rng_, 0.5);
+    settings.pageFile = pick(rng_, fixtures_.exportAnswers);
+    settings.dataFile.clear();
+    preview(settings);
+    savedSomething = true;
+    return settings;
+  }
   void messageBox(const std::string&, const std::string&) override { ++messageCount; }
   SaveChoice askToSave(const std::string&, const std::string&) override {
     return pick(rng_, kSaveChoices);

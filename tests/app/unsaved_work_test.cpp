@@ -370,8 +370,15 @@ TEST(UnsavedWork, SavingFramesFromOtherImagesSaysTheyWillNotComeBack) {
 // damaged line of them told once; New drops them.
 TEST(UnsavedWork, AtlasSettingsComeBackWhenTheDocumentIsOpenedAgain) {
   OpenedSheet t;
-  t.ui.saveAnswers = {t.dir.file("walk_atlas")};
-  t.ui.choiceAnswers = {1};  // JSON array
+  t.ui.atlasAnswers.push_back([&](AtlasSettings offered) -> std::optional<AtlasSettings> {
+    offered.format = AtlasFormat::JsonArray;
+    offered.pageFile = t.dir.file("walk_atlas");
+    offered.dataFile.clear();
+    offered.layout = AtlasSettingsLayout::MaxRects;
+    offered.trim = true;
+    offered.padding = 4;
+    return offered;
+  });
   runMenuCommand(t.program, menu::kExportAtlas);
   ASSERT_TRUE(t.doc.atlas.present);
   EXPECT_EQ(t.ui.title, "Tessaly 0.8.1 - untitled *");

@@ -64,9 +64,40 @@ void expectSameFiles(const fs::path& expected, const fs::path& built) {
     EXPECT_EQ(readText((expected / file).string()), readText((built / file).string())) << file;
 }
 
-TEST(BuildCommand, RebuildsWhatExportAtlasWroteByteForByte) {
-  for (const int choice : {0, 5}) {  // json-hash, css
-    SCOPED_TRACE(choice);
+// Settings made in the atlas dialog, in each layout, then saved with the document: build writes
+// the files the dialog's OK wrote, byte for byte.
+TEST(BuildCommand, RebuildsWhatTheAtlasDialogWroteByteForByte) {
+  const struct {
+    std::string name;
+    std::function<void(AtlasSettings&)> edit;
+  } cases[] = {
+      {"sheet, json-hash", [](AtlasSettings&) {}},
+      {"sheet scaled, css",
+       [](AtlasSettings& s) {
+         s.format = AtlasFormat::Css;
+         s.scale = 3;
+       }},
+      {"grid, godot",
+       [](AtlasSettings& s) {
+         s.format = AtlasFormat::Godot;
+         s.layout = AtlasSettingsLayout::Grid;
+         s.padding = 1;
+         s.extrude = 2;
+       }},
+      {"maxrects, libgdx, every option",
+       [](AtlasSettings& s) {
+         s.format = AtlasFormat::Libgdx;
+         s.layout = AtlasSettingsLayout::MaxRects;
+         s.trim = s.dedupe = s.powerOfTwo = s.multipage = true;
+         s.padding = 3;
+         s.extrude = 1;
+         s.maxPageSide = 32;
+         s.scale = 2;
+         s.names = AtlasFrameNames::Source;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     TempDir dir;
     SeriesProgram series(dir);
     EXPECT_TRUE(series.t.doc.tags.add({"walk", 1, 2, PlayDirection::Forward, 0}, 5));
@@ -77,10 +108,14 @@ TEST(BuildCommand, RebuildsWhatExportAtlasWroteByteForByte) {
     t.ui.openAnswers.push_back(document);
     runMenuCommand(t.program, menu::kOpenDocument);
     fs::create_directories(dir.path() / "out");
-    t.ui.saveAnswers.push_back(dir.file("out/hero.png"));
-    t.ui.choiceAnswers.push_back(choice);
+    t.ui.atlasAnswers.push_back([&](AtlasSettings offered) -> std::optional<AtlasSettings> {
+      c.edit(offered);
+      offered.pageFile = dir.file("out/hero.png");
+      offered.dataFile.clear();  // beside the page
+      return offered;
+    });
     runMenuCommand(t.program, menu::kExportAtlas);
-    ASSERT_TRUE(t.ui.messages.empty());
+    ASSERT_TRUE(t.ui.messages.empty()) << t.ui.messages.front().text;
     ASSERT_TRUE(t.doc.atlas.present);
     t.ui.saveAnswers.push_back(document);
     runMenuCommand(t.program, menu::kSaveDocumentAs);
@@ -91,7 +126,7 @@ TEST(BuildCommand, RebuildsWhatExportAtlasWroteByteForByte) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
     removeRecord(dir.file("out/hero.png"));
-    ASSERT_EQ(namesUnder(dir.path() / "out").size(), 2u);
+    EXPECT_GE(namesUnder(dir.path() / "out").size(), 2u);
     expectSameFiles(dir.path() / "window", dir.path() / "out");
   }
 }

@@ -69,8 +69,12 @@ TEST(FrontEndsAgree, ExportAtlasAndTheCommandLineWriteTheSameFilesForOneDocument
       TestProgram t;
       t.ui.openAnswers.push_back(document);
       runMenuCommand(t.program, menu::kOpenDocument);
-      t.ui.saveAnswers.push_back((window / "hero.png").string());
-      t.ui.choiceAnswers.push_back(static_cast<int>(choice));
+      t.ui.atlasAnswers.push_back([&](AtlasSettings offered) -> std::optional<AtlasSettings> {
+        offered.format = format;
+        offered.pageFile = (window / "hero.png").string();
+        offered.dataFile.clear();
+        return offered;
+      });
       runMenuCommand(t.program, menu::kExportAtlas);
       for (const Message& message : t.ui.messages)
         ADD_FAILURE() << name << ": " << message.title << ": " << message.text;

@@ -122,6 +122,17 @@ std::optional<int> ScriptedUi::choiceRequester(const std::string& title, const s
   return take(choiceAnswers);
 }
 
+std::optional<AtlasSettings> ScriptedUi::atlasRequester(const std::string& title,
+                                                        const AtlasSettings& current,
+                                                        const AtlasPreview& preview) {
+  requests.push_back({"atlas", title, preview(current), current.pageFile});
+  atlasOffers.push_back(current);
+  if (atlasAnswers.empty()) return std::nullopt;
+  const auto answer = std::move(atlasAnswers.front());
+  atlasAnswers.pop_front();
+  return answer(current);
+}
+
 void ScriptedUi::messageBox(const std::string& title, const std::string& text) {
   messages.push_back({title, text});
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -15,7 +16,9 @@
 namespace tessaly::testing {
 
 struct RequesterCall {
-  std::string kind;  // "open", "openFiles", "save", "text", "choice" (the items joined by "|")
+  // "open", "openFiles", "save", "text", "choice" (the items joined by "|"), "atlas" (the preview
+  // of the settings offered as prompt, their page file as default)
+  std::string kind;
   std::string title;
   std::string patternOrPrompt;
   std::string defaultText;
@@ -73,6 +76,10 @@ class ScriptedUi : public Ui {
   // Answers from choiceAnswers; cancelled once it is empty.
   std::optional<int> choiceRequester(const std::string& title, const std::string& prompt,
                                      const std::vector<std::string>& items, int current) override;
+  // Answers from atlasAnswers, each given the settings offered; cancelled once it is empty.
+  std::optional<AtlasSettings> atlasRequester(const std::string& title,
+                                              const AtlasSettings& current,
+                                              const AtlasPreview& preview) override;
   void messageBox(const std::string& title, const std::string& text) override;
   // Answers from saveChoices; Discard once it is empty, so scripts that do not expect the
   // question go on as if there were none.
@@ -113,6 +120,9 @@ class ScriptedUi : public Ui {
   std::deque<std::string> saveAnswers;
   std::deque<std::string> textAnswers;
   std::deque<int> choiceAnswers;
+  std::deque<std::function<std::optional<AtlasSettings>(const AtlasSettings& offered)>>
+      atlasAnswers;
+  std::vector<AtlasSettings> atlasOffers;  // what the atlas dialog offered, call by call
   std::vector<RequesterCall> requests;
   std::vector<Message> messages;
   std::deque<SaveChoice> saveChoices;

@@ -1,6 +1,7 @@
 #include "app/commands/export_command.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "app/program.h"
 #include "app/remembered_places.h"
 #include "atlas/atlas_format.h"
+#include "atlas/atlas_outputs.h"
 #include "atlas/describe_sheet.h"
+#include "atlas/document_atlas.h"
 #include "atlas/write_atlas.h"
 #include "files/folder_lock.h"
 #include "files/image_io.h"
@@ -21,34 +24,52 @@ namespace tessaly {
 
 namespace {
 
-// The data formats as the format question lists them, in kAtlasFormats order.
-std::vector<std::string> formatChoices() {
-  std::vector<std::string> choices;
-  for (const AtlasFormat format : kAtlasFormats)
-    choices.emplace_back(atlasFormatLabel(format));
-  return choices;
-}
-
 // The format last chosen, remembered between runs; JSON hash at first.
-int rememberedFormat(const Ui& ui) {
-  const auto format = atlasFormatNamed(ui.setting("atlasFormat"));
-  return format ? static_cast<int>(*format) : 0;
+AtlasFormat rememberedFormat(const Ui& ui) {
+  return atlasFormatNamed(ui.setting("atlasFormat")).value_or(AtlasFormat::JsonHash);
 }
 
-// The document keeps what an atlas export of its sheet wrote, so it can be built again; its other
-// atlas settings stay as they were. The files are held absolute: the document file stores them
-// relative to wherever it is saved, so an untitled document gets them when it is first saved.
-void rememberAtlasExport(AtlasSettings& settings, AtlasFormat format, const std::string& pagePath,
-                         const std::string& dataPath) {
-  const auto absolute = [](const std::string& path) {
-    std::error_code error;
-    return std::filesystem::absolute(path, error).lexically_normal().string();
-  };
+// A path as the document holds its atlas files: absolute, so the document file can store it
+// relative to wherever it is saved (an untitled document gets them when it is first saved).
+std::string absolutePath(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::absolute(path, error).lexically_normal().string();
+}
+
+// What the dialog offers first: the document's own settings, else those of a sheet written as
+// Export SpriteSheet proposes, in the format last chosen.
+AtlasSettings proposedSettings(const Program& program) {
+  if (program.doc.atlas.present) return program.doc.atlas;
+  AtlasSettings settings;
+  settings.format = rememberedFormat(program.ui);
+  settings.pageFile = absolutePath(proposedExportFile(program, "_sheet.png"));
+  settings.dataFile = dataFileBeside(settings.pageFile, settings.format);
+  return settings;
+}
+
+// The settings as chosen, completed: the page a PNG file, the data beside it when none was named,
+// both absolute.
+AtlasSettings completed(AtlasSettings settings) {
   settings.present = true;
-  settings.format = format;
-  settings.layout = AtlasSettingsLayout::Sheet;
-  settings.pageFile = absolute(pagePath);
-  settings.dataFile = absolute(dataPath);
+  settings.pageFile = absolutePath(withExtension(settings.pageFile, "png"));
+  settings.dataFile =
+      absolutePath(settings.dataFile.empty() ? dataFileBeside(settings.pageFile, settings.format)
+                                             : settings.dataFile);
+  return settings;
+}
+
+// Writes the pages and the data in place of the earlier files, all or none, and lifts the busy
+// cursor; true once written, else the failure is told.
+bool writeAtlas(Ui& ui, const std::vector<const Image*>& pages, const AtlasOutputs& outputs) {
+  if (!outputs.refusal.empty()) {
+    ui.setBusy(false);
+    ui.messageBox("Error", outputs.refusal);
+    return false;
+  }
+  const auto failure = writeAtlasFiles(pages, outputs.pagePaths, outputs.data, outputs.stale);
+  ui.setBusy(false);
+  if (failure) ui.messageBox("Error", writeFailureText(failure->path, failure->cause));
+  return !failure;
 }
 
 // The PNG name chosen in the save requester of an export; empty when cancelled.
@@ -61,12 +82,58 @@ std::string askSheetFile(Program& program, const std::string& title) {
 
 // The picture an export writes, composed with the busy cursor on (the caller lifts it). A failed
 // crop leaves the whole sheet to write and a failed resize nothing; both are reported.
-ExportPicture composeExport(Ui& ui, const Document& doc) {
+ExportPicture composeExport(Ui& ui, const Document& doc, ScaleFilter filter = ScaleFilter::Smooth) {
   ui.setBusy(true);
-  ExportPicture picture = exportPicture(doc);
+  ExportPicture picture = exportPicture(doc, filter);
   if (picture.cropFailed) showBusyError(ui, "unable to crop the image");
   if (picture.resizeFailed) showBusyError(ui, "Unable to resize image");
   return picture;
+}
+
+// The sheet layout: the composed sheet as Export SpriteSheet writes it, or scaled by the settings'
+// scale with every pixel a block, and its description. After a failed crop the whole sheet is
+// written, so the data describes the whole sheet.
+bool writeSheetAtlas(Program& program, const AtlasSettings& settings) {
+  Ui& ui = program.ui;
+  std::optional<Document> scaled;
+  if (settings.scale > 1) {
+    scaled = program.doc;
+    if (!exportScaled(*scaled, settings.scale)) {
+      ui.messageBox("Error", "the sheet scaled by " + std::to_string(settings.scale) +
+                                 " would be more than 32767 pixels a side");
+      return false;
+    }
+  }
+  const Document& shown = scaled ? *scaled : program.doc;
+  const ExportPicture picture =
+      composeExport(ui, shown, scaled ? ScaleFilter::Nearest : ScaleFilter::Smooth);
+  // Without a picture there is nothing to describe either; a failed scale was reported.
+  if (!picture.image || !picture.image->hasPicture()) {
+    ui.setBusy(false);
+    return false;
+  }
+  const Atlas atlas =
+      describeSheet(shown, {}, picture.cropFailed ? ExportMode::Whole : shown.exportMode);
+  return writeAtlas(ui, {picture.image.get()},
+                    atlasOutputs(atlas, 1, settings.pageFile, settings.dataFile, settings.format));
+}
+
+// The grid and MaxRects layouts: the frames packed as tessaly-cli pack and build pack them.
+bool writePackedAtlas(Program& program, const AtlasSettings& settings) {
+  Ui& ui = program.ui;
+  ui.setBusy(true);
+  PackedAtlas packed = packDocumentFrames(program.doc, settings, false);
+  if (!packed.error.empty()) {
+    ui.setBusy(false);
+    ui.messageBox("Error", packed.error);
+    return false;
+  }
+  std::vector<const Image*> pages;
+  for (const ImageHandle& page : packed.pages)
+    pages.push_back(page.get());
+  return writeAtlas(ui, pages,
+                    atlasOutputs(std::move(packed.atlas), pages.size(), settings.pageFile,
+                                 settings.dataFile, settings.format));
 }
 
 }  // namespace
@@ -97,42 +164,20 @@ void exportSheet(Program& program) {
 
 void exportAtlas(Program& program) {
   Ui& ui = program.ui;
-  const std::string chosen = askSheetFile(program, "Export atlas");
-  if (chosen.empty()) return;
-  const auto choice = ui.choiceRequester("Export atlas", "Atlas data format", formatChoices(),
-                                         rememberedFormat(ui));
-  if (!choice || *choice < 0 || *choice >= static_cast<int>(std::size(kAtlasFormats))) return;
-  const AtlasFormat format = kAtlasFormats[*choice];
-  rememberFolder(ui, FileKind::ExportedSheet, chosen);
-  ui.setSetting("atlasFormat", std::string(atlasFormatName(format)));
-  const std::string path = withExtension(chosen, "png");
-  const std::string dataPath =
-      std::filesystem::path(path).replace_extension(dataExtension(format)).string();
-  if (refusedOverInput(program, {path, dataPath})) return;
-
-  const ExportPicture picture = composeExport(ui, program.doc);
-  // Without a picture there is nothing to describe either; a failed scale was reported.
-  if (!picture.image || !picture.image->hasPicture()) {
-    ui.setBusy(false);
-    return;
-  }
-  // After a failed crop the whole sheet is written, so the data describes the whole sheet.
-  const Atlas atlas =
-      describeSheet(program.doc, std::filesystem::path(path).stem().string(),
-                    picture.cropFailed ? ExportMode::Whole : program.doc.exportMode);
-  const AtlasData data = atlasDataFiles(atlas, format, dataPath, {path});
-  if (!data.refusal.empty()) {
-    ui.setBusy(false);
-    ui.messageBox("Error", data.refusal);
-    return;
-  }
-  const auto failure = writeAtlasFiles({picture.image.get()}, {path}, data.files);
-  ui.setBusy(false);
-  if (failure) {
-    ui.messageBox("Error", writeFailureText(failure->path, failure->cause));
-    return;
-  }
-  rememberAtlasExport(program.doc.atlas, format, path, dataPath);
+  const auto preview = [doc = program.doc](const AtlasSettings& settings) {
+    return atlasPreviewText(doc, settings);
+  };
+  const std::optional<AtlasSettings> chosen =
+      ui.atlasRequester("Export atlas", proposedSettings(program), preview);
+  if (!chosen || chosen->pageFile.empty()) return;
+  const AtlasSettings settings = completed(*chosen);
+  rememberFolder(ui, FileKind::ExportedSheet, settings.pageFile);
+  ui.setSetting("atlasFormat", std::string(atlasFormatName(settings.format)));
+  if (refusedOverInput(program, {settings.pageFile, settings.dataFile})) return;
+  const bool written = settings.layout == AtlasSettingsLayout::Sheet
+                           ? writeSheetAtlas(program, settings)
+                           : writePackedAtlas(program, settings);
+  if (written) program.doc.atlas = settings;
 }
 
 }  // namespace tessaly

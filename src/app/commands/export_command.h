@@ -6,9 +6,11 @@ namespace tessaly {
 struct Program;
 
 void exportSheet(Program& program);
-// Asks for the PNG name and the data format, then writes the sheet as Export SpriteSheet does
-// and its atlas data beside it (the PNG's name with the format's extension), both or neither;
-// once written, the document's atlas settings record the format, both files and the sheet layout.
+// Shows the atlas dialog with the document's atlas settings (or, for a document without, the
+// sheet Export SpriteSheet would write in the format last chosen), then writes the atlas they
+// describe as tessaly-cli build does: the sheet as Export SpriteSheet writes it, or the frames
+// packed on a grid or with MaxRects, with its data; all files or none. Once written, the
+// document's atlas settings are those chosen.
 void exportAtlas(Program& program);
 
 }  // namespace tessaly

@@ -28,6 +28,7 @@
 #include "app/document_status.h"
 #include "app/ids.h"
 #include "app/program.h"
+#include "app/qt/atlas_dialog.h"
 #include "app/qt/canvas_marks.h"
 #include "app/qt/canvas_widget.h"
 #include "app/qt/control_values.h"
@@ -527,6 +528,15 @@ std::optional<int> MainWindow::choiceRequester(const std::string& title, const s
                             choices, current, false, &chosen);
   if (!chosen) return std::nullopt;
   return static_cast<int>(choices.indexOf(answer));
+}
+
+std::optional<AtlasSettings> MainWindow::atlasRequester(const std::string& title,
+                                                        const AtlasSettings& current,
+                                                        const AtlasPreview& preview) {
+  animationTimer_.stop();
+  AtlasDialog dialog(this, title, current, preview, atlasPreviews_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.settings();
 }
 
 SaveChoice MainWindow::askToSave(const std::string& title, const std::string& text) {

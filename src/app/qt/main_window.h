@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/latest_wins.h"
 #include "app/qt/control_panel.h"
 #include "app/ui.h"
 
@@ -78,6 +79,9 @@ class MainWindow : public QMainWindow, public Ui {
   SaveChoice askToSave(const std::string& title, const std::string& text) override;
   std::optional<int> choiceRequester(const std::string& title, const std::string& prompt,
                                      const std::vector<std::string>& items, int current) override;
+  std::optional<AtlasSettings> atlasRequester(const std::string& title,
+                                              const AtlasSettings& current,
+                                              const AtlasPreview& preview) override;
   void showTimeline(bool shown) override;
   void setBusy(bool busy) override;
   std::string setting(const std::string& key) const override;
@@ -135,6 +139,8 @@ class MainWindow : public QMainWindow, public Ui {
   TimelineStrip* timeline_ = nullptr;
   std::unique_ptr<ShortcutPrecedence> shortcutPrecedence_;
   QTimer animationTimer_;
+  // Tells what the atlas dialog's settings would write, without making the window wait.
+  LatestWins atlasPreviews_;
   // A command or handler is running: it may wait in a modal dialog, during which nothing else
   // of the program may run.
   bool dispatching_ = false;

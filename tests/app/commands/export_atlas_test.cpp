@@ -26,14 +26,24 @@ class ExportAtlasTest : public ::testing::Test {
     addFrame(doc, makeImage(8, 8, 32, packRGBA(40, 50, 60, 255)), 8, 0);
   }
 
+  // The user's answer to the next atlas dialog: the settings offered, in format, writing page
+  // with the data beside it.
+  void answerAtlas(const std::string& page, AtlasFormat format) {
+    t.ui.atlasAnswers.push_back([=](AtlasSettings offered) -> std::optional<AtlasSettings> {
+      offered.format = format;
+      offered.pageFile = page;
+      offered.dataFile.clear();
+      return offered;
+    });
+  }
+
   TestProgram t;
   Document& doc = t.doc;
   TempDir dir;
 };
 
 TEST_F(ExportAtlasTest, WritesTheSheetAndItsDataInTheChosenFormat) {
-  t.ui.saveAnswers.push_back(dir.file("hero"));
-  t.ui.choiceAnswers.push_back(3);  // Godot 3
+  answerAtlas(dir.file("hero"), AtlasFormat::Godot3);
   exportAtlas(t.program);
   ASSERT_TRUE(t.ui.messages.empty());
   const ImageHandle sheet = loadImage(dir.file("hero.png"));
@@ -42,17 +52,21 @@ TEST_F(ExportAtlasTest, WritesTheSheetAndItsDataInTheChosenFormat) {
   const std::string tres = readBytes(dir.file("hero.tres"));
   EXPECT_NE(tres.find("[ext_resource path=\"hero.png\" type=\"Texture\" id=1]"), std::string::npos);
   EXPECT_NE(tres.find("region = Rect2( 8, 0, 8, 8 )"), std::string::npos);
-  ASSERT_EQ(t.ui.requests.size(), 2u);
+  // One dialog, no other question; it offered the sheet in JSON hash and told what it holds.
+  ASSERT_EQ(t.ui.requests.size(), 1u);
+  EXPECT_EQ(t.ui.requests[0].kind, "atlas");
   EXPECT_EQ(t.ui.requests[0].title, "Export atlas");
-  EXPECT_EQ(t.ui.requests[1].kind, "choice");
-  EXPECT_EQ(t.ui.requests[1].patternOrPrompt, "Atlas data format [0]");
+  EXPECT_EQ(t.ui.requests[0].patternOrPrompt, "2 frames on 1 page of 16x8, 100% occupied");
+  EXPECT_EQ(t.ui.atlasOffers[0].format, AtlasFormat::JsonHash);
+  EXPECT_EQ(t.ui.atlasOffers[0].layout, AtlasSettingsLayout::Sheet);
 
-  // The format chosen is offered first next time; the window's exports name their writer.
-  t.ui.saveAnswers.push_back(dir.file("hero.png"));
-  t.ui.choiceAnswers.push_back(0);
+  // The document's settings are offered next time; the window's exports name their writer.
+  answerAtlas(dir.file("hero.png"), AtlasFormat::JsonHash);
   exportAtlas(t.program);
-  ASSERT_EQ(t.ui.requests.size(), 4u);
-  EXPECT_EQ(t.ui.requests[3].patternOrPrompt, "Atlas data format [3]");
+  ASSERT_EQ(t.ui.atlasOffers.size(), 2u);
+  EXPECT_EQ(t.ui.atlasOffers[1].format, AtlasFormat::Godot3);
+  EXPECT_EQ(t.ui.atlasOffers[1].pageFile, dir.file("hero.png"));
+  EXPECT_EQ(t.ui.atlasOffers[1].dataFile, dir.file("hero.tres"));
   const auto json = StrictJsonReader::read(readBytes(dir.file("hero.json")));
   ASSERT_TRUE(json.has_value());
   EXPECT_EQ((*json)["meta"]["app"].text(), "Tessaly");
@@ -64,8 +78,7 @@ TEST_F(ExportAtlasTest, WritesTheSheetAndItsDataInTheChosenFormat) {
 TEST_F(ExportAtlasTest, TheDocumentRecordsTheExportAsAStepAndKeepsItWhenSaved) {
   markUnmodified(t.program, "");       // an untitled document as it was opened
   for (int run = 0; run < 2; ++run) {  // the same export again changes nothing: no second step
-    t.ui.saveAnswers.push_back(dir.file("hero"));
-    t.ui.choiceAnswers.push_back(2);  // Godot 4
+    answerAtlas(dir.file("hero"), AtlasFormat::Godot);
     runMenuCommand(t.program, menu::kExportAtlas);
   }
   AtlasSettings expected;
@@ -101,8 +114,7 @@ TEST_F(ExportAtlasTest, AFailedCropWritesAndDescribesTheWholeSheet) {
   doc.exportMode = ExportMode::Crop;
   doc.exportW = 0;  // no crop rectangle: the whole sheet is written, and said to be
   doc.exportH = 8;
-  t.ui.saveAnswers.push_back(dir.file("hero.png"));
-  t.ui.choiceAnswers.push_back(0);  // JSON hash
+  answerAtlas(dir.file("hero.png"), AtlasFormat::JsonHash);
   exportAtlas(t.program);
   EXPECT_EQ(t.ui.messages, (std::vector<Message>{{"Error", "unable to crop the image"}}));
   const ImageHandle sheet = loadImage(dir.file("hero.png"));
@@ -114,23 +126,24 @@ TEST_F(ExportAtlasTest, AFailedCropWritesAndDescribesTheWholeSheet) {
   EXPECT_EQ((*json)["frames"]["frame_0001.png"]["frame"]["x"].number(), 8);
 }
 
-TEST_F(ExportAtlasTest, CancellingEitherQuestionWritesNothing) {
-  exportAtlas(t.program);  // the file requester is cancelled
-  t.ui.saveAnswers.push_back(dir.file("hero.png"));
-  exportAtlas(t.program);  // the format question is cancelled
-  std::vector<std::string> asked;
-  for (const auto& request : t.ui.requests)
-    asked.push_back(request.kind);
-  EXPECT_EQ(asked, (std::vector<std::string>{"save", "save", "choice"}));
+TEST_F(ExportAtlasTest, CancellingTheDialogOrNamingNoPageWritesNothing) {
+  exportAtlas(t.program);  // cancelled
+  t.ui.atlasAnswers.push_back([](AtlasSettings offered) -> std::optional<AtlasSettings> {
+    offered.pageFile.clear();
+    return offered;
+  });
+  exportAtlas(t.program);
+  EXPECT_EQ(t.ui.requests.size(), 2u);
   EXPECT_TRUE(namesIn(dir.path()).empty());
   EXPECT_TRUE(t.ui.busyCalls.empty());
+  EXPECT_TRUE(t.ui.messages.empty());
+  EXPECT_FALSE(doc.atlas.present);
 }
 
 TEST_F(ExportAtlasTest, AFailedWriteWritesNeitherFileAndIsReported) {
   // The data file's place is taken by a folder: neither file is written.
   std::filesystem::create_directory(dir.file("hero.atlas"));
-  t.ui.saveAnswers.push_back(dir.file("hero.png"));
-  t.ui.choiceAnswers.push_back(4);  // libGDX
+  answerAtlas(dir.file("hero.png"), AtlasFormat::Libgdx);
   exportAtlas(t.program);
   EXPECT_FALSE(std::filesystem::exists(dir.file("hero.png")));
   EXPECT_EQ(t.ui.messages,
@@ -162,8 +175,11 @@ TEST_F(ExportAtlasTest, AnExportOverAFileTheDocumentIsMadeFromIsRefused) {
     doc.seriesFiles = std::make_shared<const std::vector<std::string>>(
         std::vector<std::string>{"a.png", "b.png"});
     t.ui.messages.clear();
-    t.ui.saveAnswers.push_back(dir.file(c.chosen));
-    t.ui.choiceAnswers.push_back(0);
+    if (c.atlas) {
+      answerAtlas(dir.file(c.chosen), AtlasFormat::JsonHash);
+    } else {
+      t.ui.saveAnswers.push_back(dir.file(c.chosen));
+    }
     c.atlas ? exportAtlas(t.program) : exportSheet(t.program);
     ASSERT_EQ(t.ui.messages.size(), 1u);
     EXPECT_EQ(t.ui.messages[0].title, "Error");
@@ -178,8 +194,7 @@ TEST_F(ExportAtlasTest, AnExportOverAFileTheDocumentIsMadeFromIsRefused) {
 // A sheet name libGDX reads as a field, not as its page: nothing is written, and the message
 // names it.
 TEST_F(ExportAtlasTest, ANameTheFormatCannotHoldWritesNothingAndIsNamed) {
-  t.ui.saveAnswers.push_back(dir.file("level:1.png"));
-  t.ui.choiceAnswers.push_back(4);  // libGDX
+  answerAtlas(dir.file("level:1.png"), AtlasFormat::Libgdx);
   exportAtlas(t.program);
   EXPECT_TRUE(namesIn(dir.path()).empty());
   ASSERT_EQ(t.ui.messages.size(), 1u);

@@ -1,0 +1,214 @@
+#include "app/qt/atlas_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <iterator>
+
+#include "app/qt/qt_requesters.h"
+
+namespace tessaly {
+
+namespace {
+
+constexpr int kAnswerPollMs = 30;
+
+// The layouts in the order the list shows them, which is AtlasSettingsLayout's.
+const char* const kLayoutLabels[] = {"Sheet as shown", "Grid", "MaxRects"};
+
+}  // namespace
+
+AtlasDialog::AtlasDialog(QWidget* parent, const std::string& title, const AtlasSettings& current,
+                         Ui::AtlasPreview preview, LatestWins& previews)
+    : QDialog(parent),
+      shown_(current),
+      dataFollowsPage_(current.dataFile.empty() ||
+                       current.dataFile == dataFileBeside(current.pageFile, current.format)),
+      preview_(std::move(preview)),
+      previews_(previews) {
+  setWindowTitle(QString::fromStdString(title));
+  auto* form = new QFormLayout;
+
+  format_ = new QComboBox;
+  format_->setObjectName("atlasFormat");
+  for (const AtlasFormat format : kAtlasFormats)
+    format_->addItem(QString::fromUtf8(atlasFormatLabel(format)));
+  format_->setCurrentIndex(static_cast<int>(current.format));
+  form->addRow("Format", format_);
+
+  page_ = fileLine("atlasPage", current.pageFile, "PNG Files (*.png)|*.png");
+  form->addRow("Page file", page_->parentWidget());
+  data_ = fileLine("atlasData", current.dataFile, "All Files (*)|*");
+  form->addRow("Data file", data_->parentWidget());
+
+  layout_ = new QComboBox;
+  layout_->setObjectName("atlasLayout");
+  for (const char* label : kLayoutLabels)
+    layout_->addItem(label);
+  layout_->setCurrentIndex(static_cast<int>(current.layout));
+  form->addRow("Layout", layout_);
+
+  trim_ = check("atlasTrim", "Trim transparent edges", current.trim);
+  form->addRow(trim_);
+  dedupe_ = check("atlasDedupe", "Store identical frames once", current.dedupe);
+  form->addRow(dedupe_);
+  padding_ = spin("atlasPadding", 0, kMaxAtlasSpacing, current.padding);
+  form->addRow("Padding", padding_);
+  extrude_ = spin("atlasExtrude", 0, kMaxAtlasSpacing, current.extrude);
+  form->addRow("Extrude", extrude_);
+  powerOfTwo_ = check("atlasPowerOfTwo", "Power-of-two page sides", current.powerOfTwo);
+  form->addRow(powerOfTwo_);
+  maxPageSide_ = spin("atlasMaxPageSide", 1, kMaxAtlasPageSide, current.maxPageSide);
+  form->addRow("Largest page side", maxPageSide_);
+  multipage_ = check("atlasMultipage", "Several pages when one is not enough", current.multipage);
+  form->addRow(multipage_);
+  scale_ = spin("atlasScale", 1, kMaxAtlasScale, current.scale);
+  form->addRow("Pixel-art scale", scale_);
+  names_ = new QComboBox;
+  names_->setObjectName("atlasNames");
+  names_->addItems({"frame_0000.png, frame_0001.png, ...", "The names of the source files"});
+  names_->setCurrentIndex(current.names == AtlasFrameNames::Source ? 1 : 0);
+  form->addRow("Frame names", names_);
+
+  answer_ = new QLabel;
+  answer_->setObjectName("atlasPreview");
+  answer_->setWordWrap(true);
+  form->addRow(answer_);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  form->addRow(buttons);
+  setLayout(form);
+
+  connect(format_, &QComboBox::currentIndexChanged, this, [this] {
+    followPage();
+    settingsChanged();
+  });
+  connect(page_, &QLineEdit::textChanged, this, &AtlasDialog::followPage);
+  connect(data_, &QLineEdit::textEdited, this, [this] { dataFollowsPage_ = false; });
+  connect(layout_, &QComboBox::currentIndexChanged, this, &AtlasDialog::layoutChanged);
+  connect(names_, &QComboBox::currentIndexChanged, this, &AtlasDialog::settingsChanged);
+  for (QLineEdit* line : {page_, data_})
+    connect(line, &QLineEdit::textChanged, this, &AtlasDialog::settingsChanged);
+  for (QCheckBox* box : {trim_, dedupe_, powerOfTwo_, multipage_})
+    connect(box, &QCheckBox::toggled, this, &AtlasDialog::settingsChanged);
+  for (QSpinBox* box : {padding_, extrude_, maxPageSide_, scale_})
+    connect(box, &QSpinBox::valueChanged, this, &AtlasDialog::settingsChanged);
+  connect(page_, &QLineEdit::textChanged, this, [this, ok = buttons->button(QDialogButtonBox::Ok)] {
+    ok->setEnabled(!page_->text().trimmed().isEmpty());
+  });
+  buttons->button(QDialogButtonBox::Ok)->setEnabled(!page_->text().trimmed().isEmpty());
+
+  answers_.setInterval(kAnswerPollMs);
+  connect(&answers_, &QTimer::timeout, this, &AtlasDialog::showAnswer);
+  enableOptions();
+  settingsChanged();
+}
+
+AtlasSettings AtlasDialog::settings() const {
+  AtlasSettings settings;
+  settings.present = true;
+  settings.format = kAtlasFormats[std::max(0, format_->currentIndex())];
+  settings.pageFile = page_->text().trimmed().toStdString();
+  settings.dataFile = data_->text().trimmed().toStdString();
+  settings.layout = static_cast<AtlasSettingsLayout>(std::max(0, layout_->currentIndex()));
+  settings.trim = trim_->isChecked();
+  settings.dedupe = dedupe_->isChecked();
+  settings.padding = padding_->value();
+  settings.extrude = extrude_->value();
+  settings.powerOfTwo = powerOfTwo_->isChecked();
+  settings.maxPageSide = maxPageSide_->value();
+  settings.multipage = multipage_->isChecked();
+  settings.scale = scale_->value();
+  settings.names = names_->currentIndex() == 1 ? AtlasFrameNames::Source : AtlasFrameNames::Frame;
+  return settings;
+}
+
+QLineEdit* AtlasDialog::fileLine(const QString& name, const std::string& path,
+                                 const QString& pattern) {
+  auto* row = new QWidget;
+  auto* line = new QLineEdit(QString::fromStdString(path));
+  line->setObjectName(name);
+  line->setMinimumWidth(320);
+  auto* browse = new QPushButton("...");
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(line);
+  layout->addWidget(browse);
+  connect(browse, &QPushButton::clicked, this, [this, line, pattern] {
+    const auto chosen = askFile(this, FileRequest::Save, windowTitle().toStdString(),
+                                line->text().toStdString(), pattern.toStdString());
+    if (!chosen) return;
+    if (line == data_) dataFollowsPage_ = false;
+    line->setText(QString::fromStdString(*chosen));
+  });
+  return line;
+}
+
+QSpinBox* AtlasDialog::spin(const QString& name, int minimum, int maximum, int value) {
+  auto* box = new QSpinBox;
+  box->setObjectName(name);
+  box->setRange(minimum, maximum);
+  box->setValue(value);
+  return box;
+}
+
+QCheckBox* AtlasDialog::check(const QString& name, const QString& text, bool checked) {
+  auto* box = new QCheckBox(text);
+  box->setObjectName(name);
+  box->setChecked(checked);
+  return box;
+}
+
+void AtlasDialog::followPage() {
+  if (!dataFollowsPage_) return;
+  const AtlasFormat format = kAtlasFormats[std::max(0, format_->currentIndex())];
+  const QSignalBlocker quiet(data_);
+  data_->setText(
+      QString::fromStdString(dataFileBeside(page_->text().trimmed().toStdString(), format)));
+}
+
+void AtlasDialog::layoutChanged(int index) {
+  const auto layout = static_cast<AtlasSettingsLayout>(index);
+  if (padding_->value() == defaultPadding(shown_.layout)) {
+    padding_->setValue(defaultPadding(layout));
+  }
+  enableOptions();
+  settingsChanged();
+}
+
+void AtlasDialog::enableOptions() {
+  const auto layout = static_cast<AtlasSettingsLayout>(layout_->currentIndex());
+  const bool packed = layout != AtlasSettingsLayout::Sheet;
+  const bool maxRects = layout == AtlasSettingsLayout::MaxRects;
+  for (QWidget* option : std::initializer_list<QWidget*>{padding_, extrude_, names_})
+    option->setEnabled(packed);
+  for (QWidget* option :
+       std::initializer_list<QWidget*>{trim_, dedupe_, powerOfTwo_, maxPageSide_, multipage_})
+    option->setEnabled(maxRects);
+}
+
+void AtlasDialog::settingsChanged() {
+  shown_ = settings();
+  previews_.request([preview = preview_, settings = shown_] { return preview(settings); });
+  answer_->setEnabled(false);  // greyed until the answer for these settings comes
+  answers_.start();
+}
+
+void AtlasDialog::showAnswer() {
+  if (const std::optional<std::string> answer = previews_.takeAnswer()) {
+    answer_->setText(QString::fromStdString(*answer));
+    answer_->setEnabled(true);
+    answers_.stop();
+  }
+}
+
+}  // namespace tessaly

@@ -1,0 +1,45 @@
+#include "atlas/atlas_outputs.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tessaly {
+
+namespace {
+
+// The numbered files of an earlier, larger multi-page atlas of the same names that the new one
+// leaves behind: pages past the new count, and per-page data files past the new ones (all of
+// them when the new data is one file).
+std::vector<NumberedFiles> stalePages(const Atlas& atlas, const std::string& pngPath,
+                                      std::size_t pages, const std::vector<AtlasDataFile>& data,
+                                      const std::string& dataFile) {
+  if (!atlas.multipage) return {};
+  std::vector<NumberedFiles> stale{{pngPath, pages}};
+  if (!dataFile.empty()) {
+    const auto perPage = std::count_if(
+        data.begin(), data.end(), [&](const AtlasDataFile& file) { return file.path != dataFile; });
+    stale.push_back({dataFile, std::size_t(perPage)});
+  }
+  return stale;
+}
+
+}  // namespace
+
+AtlasOutputs atlasOutputs(Atlas atlas, std::size_t pageCount, const std::string& pngPath,
+                          const std::string& dataPath, AtlasFormat format) {
+  AtlasOutputs outputs;
+  nameUntagged(atlas, std::filesystem::path(pngPath).stem().string());
+  outputs.pagePaths = atlasPagePaths(pngPath, pageCount, atlas.multipage);
+  if (!dataPath.empty()) {
+    AtlasData data = atlasDataFiles(atlas, format, dataPath, outputs.pagePaths);
+    if (!data.refusal.empty()) {
+      outputs.refusal = std::move(data.refusal);
+      return outputs;
+    }
+    outputs.data = std::move(data.files);
+  }
+  outputs.stale = stalePages(atlas, pngPath, pageCount, outputs.data, dataPath);
+  return outputs;
+}
+
+}  // namespace tessaly
