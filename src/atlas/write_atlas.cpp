@@ -16,7 +16,6 @@
 
 #include "atlas/atlas_format.h"
 #include "files/folder_lock.h"
-#include "files/png_writer.h"
 #include "files/replacement_file.h"
 #include "files/same_file.h"
 
@@ -71,13 +70,13 @@ std::optional<std::string> fileBytes(const std::string& path) {
   return std::move(bytes).str();
 }
 
-// The PNG file writePng makes of image, or nullopt when it could not be encoded.
-std::optional<std::string> pngBytes(const Image& image) {
+// The file writePage makes of image, or nullopt when it could not be encoded.
+std::optional<std::string> pageFileBytes(const Image& image, const PageEncoding& encoding) {
   char* buffer = nullptr;
   std::size_t size = 0;
   FILE* stream = open_memstream(&buffer, &size);
   if (stream == nullptr) return std::nullopt;
-  const bool written = writePng(image, stream);
+  const bool written = writePage(image, encoding, stream);
   std::fclose(stream);
   std::optional<std::string> bytes;
   if (written) bytes.emplace(buffer, size);
@@ -134,7 +133,8 @@ std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>
                                                  const std::vector<std::string>& pagePaths,
                                                  const std::vector<AtlasDataFile>& data,
                                                  const std::vector<NumberedFiles>& stale,
-                                                 const AtlasRecord* record) {
+                                                 const AtlasRecord* record,
+                                                 const PageEncoding& encoding) {
   std::vector<std::string> paths = pagePaths;
   for (const AtlasDataFile& file : data)
     paths.push_back(file.path);
@@ -145,7 +145,7 @@ std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>
     std::vector<std::string> contents;
     for (std::size_t i = 0; i < pages.size(); ++i) {
       errno = 0;
-      std::optional<std::string> bytes = pngBytes(*pages[i]);
+      std::optional<std::string> bytes = pageFileBytes(*pages[i], encoding);
       if (!bytes) return AtlasWriteFailure{paths[i], systemCause()};
       contents.push_back(std::move(*bytes));
     }
@@ -185,7 +185,8 @@ std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>
       written =
           writeText(i < pages.size() + data.size() ? data[i - pages.size()].text : recordText);
     } else {
-      written = pageBytes.empty() ? writePng(*pages[i], file.stream()) : writeText(pageBytes[i]);
+      written = pageBytes.empty() ? writePage(*pages[i], encoding, file.stream())
+                                  : writeText(pageBytes[i]);
     }
     if (!written) return AtlasWriteFailure{paths[i], systemCause()};
   }
@@ -203,11 +204,12 @@ std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>
 std::vector<std::string> changedAtlasFiles(const std::vector<const Image*>& pages,
                                            const std::vector<std::string>& pagePaths,
                                            const std::vector<AtlasDataFile>& data,
-                                           const std::vector<NumberedFiles>& stale) {
+                                           const std::vector<NumberedFiles>& stale,
+                                           const PageEncoding& encoding) {
   std::vector<std::string> changed;
   std::vector<std::string> paths = pagePaths;
   for (std::size_t i = 0; i < pagePaths.size(); ++i) {
-    const std::optional<std::string> made = pngBytes(*pages[i]);
+    const std::optional<std::string> made = pageFileBytes(*pages[i], encoding);
     if (!made || fileBytes(pagePaths[i]) != made) changed.push_back(pagePaths[i]);
   }
   for (const AtlasDataFile& file : data) {

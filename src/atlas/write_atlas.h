@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "atlas/atlas_format.h"
+#include "atlas/page_encoding.h"
 #include "raster/raster.h"
 
 namespace tessaly {
@@ -42,23 +43,25 @@ struct AtlasRecord {
       text;
 };
 
-// Writes each page picture to its path and each data file, with the record when given, in place
-// of the earlier files, all or none; once all are in place, the existing files of `stale` that are
-// not among them are removed. Commands writing into the same folders wait for each other, so the
-// files always come from one run. Two outputs that are one file are refused before anything is
-// written. When a failed write could not give a file its earlier content back, the cause says which
-// files are new and where the earlier content is kept.
+// Writes each page picture to its path as encoding says and each data file, with the record when
+// given, in place of the earlier files, all or none; once all are in place, the existing files of
+// `stale` that are not among them are removed. Commands writing into the same folders wait for each
+// other, so the files always come from one run. Two outputs that are one file are refused before
+// anything is written. When a failed write could not give a file its earlier content back, the
+// cause says which files are new and where the earlier content is kept.
 std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>& pages,
                                                  const std::vector<std::string>& pagePaths,
                                                  const std::vector<AtlasDataFile>& data,
                                                  const std::vector<NumberedFiles>& stale = {},
-                                                 const AtlasRecord* record = nullptr);
+                                                 const AtlasRecord* record = nullptr,
+                                                 const PageEncoding& encoding = {});
 
 // The files writeAtlasFiles would change, written nothing: those missing or whose bytes differ
 // from what it would write, then the stale ones it would remove.
 std::vector<std::string> changedAtlasFiles(const std::vector<const Image*>& pages,
                                            const std::vector<std::string>& pagePaths,
                                            const std::vector<AtlasDataFile>& data,
-                                           const std::vector<NumberedFiles>& stale = {});
+                                           const std::vector<NumberedFiles>& stale = {},
+                                           const PageEncoding& encoding = {});
 
 }  // namespace tessaly

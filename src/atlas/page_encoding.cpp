@@ -1,0 +1,12 @@
+#include "atlas/page_encoding.h"
+
+#include "files/png_writer.h"
+
+namespace tessaly {
+
+bool writePage(const Image& page, const PageEncoding& encoding, std::FILE* stream) {
+  (void)encoding;
+  return writePng(page, stream);
+}
+
+}  // namespace tessaly
