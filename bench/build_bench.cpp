@@ -1,7 +1,10 @@
-// tessaly-cli build of a document of 1024 small frame files: the first build, which decodes,
-// packs and writes everything, and a second build with nothing changed, which its record answers.
+// tessaly-cli build of a document of 1024 frame files of varied sizes with transparent margins,
+// packed with MaxRects and trimmed: the first build, which decodes, packs and writes everything;
+// a second build with nothing changed, which its record answers; and a build after one frame file
+// changed (same size, other pixels).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -20,25 +23,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of 1024 frames of 16 x 16, and a document of them whose atlas
-// settings write out/atlas.png and out/atlas.json.
+constexpr int kFrames = 1024;
+
+// Frame i: from 8 to 120 pixels a side, a sprite of the given shade with a transparent margin of
+// 0 to 6 pixels.
+ImageHandle variedFrame(int i, std::uint8_t shade) {
+  const int width = 8 + i * 37 % 113;
+  const int height = 8 + i * 59 % 113;
+  const int margin = std::min(i % 4 * 2, (std::min(width, height) - 4) / 2);
+  const ImageHandle sprite = makeSpriteFrame(std::min(width, height) - 2 * margin, shade);
+  ImageHandle frame = newZeroedImage(width, height, 32);
+  for (int y = 0; y < sprite->height; ++y)
+    std::copy_n(sprite->row(y), sprite->rowBytes(), frame->row(margin + y) + margin * 4);
+  return frame;
+}
+
+// A folder of 1024 frames, and a document of them whose atlas settings pack them trimmed into
+// out/atlas.png and out/atlas.json.
 class SeriesDocument {
  public:
   SeriesDocument() : folder_(fs::temp_directory_path() / "tessaly-build-bench") {
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "frames");
     fs::create_directories(folder_ / "out");
-    for (int i = 0; i < 1024; ++i) {
-      const ImageHandle frame = makeSpriteFrame(16, std::uint8_t(i));
-      char name[32];
-      std::snprintf(name, sizeof name, "frames/f%04d.png", i);
-      savePng(frame.get(), (folder_ / name).string());
-    }
+    for (int i = 0; i < kFrames; ++i)
+      writeFrame(i, std::uint8_t(i));
     cli::NewDocument opened;
     opened.doc.sourceDirectory = (folder_ / "frames").string() + "/";
     loadImageSeries(opened.doc, opened.doc.sourceDirectory);
     opened.doc.atlas = {true, AtlasFormat::JsonHash, (folder_ / "out/atlas.json").string(),
                         (folder_ / "out/atlas.png").string(), AtlasSettingsLayout::MaxRects};
+    opened.doc.atlas.trim = true;
     writeDocumentFile(opened.doc, document());
   }
   ~SeriesDocument() { fs::remove_all(folder_); }
@@ -56,6 +71,13 @@ class SeriesDocument {
     std::ostringstream err;
     cli::runCli({"build", document()}, out, err, true);
     return err.str();
+  }
+
+  // Frame i written again in another shade: the same size, other pixels.
+  void writeFrame(int i, std::uint8_t shade) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "frames/f%04d.png", i);
+    savePng(variedFrame(i, shade).get(), (folder_ / name).string());
   }
 
  private:
@@ -86,8 +108,24 @@ void BM_UnchangedBuild(benchmark::State& state) {
   }
 }
 
+void BM_OneFrameChangedBuild(benchmark::State& state) {
+  const SeriesDocument series;
+  series.build();
+  std::uint8_t shade = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    series.writeFrame(kFrames / 2, ++shade);
+    state.ResumeTiming();
+    if (const std::string said = series.build(); said.find("1024 frames") == std::string::npos) {
+      state.SkipWithError(said.c_str());
+      break;
+    }
+  }
+}
+
 BENCHMARK(BM_FirstBuild)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_UnchangedBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OneFrameChangedBuild)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 }  // namespace tessaly::bench
