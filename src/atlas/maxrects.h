@@ -10,12 +10,14 @@ namespace tessaly {
 struct PackSize {
   int w = 0;
   int h = 0;
+  bool operator==(const PackSize&) const = default;
 };
 
 struct PackPlace {
   int page = 0;
   int x = 0;
   int y = 0;
+  bool operator==(const PackPlace&) const = default;
 };
 
 struct PackLimits {
@@ -23,6 +25,7 @@ struct PackLimits {
   int spacing = 0;          // pixels between two rectangles (none at the page edge)
   bool powerOfTwo = false;  // page sides rounded up to powers of two
   bool multipage = false;   // more pages when one does not hold every rectangle
+  bool operator==(const PackLimits&) const = default;
 };
 
 struct PackedPages {
@@ -33,6 +36,7 @@ struct PackedPages {
   int tooLarge = -1;
   int fitOnOnePage = -1;
   int pageSide = 0;
+  bool operator==(const PackedPages&) const = default;
 };
 
 // Packs the rectangles, sorted by longest side, then area, then height (largest first, the

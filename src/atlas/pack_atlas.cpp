@@ -180,12 +180,14 @@ std::string placeOnGrid(const AtlasPackOptions& options, std::vector<Stored>& st
 
 std::string placeWithMaxRects(const std::vector<PackFrame>& frames,
                               const std::vector<Placed>& placed, const AtlasPackOptions& options,
-                              std::vector<Stored>& stored, std::vector<PackSize>& pages) {
+                              PackMemo* memo, std::vector<Stored>& stored,
+                              std::vector<PackSize>& pages) {
   std::vector<PackSize> sizes;
   for (const Stored& s : stored)
     sizes.push_back({s.width() + 2 * options.extrude, s.height() + 2 * options.extrude});
-  const PackedPages packed = packRectangles(
-      sizes, {options.maxSize, options.padding, options.powerOfTwo, options.multipage});
+  const PackLimits limits{options.maxSize, options.padding, options.powerOfTwo, options.multipage};
+  const PackedPages packed =
+      memo ? packRemembered(sizes, limits, *memo) : packRectangles(sizes, limits);
   if (packed.tooLarge >= 0) {
     const PackSize& s = sizes[std::size_t(packed.tooLarge)];
     return "frame " + frameNameOf(frames, placed, packed.tooLarge) + " takes " +
@@ -258,19 +260,20 @@ struct Layout {
 };
 
 // Every size and place, found from the numbers before a pixel is scaled or a page made; an empty
-// text, or why the frames cannot be packed so.
+// text, or why the frames cannot be packed so. MaxRects takes memo's places when given and
+// fitting (packRemembered).
 std::string layOutFrames(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
-                         Layout& layout) {
+                         PackMemo* memo, Layout& layout) {
   if (frames.empty()) return "no frame to pack";
   // A grid keeps every frame whole, in its own cell.
   AtlasPackOptions effective = options;
   if (options.layout == AtlasLayout::Grid) effective.trim = effective.dedupe = false;
   std::string error = prepareFrames(frames, effective, layout.stored, layout.placed);
   if (error.empty()) {
-    error =
-        options.layout == AtlasLayout::Grid
-            ? placeOnGrid(options, layout.stored, layout.pageSizes)
-            : placeWithMaxRects(frames, layout.placed, options, layout.stored, layout.pageSizes);
+    error = options.layout == AtlasLayout::Grid
+                ? placeOnGrid(options, layout.stored, layout.pageSizes)
+                : placeWithMaxRects(frames, layout.placed, options, memo, layout.stored,
+                                    layout.pageSizes);
   }
   if (error.empty()) error = pastPixelLimit(layout.stored, layout.pageSizes, options.scale);
   return error;
@@ -311,10 +314,10 @@ Atlas describeLayout(const std::vector<PackFrame>& frames, const AtlasPackOption
 }  // namespace
 
 PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
-                      const Document& marks) {
+                      const Document& marks, PackMemo* memo) {
   PackedAtlas result;
   Layout layout;
-  result.error = layOutFrames(frames, options, layout);
+  result.error = layOutFrames(frames, options, memo, layout);
   if (result.error.empty()) result.error = scaleStored(frames, layout.placed, layout.stored);
   if (result.error.empty()) {
     result.error = composePages(layout.stored, layout.pageSizes, options.extrude, result.pages);
@@ -331,7 +334,7 @@ PackedAtlas planAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptio
                       const Document& marks) {
   PackedAtlas result;
   Layout layout;
-  result.error = layOutFrames(frames, options, layout);
+  result.error = layOutFrames(frames, options, nullptr, layout);
   if (result.error.empty()) result.atlas = describeLayout(frames, options, marks, layout);
   return result;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "atlas/atlas.h"
+#include "atlas/pack_memo.h"
 #include "model/atlas_settings.h"
 #include "raster/raster.h"
 
@@ -48,9 +49,11 @@ struct PackedAtlas {
 // frames; without tags the animation runs over every frame. Every size and place is
 // found from the frames' sizes first: a job whose pages would pass the page limits, or whose
 // scaled frames would together pass the run's pixel limit (decodedPixelLimit), is refused before
-// any frame is scaled or page made.
+// any frame is scaled or page made. With memo, MaxRects places the stored pictures as memo
+// remembers when their sizes and the limits are the ones it remembers, and memo then remembers
+// this packing.
 PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
-                      const Document& marks);
+                      const Document& marks, PackMemo* memo = nullptr);
 // The atlas packAtlas would make, found from the frames' sizes and what shows of them, without
 // scaling a frame or making a page: no page pictures.
 PackedAtlas planAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,

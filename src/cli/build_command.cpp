@@ -13,7 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "cli/build_cache.h"
 #include "cli/build_record.h"
+#include "cli/cached_pictures.h"
 #include "cli/cli_report.h"
 #include "cli/output_guard.h"
 #include "cli/progress.h"
@@ -107,10 +109,11 @@ std::string settingsText(const CliOptions& options, bool sheet) {
 }
 
 // What the build of a document will be, as its file alone tells: the settings of the run, where
-// its record goes and the sources it will read.
+// its record and cache go and the sources it will read.
 struct PlannedBuild {
   std::string settings;
   std::string recordPath;
+  std::string cachePath;
   std::vector<std::string> sources;
 };
 
@@ -122,8 +125,8 @@ std::optional<PlannedBuild> planBuild(const std::string& document, const CliOpti
   const bool sheet = stored.layout == AtlasSettingsLayout::Sheet && !gave(given, "--layout");
   const CliOptions options = settingsWithOverrides(stored, given, document);
   if (!unusable(options, sheet, stored.present).empty()) return std::nullopt;
-  return PlannedBuild{settingsText(options, sheet),
-                      buildRecordPath(withExtension(options.output, "png")),
+  const std::string page = withExtension(options.output, "png");
+  return PlannedBuild{settingsText(options, sheet), buildRecordPath(page), buildCachePath(page),
                       documentSources(peeked.doc)};
 }
 
@@ -141,11 +144,15 @@ AtlasRecord recordOf(const std::string& path, BuildRecord inputs) {
 
 // Opens the document and builds its atlas, or with --check finds which outputs would change;
 // nothing at all when its record shows the outputs up to date. A build writes a fresh record
-// with its outputs.
+// with its outputs, then its cache: the pictures it decoded and the packing it did, which the
+// next build takes for the files that stay as they were.
 int buildDocument(const std::string& document, const CliOptions& given, std::ostream& err,
                   RunSummary& summary) {
+  const std::optional<PlannedBuild> plan = planBuild(document, given);
   std::optional<AtlasRecord> record;
-  if (const std::optional<PlannedBuild> plan = planBuild(document, given)) {
+  BuildCache cache;
+  std::optional<CachedPictures> pictures;
+  if (plan) {
     const std::optional<BuildRecord> recorded = readBuildRecord(plan->recordPath);
     if (recorded && stillUpToDate(*recorded, plan->settings, document, plan->sources)) {
       summary.upToDate = true;
@@ -153,12 +160,17 @@ int buildDocument(const std::string& document, const CliOptions& given, std::ost
     }
     // The inputs are stated and hashed before they are read for the build: one that changes
     // during it shows as changed next time.
-    record = recordOf(plan->recordPath, recordInputs(plan->settings, document, plan->sources));
+    BuildRecord inputs =
+        recordInputs(plan->settings, document, plan->sources, recorded ? &*recorded : nullptr);
+    cache = readBuildCache(plan->cachePath).value_or(BuildCache{});
+    pictures.emplace(std::move(cache.pictures), inputs.sources);
+    record = recordOf(plan->recordPath, std::move(inputs));
   }
   // Progress lines of documents built at once would overwrite each other.
   Progress progress(err, false);
   NewDocument opened;
-  if (const int status = openSavedDocument(document, progress, err, opened);
+  if (const int status = openSavedDocument(document, progress, err, opened,
+                                           pictures ? pictures->loader() : ImageLoader(loadImage));
       status != kExitSuccess) {
     return status;
   }
@@ -169,8 +181,13 @@ int buildDocument(const std::string& document, const CliOptions& given, std::ost
     return reportUsage(err, error, helpCommand(Command::Build));
   }
   const AtlasRecord* written = record ? &*record : nullptr;
-  return sheet ? exportDocument(opened, options, progress, err, summary, written)
-               : packDocument(opened, options, std::nullopt, progress, err, summary, written);
+  const int status = sheet ? exportDocument(opened, options, progress, err, summary, written)
+                           : packDocument(opened, options, std::nullopt, progress, err, summary,
+                                          written, plan ? &cache.layout : nullptr);
+  if (status == kExitSuccess && plan && !options.check) {
+    writeBuildCache(plan->cachePath, {pictures->given(), std::move(cache.layout)});
+  }
+  return status;
 }
 
 // Every line of the program's own ("tessaly-cli: ...") named after the document.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 
 #include "cli/cli_args.h"
 #include "files/file_stamp.h"
@@ -97,9 +98,13 @@ std::string fileLine(std::string_view kind, const RecordedFile& file) {
          '\n';
 }
 
-RecordedFile recordedInput(const std::string& path) {
+// The file at path stated, and hashed unless known as it was recorded: the same size and time.
+RecordedFile recordedInput(const std::string& path, const RecordedFile* known) {
   RecordedFile file{path};
   const std::optional<FileStamp> stamp = fileStamp(path);
+  if (stamp && known && known->size == stamp->size && known->modifiedNs == stamp->modifiedNs) {
+    return *known;
+  }
   const std::optional<std::uint64_t> hash = stamp ? fileContentHash(path) : std::nullopt;
   if (!stamp || !hash) return file;
   file.size = stamp->size;
@@ -141,10 +146,20 @@ std::vector<std::string> documentSources(const Document& doc) {
 }
 
 BuildRecord recordInputs(const std::string& settings, const std::string& documentPath,
-                         const std::vector<std::string>& sources) {
-  BuildRecord record{programVersion(), settings, recordedInput(documentPath), {}, {}};
+                         const std::vector<std::string>& sources, const BuildRecord* previous) {
+  std::unordered_map<std::string_view, const RecordedFile*> known;
+  if (previous) {
+    known.emplace(previous->document.path, &previous->document);
+    for (const RecordedFile& source : previous->sources)
+      known.emplace(source.path, &source);
+  }
+  const auto recorded = [&](const std::string& path) {
+    const auto found = known.find(path);
+    return recordedInput(path, found == known.end() ? nullptr : found->second);
+  };
+  BuildRecord record{programVersion(), settings, recorded(documentPath), {}, {}};
   for (const std::string& source : sources)
-    record.sources.push_back(recordedInput(source));
+    record.sources.push_back(recorded(source));
   return record;
 }
 

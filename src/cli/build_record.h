@@ -40,9 +40,11 @@ std::string buildRecordPath(const std::string& pagePath);
 std::vector<std::string> documentSources(const Document& doc);
 
 // The record's inputs as they are now, each file stated and hashed (a missing one has size -1);
-// no outputs yet.
+// no outputs yet. A file that previous records with the same size and modification time is not
+// read again: it keeps its recorded hash.
 BuildRecord recordInputs(const std::string& settings, const std::string& documentPath,
-                         const std::vector<std::string>& sources);
+                         const std::vector<std::string>& sources,
+                         const BuildRecord* previous = nullptr);
 // The output of path with bytes.
 RecordedFile recordedOutput(const std::string& path, const std::string& bytes);
 

@@ -24,10 +24,10 @@ std::string sideText(const SheetExtent& extent) {
 
 // The sheet image a document names, loaded, listed and cut into its frames; an empty text, or
 // why it could not be.
-std::string openDocumentSheet(Document& doc) {
+std::string openDocumentSheet(Document& doc, const ImageLoader& load) {
   if (doc.sourceFile.empty()) return "the document names no sheet image";
   LoadProblem problem;
-  SharedImage image = loadImage(doc.sourceFile, &problem);
+  SharedImage image = load(doc.sourceFile, &problem);
   if (!image) return loadFailureText(doc.sourceFile, problem);
   openSheetImage(doc, doc.sourceFile, std::move(image));
   if (doc.frameCount == 0) {
@@ -38,10 +38,10 @@ std::string openDocumentSheet(Document& doc) {
 }
 
 // The image folder a document names, loaded as a series; an empty text, or why it could not be.
-std::string openDocumentSeries(Document& doc) {
+std::string openDocumentSeries(Document& doc, const ImageLoader& loader) {
   if (!doc.sourceDirectory.empty()) {
     const std::string folder = directoryPart(doc.sourceDirectory);
-    const ImageSeriesLoad load = loadImageSeries(doc, folder);
+    const ImageSeriesLoad load = loadImageSeries(doc, folder, SeriesTags::Automatic, loader);
     if (load.unlisted) return unlistedFolderText(load);
     if (load.files == 0) {
       return "the document's image folder " + doc.sourceDirectory + " holds no image";
@@ -100,7 +100,7 @@ std::string layOut(Document& doc, const CliOptions& options) {
 }
 
 int openSavedDocument(const std::string& path, Progress& progress, std::ostream& err,
-                      NewDocument& opened) {
+                      NewDocument& opened, const ImageLoader& load) {
   opened.loadDefaultShadow();
   Document& doc = opened.doc;
   progress.show("opening " + path);
@@ -115,8 +115,8 @@ int openSavedDocument(const std::string& path, Progress& progress, std::ostream&
     return reportFailure(
         err, "cannot read document " + path + ": not a Tessaly document (none of its keys)");
   }
-  const std::string failure =
-      doc.docType != DocType::ImageSeries ? openDocumentSheet(doc) : openDocumentSeries(doc);
+  const std::string failure = doc.docType != DocType::ImageSeries ? openDocumentSheet(doc, load)
+                                                                  : openDocumentSeries(doc, load);
   progress.clear();
   if (!failure.empty()) return reportFailure(err, failure);
   if (const std::int32_t lost = restoreFrames(doc, extras.frames); lost > 0) {

@@ -8,6 +8,7 @@
 
 #include "cli/cli_args.h"
 #include "cli/progress.h"
+#include "files/image_io.h"
 #include "files/program_paths.h"
 #include "model/document.h"
 #include "sheet/image_series.h"
@@ -45,10 +46,10 @@ std::string layOut(Document& doc, const CliOptions& options);
 
 // Opens the saved document at path into opened (with the default shadow) as the window opens it:
 // its sheet or images loaded, its frames and animations restored (what could not be is a
-// warning), laid out, and previewing every frame. Gives the exit status: kExitSuccess, or the
-// failure reported on err.
+// warning), laid out, and previewing every frame. The sheet image or series files come from load.
+// Gives the exit status: kExitSuccess, or the failure reported on err.
 int openSavedDocument(const std::string& path, Progress& progress, std::ostream& err,
-                      NewDocument& opened);
+                      NewDocument& opened, const ImageLoader& load = loadImage);
 
 // The warning that the default shadow could not be loaded, when the document draws shadows;
 // written says what went out without them ("the sheet is exported").

@@ -149,7 +149,7 @@ int runPack(const CliOptions& options, std::ostream& err, bool showProgress, Run
 
 int packDocument(const NewDocument& opened, const CliOptions& options,
                  std::optional<int> durationMs, Progress& progress, std::ostream& err,
-                 RunSummary& summary, const AtlasRecord* record) {
+                 RunSummary& summary, const AtlasRecord* record, PackMemo* memo) {
   const Document& doc = opened.doc;
   AtlasPackOptions pack;
   pack.layout = options.layout;
@@ -179,7 +179,7 @@ int packDocument(const NewDocument& opened, const CliOptions& options,
   }
 
   progress.show("packing " + std::to_string(frames.size()) + " frames");
-  PackedAtlas packed = packAtlas(frames, pack, doc);
+  PackedAtlas packed = packAtlas(frames, pack, doc, memo);
   progress.clear();
   if (!packed.error.empty()) return reportFailure(err, packed.error);
   std::vector<const Image*> pages;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "atlas/pack_memo.h"
 #include "atlas/write_atlas.h"
 #include "cli/cli_args.h"
 #include "cli/progress.h"
@@ -20,11 +21,12 @@ int runExport(const CliOptions& options, std::ostream& err, bool showProgress, R
 
 // The two halves of those past reading their input: the opened document's sheet exported, or its
 // frames (laid out, for a grid) packed with their own values, every duration durationMs when
-// given. A record given is written with the outputs.
+// given. A record given is written with the outputs; a memo given is packAtlas's.
 int exportDocument(NewDocument& opened, const CliOptions& options, Progress& progress,
                    std::ostream& err, RunSummary& summary, const AtlasRecord* record = nullptr);
 int packDocument(const NewDocument& opened, const CliOptions& options,
                  std::optional<int> durationMs, Progress& progress, std::ostream& err,
-                 RunSummary& summary, const AtlasRecord* record = nullptr);
+                 RunSummary& summary, const AtlasRecord* record = nullptr,
+                 PackMemo* memo = nullptr);
 
 }  // namespace tessaly::cli

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "files/decode_budget.h"
@@ -17,6 +18,9 @@ bool initImageCodecs();
 ImageHandle loadImage(const std::string& path, LoadProblem* problem = nullptr);
 ImageHandle loadImageFromMemory(const std::uint8_t* data, std::size_t size,
                                 LoadProblem* problem = nullptr);
+// What gives the picture of an image file as loadImage decodes it: loadImage itself, or one that
+// can answer from pictures decoded before.
+using ImageLoader = std::function<SharedImage(const std::string& path, LoadProblem* problem)>;
 // Why a load failed, in a few words ("No such file or directory", "not enough memory for
 // 20000 x 20000 pixels").
 std::string loadProblemReason(const LoadProblem& problem);

@@ -118,13 +118,13 @@ void addSubfolders(ImageSeriesListing& listing, const std::string& directory,
 // does not decode leaves its entry to the next image. The files that did not decode are counted.
 // Gives, for each file and one past the last, how many files before it loaded.
 std::vector<std::int32_t> loadFrames(Document& doc, const std::string& dir,
-                                     const std::vector<std::string>& names, ImageSeriesLoad& load) {
+                                     const std::vector<std::string>& names,
+                                     const ImageLoader& loader, ImageSeriesLoad& load) {
   // The files decode on all cores; they take their places in order afterwards.
-  std::vector<ImageHandle> images(names.size());
+  std::vector<SharedImage> images(names.size());
   std::vector<LoadProblem> problems(names.size());
-  parallelFor(names.size(), workerCount(), [&](std::size_t file) {
-    images[file] = loadImage(dir + names[file], &problems[file]);
-  });
+  parallelFor(names.size(), workerCount(),
+              [&](std::size_t file) { images[file] = loader(dir + names[file], &problems[file]); });
   std::vector<std::int32_t> loadedBefore;
   loadedBefore.reserve(names.size() + 1);
   std::size_t slot = 0;
@@ -205,7 +205,8 @@ std::string tagStemOf(std::string_view file) {
   return kept == std::string::npos ? std::string() : name.substr(0, kept + 1);
 }
 
-ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory, SeriesTags tags) {
+ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory, SeriesTags tags,
+                                const ImageLoader& loader) {
   ImageSeriesLoad load;
   ImageSeriesListing listing = listImageSeries(directory, tags);
   if (listing.error) {
@@ -221,7 +222,7 @@ ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory, Ser
 
   doc.previewCountdown = narrow<std::int16_t>(doc.frameCount);
   replaceFrameTable(doc, names.size() + 1);
-  const std::vector<std::int32_t> loadedBefore = loadFrames(doc, directory, names, load);
+  const std::vector<std::int32_t> loadedBefore = loadFrames(doc, directory, names, loader, load);
   // A file that did not load moved the frames behind it down: each tag keeps the frames of its
   // files that loaded.
   for (AnimationTag tag : listing.tags) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/decode_budget.h"
+#include "files/image_io.h"
 #include "model/document.h"
 
 namespace tessaly {
@@ -93,9 +94,10 @@ struct ImageSeriesLoad {
 // that loaded (a tag none of whose files loaded is dropped), the frame size becomes the first
 // frame's and the preview countdown the frame count, and each frame records its file as its
 // source. With no files nothing else changes; a folder that cannot be listed leaves doc as it
-// was.
+// was. Each file's picture comes from load.
 ImageSeriesLoad loadImageSeries(Document& doc, const std::string& directory,
-                                SeriesTags tags = SeriesTags::Automatic);
+                                SeriesTags tags = SeriesTags::Automatic,
+                                const ImageLoader& load = loadImage);
 // Moves into doc what loadImageSeries put into loaded (the frames, their count, tags, sources and
 // size, the preview countdown), so a folder can be loaded before the document it replaces is
 // dropped.

@@ -5,9 +5,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,10 +54,11 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
   return args;
 }
 
-// Takes away the build record written beside page, which other ways of writing the atlas do not
-// write.
-void removeRecord(const std::string& page) {
+// Takes away the build record and cache written beside page, which other ways of writing the
+// atlas do not write.
+void removeRecordAndCache(const std::string& page) {
   EXPECT_TRUE(fs::remove(page + ".tessaly-build")) << page;
+  EXPECT_TRUE(fs::remove(page + ".tessaly-cache")) << page;
 }
 
 void expectSameFiles(const fs::path& expected, const fs::path& built) {
@@ -125,7 +128,7 @@ TEST(BuildCommand, RebuildsWhatTheAtlasDialogWroteByteForByte) {
     const CliRun run = runCommandLine({"build", document});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    removeRecord(dir.file("out/hero.png"));
+    removeRecordAndCache(dir.file("out/hero.png"));
     EXPECT_GE(namesUnder(dir.path() / "out").size(), 2u);
     expectSameFiles(dir.path() / "window", dir.path() / "out");
   }
@@ -181,7 +184,7 @@ TEST(BuildCommand, PackedSettingsBuildWhatPackWritesAndFlagsOverrideThemForOneRu
       pack = with(pack, {"--per-line", std::to_string(series.t.doc.framesPerLine)});
     const CliRun packed = runCommandLine(with(pack, c.packArgs));
     ASSERT_EQ(packed.status, 0) << packed.err;
-    removeRecord(dir.file("built/hero.png"));
+    removeRecordAndCache(dir.file("built/hero.png"));
     expectSameFiles(dir.path() / "packed", dir.path() / "built");
     EXPECT_EQ(readText(document), saved);
   }
@@ -338,25 +341,122 @@ TEST(BuildCommand, ASecondBuildWritesNothingUntilAnInputAnOutputOrASettingChange
   }
 }
 
+// frames/fI.png of width x height, its margin pixels wide edge transparent.
+void writeFramedPng(const TempDir& dir, int i, int width, int height, int margin, Colour fill) {
+  const ImageHandle image = makeImage(width, height, 32, fill);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (x < margin || y < margin || x >= width - margin || y >= height - margin)
+        std::fill_n(image->row(y) + x * 4, 4, std::uint8_t{0});
+    }
+  }
+  ASSERT_TRUE(savePng(image.get(), dir.file("frames/f" + std::to_string(i) + ".png")));
+}
+
+// The outputs built from the cache are those of a clean build (outputs, record and cache
+// deleted), whether the cache gives every other frame and the packing, or is damaged and ignored.
 TEST(BuildCommand, AChangedSourceRebuildsWhatACleanBuildMakes) {
+  const auto damage = [](BuiltDocument& b, const std::function<void(std::string&)>& edit) {
+    const std::string cache = (b.out / "hero.png.tessaly-cache").string();
+    std::string bytes = readText(cache);
+    ASSERT_GT(bytes.size(), 1000u);
+    edit(bytes);
+    writeText(cache, bytes);
+  };
+  const struct {
+    std::string name;
+    std::function<void(const TempDir&, BuiltDocument&)> change;
+    bool bothFiles;  // the data changes too, not the page alone
+  } cases[] = {
+      {"a frame's pixels",
+       [](const TempDir& dir, BuiltDocument&) {
+         writePng(dir.file("frames/f3.png"), 9, 8, packRGBA(1, 2, 3, 255));
+       },
+       false},
+      {"a frame's trimmed size, its picture's the same",
+       [](const TempDir& dir, BuiltDocument&) {
+         writeFramedPng(dir, 1, 7, 7, 2, packRGBA(1, 2, 3, 255));
+       },
+       true},
+      {"a frame's pixels, the cache damaged",
+       [&](const TempDir& dir, BuiltDocument& b) {
+         writePng(dir.file("frames/f3.png"), 9, 8, packRGBA(1, 2, 3, 255));
+         // A byte of the pixels cached for f0, which follow its path and six numbers.
+         damage(b, [&](std::string& bytes) {
+           const std::string path = dir.file("frames/f0.png");
+           bytes[bytes.find(path) + path.size() + 40] ^= 0x10;
+         });
+       },
+       false},
+      {"a frame's pixels, the cache cut short",
+       [&](const TempDir& dir, BuiltDocument& b) {
+         writePng(dir.file("frames/f3.png"), 9, 8, packRGBA(1, 2, 3, 255));
+         damage(b, [](std::string& bytes) { bytes.resize(bytes.size() - 5); });
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    BuiltDocument built(dir);
+    built.series.t.doc.atlas.trim = true;
+    built.series.saveAs(built.document);
+    ASSERT_FALSE(built.upToDate());
+    c.change(dir, built);
+    const CliRun check = runCommandLine({"build", built.document, "--check"});
+    EXPECT_EQ(check.status, 3);
+    EXPECT_EQ(check.out, dir.file("out/hero.png") + "\n" +
+                             (c.bothFiles ? dir.file("out/hero.json") + "\n" : ""));
+    EXPECT_FALSE(built.upToDate());
+    const std::string page = readText(dir.file("out/hero.png"));
+    const std::string data = readText(dir.file("out/hero.json"));
+    fs::remove_all(built.out);
+    fs::create_directories(built.out);
+    ASSERT_EQ(runCommandLine({"build", built.document}).status, 0);
+    EXPECT_EQ(readText(dir.file("out/hero.png")), page);
+    EXPECT_EQ(readText(dir.file("out/hero.json")), data);
+    const ModificationTimes before(built.out);
+    EXPECT_EQ(runCommandLine({"build", built.document, "--check"}).status, 0);
+    EXPECT_TRUE(ModificationTimes(built.out) == before);
+  }
+}
+
+// The record line of source in the record's text.
+std::string sourceLine(const std::string& record, const std::string& source) {
+  std::istringstream lines(record);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("source ") && line.ends_with(" " + source)) return line;
+  }
+  return {};
+}
+
+// A frame file whose size and modification time are those recorded is taken as it was recorded:
+// neither read for its hash nor decoded. Its bytes are replaced by zeros that would not decode,
+// its time put back; the build that another frame's change makes succeeds with its cached picture
+// and its recorded hash, the outputs those of a clean build from the frame as it was.
+TEST(BuildCommand, ASourceOfTheRecordedSizeAndTimeIsNotReadAgain) {
   TempDir dir;
   BuiltDocument built(dir);
-  // Same size, another colour.
+  const std::string frame = dir.file("frames/f2.png");
+  const std::string line = sourceLine(readText(built.record()), frame);
+  ASSERT_FALSE(line.empty());
+  const std::string bytes = readText(frame);
+  const auto time = fs::last_write_time(frame);
+  writeText(frame, std::string(bytes.size(), '\0'));
+  fs::last_write_time(frame, time);
   writePng(dir.file("frames/f3.png"), 9, 8, packRGBA(1, 2, 3, 255));
-  const CliRun check = runCommandLine({"build", built.document, "--check"});
-  EXPECT_EQ(check.status, 3);
-  EXPECT_EQ(check.out, dir.file("out/hero.png") + "\n");
-  EXPECT_FALSE(built.upToDate());
+
+  const CliRun run = runCommandLine({"build", built.document});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(sourceLine(readText(built.record()), frame), line);
   const std::string page = readText(dir.file("out/hero.png"));
   const std::string data = readText(dir.file("out/hero.json"));
+  writeText(frame, bytes);
   fs::remove_all(built.out);
   fs::create_directories(built.out);
   ASSERT_EQ(runCommandLine({"build", built.document}).status, 0);
   EXPECT_EQ(readText(dir.file("out/hero.png")), page);
   EXPECT_EQ(readText(dir.file("out/hero.json")), data);
-  const ModificationTimes before(built.out);
-  EXPECT_EQ(runCommandLine({"build", built.document, "--check"}).status, 0);
-  EXPECT_TRUE(ModificationTimes(built.out) == before);
 }
 
 TEST(BuildCommand, SeveralDocumentsBuildEachReportedUnderItsNameWithTheWorstStatus) {

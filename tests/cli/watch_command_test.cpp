@@ -85,7 +85,8 @@ struct WatchedSeries {
     EXPECT_TRUE(ending.signalled);
     EXPECT_EQ(ending.code, SIGINT);
     EXPECT_EQ(namesUnder(dir.path() / "out"),
-              (std::set<std::string>{"hero.json", "hero.png", "hero.png.tessaly-build"}));
+              (std::set<std::string>{"hero.json", "hero.png", "hero.png.tessaly-build",
+                                     "hero.png.tessaly-cache"}));
   }
 
   TempDir dir;
