@@ -4,9 +4,10 @@
 
 namespace tessaly {
 
-bool writePage(const Image& page, const PageEncoding& encoding, std::FILE* stream) {
+bool writePage(const Image& page, const PageEncoding& encoding, std::FILE* stream,
+               std::vector<DeflatedBlock>* kept) {
   (void)encoding;
-  return writePng(page, stream);
+  return writePng(page, stream, workerCount(), kept);
 }
 
 }  // namespace tessaly

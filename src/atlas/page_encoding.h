@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
+
+#include "files/parallel_deflate.h"
 
 #include "raster/raster.h"
 
@@ -15,7 +18,9 @@ struct PageEncoding {
 };
 
 // Writes page to the open stream as encoding says. False when encoding or a write fails; the
-// stream is then left partly written.
-bool writePage(const Image& page, const PageEncoding& encoding, std::FILE* stream);
+// stream is then left partly written. With kept, the compressed blocks of an earlier page are
+// taken where the data is the same, and kept then holds this page's (writePng).
+bool writePage(const Image& page, const PageEncoding& encoding, std::FILE* stream,
+               std::vector<DeflatedBlock>* kept = nullptr);
 
 }  // namespace tessaly

@@ -70,13 +70,15 @@ std::optional<std::string> fileBytes(const std::string& path) {
   return std::move(bytes).str();
 }
 
-// The file writePage makes of image, or nullopt when it could not be encoded.
-std::optional<std::string> pageFileBytes(const Image& image, const PageEncoding& encoding) {
+// The file writePage makes of image (with the blocks kept, when given), or nullopt when it could
+// not be encoded.
+std::optional<std::string> pageFileBytes(const Image& image, const PageEncoding& encoding,
+                                         std::vector<DeflatedBlock>* kept = nullptr) {
   char* buffer = nullptr;
   std::size_t size = 0;
   FILE* stream = open_memstream(&buffer, &size);
   if (stream == nullptr) return std::nullopt;
-  const bool written = writePage(image, encoding, stream);
+  const bool written = writePage(image, encoding, stream, kept);
   std::fclose(stream);
   std::optional<std::string> bytes;
   if (written) bytes.emplace(buffer, size);
@@ -143,9 +145,11 @@ std::optional<AtlasWriteFailure> writeAtlasFiles(const std::vector<const Image*>
   std::string recordText;
   if (record != nullptr) {
     std::vector<std::string> contents;
+    if (record->pageBlocks != nullptr) record->pageBlocks->resize(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
       errno = 0;
-      std::optional<std::string> bytes = pageFileBytes(*pages[i], encoding);
+      std::optional<std::string> bytes = pageFileBytes(
+          *pages[i], encoding, record->pageBlocks ? &(*record->pageBlocks)[i] : nullptr);
       if (!bytes) return AtlasWriteFailure{paths[i], systemCause()};
       contents.push_back(std::move(*bytes));
     }

@@ -9,6 +9,7 @@
 
 #include "atlas/atlas_format.h"
 #include "atlas/page_encoding.h"
+#include "files/parallel_deflate.h"
 #include "raster/raster.h"
 
 namespace tessaly {
@@ -35,12 +36,15 @@ struct AtlasWriteFailure {
 };
 
 // A file written with an atlas that describes the others (a build record): its path, and its
-// text made from the paths and bytes of the pages and data files once they are encoded.
+// text made from the paths and bytes of the pages and data files once they are encoded. With
+// pageBlocks, each page's image data takes the compressed blocks an earlier build kept for the
+// page of its number where its data is the same (writePng), and they become the new pages'.
 struct AtlasRecord {
   std::string path;
   std::function<std::string(const std::vector<std::string>& paths,
                             const std::vector<std::string>& bytes)>
       text;
+  std::vector<std::vector<DeflatedBlock>>* pageBlocks = nullptr;
 };
 
 // Writes each page picture to its path as encoding says and each data file, with the record when

@@ -19,8 +19,9 @@ namespace {
 
 // The file: this line, the program's version, the pictures (each its file's path, size, time and
 // hash, then width, height, depth and pixels), the remembered packing (the rectangles' sizes, the
-// limits, the pages' sizes, each rectangle's page and place, the page side), and last the CRC-32
-// of every byte before it. Numbers are little-endian.
+// limits, the pages' sizes, each rectangle's page and place, the page side), the pages'
+// compressed blocks (each its input's hash, Adler-32, length, ending and bytes), and last the
+// CRC-32 of every byte before it. Numbers are little-endian.
 constexpr std::string_view kFirstLine = "tessaly build cache 1\n";
 constexpr std::size_t kChecksumBytes = 4;
 
@@ -229,6 +230,44 @@ bool readLayout(CacheReader& in, PackMemo& memo) {
   return placedEveryRectangle(memo);
 }
 
+bool writePageBlocks(CacheWriter& out, const std::vector<std::vector<DeflatedBlock>>& pages) {
+  bool written = out.number(std::uint32_t(pages.size()));
+  for (const std::vector<DeflatedBlock>& blocks : pages) {
+    written = written && out.number(std::uint32_t(blocks.size()));
+    for (const DeflatedBlock& block : blocks) {
+      written = written && out.number(block.inputHash) && out.number(block.adler) &&
+                out.number(block.length) && out.number(std::uint8_t(block.last)) &&
+                out.number(std::uint32_t(block.bytes.size())) &&
+                out.raw(block.bytes.data(), block.bytes.size());
+    }
+  }
+  return written;
+}
+
+bool readPageBlocks(CacheReader& in, std::vector<std::vector<DeflatedBlock>>& pages) {
+  // A page takes at least 4 bytes, a block 21.
+  std::uint32_t count = 0;
+  if (!in.number(count) || in.left() / 4 < count) return false;
+  pages.resize(count);
+  for (std::vector<DeflatedBlock>& blocks : pages) {
+    if (!in.number(count) || in.left() / 21 < count) return false;
+    blocks.resize(count);
+    for (DeflatedBlock& block : blocks) {
+      std::uint8_t last = 0;
+      std::uint32_t size = 0;
+      if (!in.number(block.inputHash) || !in.number(block.adler) || !in.number(block.length) ||
+          !in.number(last) || last > 1 || !in.number(size)) {
+        return false;
+      }
+      const std::uint8_t* bytes = in.raw(size);
+      if (bytes == nullptr) return false;
+      block.last = last == 1;
+      block.bytes.assign(bytes, bytes + size);
+    }
+  }
+  return true;
+}
+
 std::uintmax_t pixelBytes(const BuildCache& cache) {
   std::uintmax_t bytes = 0;
   for (const CachedPicture& picture : cache.pictures)
@@ -264,7 +303,9 @@ std::optional<BuildCache> readBuildCache(const std::string& path) {
     if (!picture) return std::nullopt;
     cache.pictures.push_back(std::move(*picture));
   }
-  if (!readLayout(in, cache.layout) || in.left() != 0) return std::nullopt;
+  if (!readLayout(in, cache.layout) || !readPageBlocks(in, cache.pageBlocks) || in.left() != 0) {
+    return std::nullopt;
+  }
   return cache;
 }
 
@@ -277,7 +318,8 @@ void writeBuildCache(const std::string& path, const BuildCache& cache) {
             out.text(versionText()) && out.number(std::uint32_t(cache.pictures.size()));
         for (const CachedPicture& picture : cache.pictures)
           fine = fine && writePicture(out, picture);
-        return fine && writeLayout(out, cache.layout) && out.end();
+        return fine && writeLayout(out, cache.layout) && writePageBlocks(out, cache.pageBlocks) &&
+               out.end();
       });
   if (!written) {
     std::error_code ignored;

@@ -1,7 +1,8 @@
 // The cache a build leaves beside its record (PAGE.png.tessaly-cache): the pictures it decoded,
-// each under the path, size, modification time and hash the record gives its file, and the
-// MaxRects packing it did. A later build decodes only the files that changed and, when the
-// stored pictures keep their sizes, places them without packing. It is only ever a shortcut: a
+// each under the path, size, modification time and hash the record gives its file, the MaxRects
+// packing it did, and the compressed blocks of its pages. A later build decodes only the files
+// that changed, places the stored pictures without packing when they keep their sizes, and
+// compresses only the parts of the pages that changed. It is only ever a shortcut: a
 // cache that is missing, damaged, cut short, too large, or from another program or version is
 // ignored, and the build decodes and packs everything, making the same bytes.
 #pragma once
@@ -13,6 +14,7 @@
 
 #include "atlas/pack_memo.h"
 #include "cli/build_record.h"
+#include "files/parallel_deflate.h"
 #include "raster/raster.h"
 
 namespace tessaly::cli {
@@ -28,6 +30,7 @@ struct CachedPicture {
 struct BuildCache {
   std::vector<CachedPicture> pictures;
   PackMemo layout;  // nothing remembered when the build did not pack with MaxRects
+  std::vector<std::vector<DeflatedBlock>> pageBlocks;  // by page
 };
 
 // Where the cache of the atlas whose page file is pagePath goes.

@@ -131,15 +131,19 @@ std::optional<PlannedBuild> planBuild(const std::string& document, const CliOpti
 }
 
 // The record written with the outputs: the inputs as they were, and the outputs' sizes and
-// hashes.
-AtlasRecord recordOf(const std::string& path, BuildRecord inputs) {
-  return {path, [inputs = std::move(inputs)](const std::vector<std::string>& paths,
-                                             const std::vector<std::string>& bytes) {
+// hashes. The pages take the compressed blocks of pageBlocks where they can, which then become
+// theirs.
+AtlasRecord recordOf(const std::string& path, BuildRecord inputs,
+                     std::vector<std::vector<DeflatedBlock>>& pageBlocks) {
+  return {path,
+          [inputs = std::move(inputs)](const std::vector<std::string>& paths,
+                                       const std::vector<std::string>& bytes) {
             BuildRecord made = inputs;
             for (std::size_t i = 0; i < paths.size(); ++i)
               made.outputs.push_back(recordedOutput(paths[i], bytes[i]));
             return buildRecordText(made);
-          }};
+          },
+          &pageBlocks};
 }
 
 // Opens the document and builds its atlas, or with --check finds which outputs would change;
@@ -164,7 +168,7 @@ int buildDocument(const std::string& document, const CliOptions& given, std::ost
         recordInputs(plan->settings, document, plan->sources, recorded ? &*recorded : nullptr);
     cache = readBuildCache(plan->cachePath).value_or(BuildCache{});
     pictures.emplace(std::move(cache.pictures), inputs.sources);
-    record = recordOf(plan->recordPath, std::move(inputs));
+    record = recordOf(plan->recordPath, std::move(inputs), cache.pageBlocks);
   }
   // Progress lines of documents built at once would overwrite each other.
   Progress progress(err, false);
@@ -185,7 +189,8 @@ int buildDocument(const std::string& document, const CliOptions& given, std::ost
                            : packDocument(opened, options, std::nullopt, progress, err, summary,
                                           written, plan ? &cache.layout : nullptr);
   if (status == kExitSuccess && plan && !options.check) {
-    writeBuildCache(plan->cachePath, {pictures->given(), std::move(cache.layout)});
+    writeBuildCache(plan->cachePath,
+                    {pictures->given(), std::move(cache.layout), std::move(cache.pageBlocks)});
   }
   return status;
 }

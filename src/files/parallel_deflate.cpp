@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <new>
+#include <string_view>
 #include <vector>
 
+#include "files/file_stamp.h"
 #include "raster/parallel_for.h"
 
 namespace tessaly {
@@ -21,27 +23,40 @@ constexpr int kMemLevel = 9;
 constexpr int kMaxChain = 1024;
 
 struct CompressedBlock {
-  std::vector<std::uint8_t> bytes;
-  uLong adler = 1;
-  std::size_t length = 0;  // of the data it holds
+  DeflatedBlock block;
   bool ok = false;
 };
 
 // Compresses block `index` as raw deflate data: primed with the window before it, ended by a sync
-// flush (or, for the last block, by the final block of the stream).
-CompressedBlock compressBlock(std::uint64_t size, const DeflateSource& source, std::size_t index) {
-  CompressedBlock block;
+// flush (or, for the last block, by the final block of the stream). With keep, the input is
+// hashed, and when earlier (if any) was compressed from the same input, its bytes are taken.
+CompressedBlock compressBlock(std::uint64_t size, const DeflateSource& source, std::size_t index,
+                              bool keep, const DeflatedBlock* earlier) {
+  CompressedBlock compressed;
+  DeflatedBlock& block = compressed.block;
   const std::uint64_t start = std::uint64_t(index) * kDeflateBlock;
-  block.length = static_cast<std::size_t>(std::min<std::uint64_t>(kDeflateBlock, size - start));
+  block.length = static_cast<std::uint32_t>(std::min<std::uint64_t>(kDeflateBlock, size - start));
   const std::size_t primed = static_cast<std::size_t>(std::min<std::uint64_t>(start, kWindow));
   const bool last = start + block.length == size;
+  block.last = last;
   std::vector<std::uint8_t> input(primed + block.length);
   source(start - primed, input.size(), input.data());
-  block.adler = adler32(1, input.data() + primed, static_cast<uInt>(block.length));
+  block.adler = static_cast<std::uint32_t>(
+      adler32(1, input.data() + primed, static_cast<uInt>(block.length)));
+  if (keep) {
+    block.inputHash =
+        contentHash(std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
+  }
+  if (earlier != nullptr && earlier->inputHash == block.inputHash &&
+      earlier->adler == block.adler && earlier->length == block.length && earlier->last == last) {
+    block.bytes = earlier->bytes;
+    compressed.ok = true;
+    return compressed;
+  }
 
   z_stream stream{};
   if (deflateInit2(&stream, kLevel, Z_DEFLATED, -15, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
-    return block;
+    return compressed;
   }
   bool ok = deflateTune(&stream, 32, 258, 258, kMaxChain) == Z_OK;
   ok = ok && (primed == 0 ||
@@ -57,14 +72,14 @@ CompressedBlock compressBlock(std::uint64_t size, const DeflateSource& source, s
        stream.avail_out > 0;
   block.bytes.resize(block.bytes.size() - stream.avail_out);
   deflateEnd(&stream);
-  block.ok = ok;
-  return block;
+  compressed.ok = ok;
+  return compressed;
 }
 
 }  // namespace
 
 bool deflateInBlocks(std::uint64_t size, const DeflateSource& source, const DeflateSink& sink,
-                     int workers) {
+                     int workers, std::vector<DeflatedBlock>* kept) {
   static const std::uint8_t kHeader[2] = {0x78, 0xDA};
   if (!sink(kHeader, sizeof kHeader)) return false;
   // Empty data is one empty final block.
@@ -73,21 +88,30 @@ bool deflateInBlocks(std::uint64_t size, const DeflateSource& source, const Defl
   uLong adler = 1;
   // A few blocks per thread at a time, so the compressed data waiting to be written stays small.
   const std::size_t batch = std::size_t(std::max(1, workers)) * 2;
+  // Without kept, the blocks go once written; with it, they replace the kept ones at the end.
+  std::vector<DeflatedBlock> made;
   try {
     std::vector<CompressedBlock> done(batch);
     for (std::size_t first = 0; first < blocks; first += batch) {
       const std::size_t count = std::min(batch, blocks - first);
-      parallelFor(count, workers,
-                  [&](std::size_t k) { done[k] = compressBlock(size, source, first + k); });
+      parallelFor(count, workers, [&](std::size_t k) {
+        const std::size_t index = first + k;
+        const bool keep = kept != nullptr;
+        done[k] = compressBlock(size, source, index, keep,
+                                keep && index < kept->size() ? &(*kept)[index] : nullptr);
+      });
       for (std::size_t k = 0; k < count; ++k) {
-        if (!done[k].ok || !sink(done[k].bytes.data(), done[k].bytes.size())) return false;
-        adler = adler32_combine(adler, done[k].adler, static_cast<z_off_t>(done[k].length));
+        const DeflatedBlock& block = done[k].block;
+        if (!done[k].ok || !sink(block.bytes.data(), block.bytes.size())) return false;
+        adler = adler32_combine(adler, block.adler, static_cast<z_off_t>(block.length));
+        if (kept != nullptr) made.push_back(std::move(done[k].block));
         done[k] = {};
       }
     }
   } catch (const std::bad_alloc&) {
     return false;
   }
+  if (kept != nullptr) *kept = std::move(made);
   const std::uint8_t trailer[4] = {std::uint8_t(adler >> 24), std::uint8_t(adler >> 16),
                                    std::uint8_t(adler >> 8), std::uint8_t(adler)};
   return sink(trailer, sizeof trailer);

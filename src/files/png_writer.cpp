@@ -99,7 +99,8 @@ class FilteredRows {
   std::size_t rowBytes_;
 };
 
-bool writeImageData(png_structp png, const Image& image, const Output& output, int workers) {
+bool writeImageData(png_structp png, const Image& image, const Output& output, int workers,
+                    std::vector<DeflatedBlock>* kept) {
   const FilteredRows rows(image);
   std::vector<std::uint8_t> chunk;
   chunk.reserve(kIdatSize);
@@ -119,13 +120,13 @@ bool writeImageData(png_structp png, const Image& image, const Output& output, i
   const auto source = [&](std::uint64_t offset, std::size_t length, std::uint8_t* out) {
     rows.copy(offset, length, out);
   };
-  if (!deflateInBlocks(rows.size(), source, sink, workers)) return false;
+  if (!deflateInBlocks(rows.size(), source, sink, workers, kept)) return false;
   return chunk.empty() || writeChunk(png, "IDAT", chunk.data(), chunk.size());
 }
 
 }  // namespace
 
-bool writePng(const Image& image, std::FILE* file, int workers) {
+bool writePng(const Image& image, std::FILE* file, int workers, std::vector<DeflatedBlock>* kept) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, stopOnError, ignoreWarning);
   if (png == nullptr) return false;
@@ -138,8 +139,8 @@ bool writePng(const Image& image, std::FILE* file, int workers) {
   bool written = false;
   try {
     written = writeHeader(png, info, &image, &output) &&
-              writeImageData(png, image, output, workers) && writeChunk(png, "IEND", nullptr, 0) &&
-              !output.failed;
+              writeImageData(png, image, output, workers, kept) &&
+              writeChunk(png, "IEND", nullptr, 0) && !output.failed;
   } catch (const std::bad_alloc&) {
     written = false;
   }

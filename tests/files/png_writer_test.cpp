@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <zlib.h>
 
@@ -93,6 +94,59 @@ TEST(PngWriter, ABlockBoundaryInsideARowAndTheLastBytesAreKept) {
               Z_OK);  // checks the joined Adler-32 too
     back.resize(backSize);
     EXPECT_EQ(back, data);
+  }
+}
+
+// The zlib stream deflateInBlocks makes of data on two threads, with kept when given.
+std::string deflated(const std::string& data, std::vector<DeflatedBlock>* kept) {
+  std::string compressed;
+  const bool ok = deflateInBlocks(
+      data.size(),
+      [&](std::uint64_t offset, std::size_t length, std::uint8_t* out) {
+        std::copy_n(data.data() + offset, length, out);
+      },
+      [&](const std::uint8_t* bytes, std::size_t length) {
+        compressed.append(reinterpret_cast<const char*>(bytes), length);
+        return true;
+      },
+      2, kept);
+  EXPECT_TRUE(ok);
+  return compressed;
+}
+
+// Blocks kept from an earlier stream are taken where a block's data and the window before it are
+// unchanged and compressed again elsewhere, the stream always the one compressed afresh.
+TEST(PngWriter, KeptBlocksAreTakenWhereTheirDataAndWindowAreUnchanged) {
+  const ImageHandle image = unevenImage(1024, 257, 32);  // 4 blocks and 1024 bytes
+  const std::string data(image->pixels.begin(), image->pixels.end());
+  const struct {
+    std::string name;
+    std::size_t changedAt;
+    std::vector<bool> taken;  // by block
+  } cases[] = {
+      {"inside block 1", kDeflateBlock + 5000, {true, false, true, true, true}},
+      {"in block 1, in the window of block 2",
+       2 * kDeflateBlock - 10,
+       {true, false, false, true, true}},
+      {"in the last block", 4 * kDeflateBlock + 50, {true, true, true, true, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DeflatedBlock> kept;
+    // Compared whole: a difference would print megabytes.
+    EXPECT_TRUE(deflated(data, &kept) == deflated(data, nullptr));
+    ASSERT_EQ(kept.size(), c.taken.size());
+    std::string changed = data;
+    changed[c.changedAt] ^= 1;
+    std::vector<DeflatedBlock> earlier = kept;
+    EXPECT_TRUE(deflated(changed, &earlier) == deflated(changed, nullptr));
+    // Which blocks were taken: each kept block's bytes replaced by a mark of its own.
+    const auto mark = [](std::size_t k) { return "<kept block " + std::to_string(k) + ">"; };
+    for (std::size_t k = 0; k < kept.size(); ++k)
+      kept[k].bytes.assign(mark(k).begin(), mark(k).end());
+    const std::string mixed = deflated(changed, &kept);
+    for (std::size_t k = 0; k < c.taken.size(); ++k)
+      EXPECT_EQ(mixed.find(mark(k)) != std::string::npos, c.taken[k]) << k;
   }
 }
 
