@@ -54,6 +54,8 @@ struct Atlas {
   // frame of a pack), which takes the name of the page image when written (nameUntagged).
   std::vector<AtlasAnimation> animations;
   bool tagged = false;
+  // The pages' colours are premultiplied by their alpha; recorded by the formats that say so.
+  bool premultipliedAlpha = false;
 };
 
 // Names the animation of an atlas without tags, as the data files call it.

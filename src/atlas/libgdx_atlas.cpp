@@ -123,7 +123,8 @@ std::string libgdxAtlasText(const Atlas& atlas) {
   for (std::size_t p = 0; p < atlas.pages.size(); ++p) {
     const AtlasPage& page = atlas.pages[p];
     out += "\n" + asUtf8(page.image) + "\nsize: " + pair(page.width, page.height) +
-           "\nformat: RGBA8888\nfilter: Nearest, Nearest\nrepeat: none\n";
+           "\nformat: RGBA8888\nfilter: Nearest, Nearest\nrepeat: none\n" +
+           (atlas.premultipliedAlpha ? "pma: true\n" : "");
     for (const Region& region : regions[p]) {
       const AtlasFrame& f = *region.frame;
       // libGDX measures the offset from the bottom-left corner of the whole frame.

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "files/parallel_deflate.h"
@@ -12,10 +14,27 @@
 
 namespace tessaly {
 
+// The file format of an atlas page.
+enum class PageImage { Png, Webp };
+
 struct PageEncoding {
   // False: the page as Export SpriteSheet writes a sheet, whatever the other fields say.
   bool atlasPage = false;
+  PageImage image = PageImage::Png;
+  // WebP: lossy at this quality (0 to 100); lossless, every pixel exact, when unset.
+  std::optional<int> webpQuality;
+  // Every colour channel multiplied by its alpha before encoding (premultiplyAlpha).
+  bool premultiply = false;
+  // Fully transparent pixels take the colour of their nearest visible ones (bleedAlpha).
+  bool bleed = false;
 };
+
+// The extension of the page files: "png" or "webp".
+const char* pageExtension(const PageEncoding& encoding);
+// Where the pages of an atlas go when -o (or the page setting) says path: path itself for PNG
+// pages (".png" added unless it ends so); for WebP pages its ".png" replaced by ".webp" (added
+// unless it ends so).
+std::string pageFilePath(const std::string& path, const PageEncoding& encoding);
 
 // Writes page to the open stream as encoding says. False when encoding or a write fails; the
 // stream is then left partly written. With kept, the compressed blocks of an earlier page are

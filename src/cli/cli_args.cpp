@@ -82,7 +82,8 @@ std::string_view commandName(Command command) {
 // Options that take no value.
 bool isFlag(std::string_view option) {
   return option == "--trim" || option == "--dedupe" || option == "--pot" ||
-         option == "--multipack" || option == "--check" || option == "--watch";
+         option == "--multipack" || option == "--check" || option == "--watch" ||
+         option == "--premultiply" || option == "--bleed";
 }
 
 // The options build takes: those of a document's atlas settings, which they override.
@@ -97,7 +98,8 @@ bool optionApplies(std::string_view option, Command command) {
   if (option == "-o" || option == "--output" || option == "--max-pixels") return true;
   if (command == Command::Build) return buildOption(option);
   if (option == "--check" || option == "--watch") return false;
-  if (option == "--json" || option == "--format" || option == "--data") {
+  if (option == "--json" || option == "--format" || option == "--data" || option == "--image" ||
+      option == "--webp-quality" || option == "--premultiply" || option == "--bleed") {
     return command == Command::Pack || command == Command::Export;
   }
   if (isFlag(option) || option == "--layout" || option == "--padding" || option == "--extrude" ||
@@ -131,6 +133,12 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
     if (!options.format) {
       return invalid + " (expected json-hash, json-array, godot, godot3, libgdx, css or aseprite)";
     }
+  } else if (option == "--image") {
+    if (value != "png" && value != "webp") return invalid + " (expected png or webp)";
+    options.pages.image = value == "png" ? PageImage::Png : PageImage::Webp;
+  } else if (option == "--webp-quality") {
+    options.pages.webpQuality = parseInteger(value, 0, 100);
+    if (!options.pages.webpQuality) return invalid + " (expected a number from 0 to 100)";
   } else if (option == "--layout") {
     if (value != "grid" && value != "maxrects") return invalid + " (expected grid or maxrects)";
     options.layout = value == "grid" ? AtlasLayout::Grid : AtlasLayout::MaxRects;
@@ -207,6 +215,26 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
   return {};
 }
 
+// Why the page options (--image, --webp-quality, --premultiply, --bleed) do not go together or
+// with the others; empty when they do.
+std::string checkPageOptions(const CliOptions& options) {
+  const PageEncoding& pages = options.pages;
+  if (pages.webpQuality && pages.image != PageImage::Webp) {
+    return "--webp-quality goes with --image webp";
+  }
+  if (pages.bleed && pages.premultiply) {
+    return "--bleed and --premultiply exclude each other: a premultiplied page's transparent "
+           "pixels are black by definition, and filtering premultiplied colours never darkens an "
+           "edge, so there is nothing to bleed";
+  }
+  for (const char* option : {"--image", "--webp-quality", "--premultiply", "--bleed"}) {
+    if (gave(options, option) && dataPath(options).empty()) {
+      return std::string(option) + " goes with --data FILE or --json FILE (it encodes atlas pages)";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string checkAtlasOptions(const CliOptions& options) {
@@ -215,6 +243,7 @@ std::string checkAtlasOptions(const CliOptions& options) {
   }
   if (options.format && options.data.empty()) return "--format goes with --data FILE";
   if (options.dedupe && !options.trim) return "--dedupe goes with --trim";
+  if (std::string pages = checkPageOptions(options); !pages.empty()) return pages;
   if (options.trim && options.format && !recordsTrim(*options.format)) {
     return "--format " + std::string(atlasFormatName(*options.format)) +
            " cannot say where a trimmed frame sits: leave out --trim";
@@ -299,6 +328,13 @@ std::string commandUsage(Command command) {
              "                     aseprite (Phaser's anims.createFromAseprite; one page)\n"
              "  --data FILE        write the atlas data to FILE (json-hash unless --format)\n"
              "  --json FILE        the same as --format json-hash --data FILE\n"
+             "  --image F          atlas pages as png (the default) or webp (lossless:\n"
+             "                     every pixel exact; SHEET's .png becomes .webp)\n"
+             "  --webp-quality Q   with --image webp: lossy pages of quality 0 to 100\n"
+             "  --premultiply      atlas pages with every colour multiplied by its alpha\n"
+             "                     (libgdx records pma: true)\n"
+             "  --bleed            give the atlas pages' fully transparent pixels the colour\n"
+             "                     of the nearest visible ones (not with --premultiply)\n"
              "  --names N          frame (frame_0000.png, ... the default) or source (the file\n"
              "                     names without extension, idle/01 in a subfolder)\n"
              "  --tags T           how the frames are grouped into animations:\n"
@@ -332,7 +368,8 @@ std::string commandUsage(Command command) {
     case Command::Export:
       return "Usage: tessaly-cli export DOC.anf -o SHEET.png\n"
              "           [--crop X,Y,W,H | --resize WxH [--filter F] | --scale K]\n"
-             "           [--format F --data FILE | --json FILE]\n"
+             "           [--format F --data FILE | --json FILE] [--image png|webp]\n"
+             "           [--webp-quality Q] [--premultiply | --bleed]\n"
              "\n"
              "Opens the document, loads its sheet image or image folder again, lays the\n"
              "frames out with the document's settings and exports the sheet.\n"
@@ -347,7 +384,14 @@ std::string commandUsage(Command command) {
              "                     json-array (Phaser), godot (Godot 4), godot3, libgdx, css,\n"
              "                     aseprite (Phaser's anims.createFromAseprite; one page)\n"
              "  --data FILE        write the atlas data to FILE (json-hash unless --format)\n"
-             "  --json FILE        the same as --format json-hash --data FILE\n";
+             "  --json FILE        the same as --format json-hash --data FILE\n"
+             "  --image F          atlas pages as png (the default) or webp (lossless:\n"
+             "                     every pixel exact; SHEET's .png becomes .webp)\n"
+             "  --webp-quality Q   with --image webp: lossy pages of quality 0 to 100\n"
+             "  --premultiply      atlas pages with every colour multiplied by its alpha\n"
+             "                     (libgdx records pma: true)\n"
+             "  --bleed            give the atlas pages' fully transparent pixels the colour\n"
+             "                     of the nearest visible ones (not with --premultiply)\n";
     case Command::Animate:
       return "Usage: tessaly-cli animate DOC.anf -o FILE.gif|FILE.webp [--tag NAME]\n"
              "           [--scale K]\n"
@@ -459,12 +503,14 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
           return parsed;
         }
         options.given.push_back(option);
-        (option == "--trim"        ? options.trim
-         : option == "--dedupe"    ? options.dedupe
-         : option == "--pot"       ? options.powerOfTwo
-         : option == "--multipack" ? options.multipack
-         : option == "--check"     ? options.check
-                                   : options.watch) = true;
+        (option == "--trim"          ? options.trim
+         : option == "--dedupe"      ? options.dedupe
+         : option == "--pot"         ? options.powerOfTwo
+         : option == "--multipack"   ? options.multipack
+         : option == "--check"       ? options.check
+         : option == "--premultiply" ? options.pages.premultiply
+         : option == "--bleed"       ? options.pages.bleed
+                                     : options.watch) = true;
         continue;
       }
       if (!hasValue) {
@@ -508,6 +554,16 @@ std::string dataPath(const CliOptions& options) {
 
 AtlasFormat dataFormat(const CliOptions& options) {
   return options.format.value_or(AtlasFormat::JsonHash);
+}
+
+PageEncoding pageEncoding(const CliOptions& options) {
+  PageEncoding encoding = options.pages;
+  encoding.atlasPage = !dataPath(options).empty();
+  return encoding;
+}
+
+std::string pagePath(const CliOptions& options) {
+  return pageFilePath(options.output, pageEncoding(options));
 }
 
 std::string usageText(Command command) {

@@ -9,6 +9,7 @@
 #include "atlas/atlas_format.h"
 #include "atlas/atlas_summary.h"
 #include "atlas/pack_atlas.h"
+#include "atlas/page_encoding.h"
 #include "raster/raster.h"
 #include "sheet/image_series.h"
 
@@ -61,6 +62,9 @@ struct CliOptions {
   bool sourceNames = false;  // frames named after their files instead of frame_0000.png...
   SeriesTags tags = SeriesTags::Automatic;  // pack: how the frames are tagged (--tags)
   int durationMs = 100;                     // pack: every frame's duration (--duration)
+  // pack, export: the atlas pages' file format, quality, premultiplied alpha and alpha bleeding
+  // (--image, --webp-quality, --premultiply, --bleed); atlasPage is left false here
+  PageEncoding pages;
 };
 
 struct ParsedArguments {
@@ -76,6 +80,10 @@ std::string checkAtlasOptions(const CliOptions& options);
 // The atlas data file asked for (by --json or --data), empty when none, and its format.
 std::string dataPath(const CliOptions& options);
 AtlasFormat dataFormat(const CliOptions& options);
+// How the pages are encoded: options.pages, for the pages of an atlas written with its data.
+PageEncoding pageEncoding(const CliOptions& options);
+// The page file -o names, with the extension of its encoding (pageFilePath).
+std::string pagePath(const CliOptions& options);
 
 // args excludes the program name.
 ParsedArguments parseArguments(const std::vector<std::string>& args);

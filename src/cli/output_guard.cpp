@@ -74,7 +74,7 @@ std::vector<std::string> outputsOf(const CliOptions& options) {
     for (const std::string& numbered : existingNumberedFiles({path, 0}))
       outputs.push_back(numbered);
   };
-  const std::string sheet = withExtension(options.output, "png");
+  const std::string sheet = pagePath(options);
   if (options.multipack) {
     addNumbered(sheet);
   } else {
@@ -104,8 +104,7 @@ std::string outputsRefused(const CliOptions& options) {
       std::filesystem::path(options.output).filename().empty()) {
     return "-o must name a file, not a folder: " + options.output;
   }
-  if (!dataPath(options).empty() &&
-      sameFile(dataPath(options), withExtension(options.output, "png"))) {
+  if (!dataPath(options).empty() && sameFile(dataPath(options), pagePath(options))) {
     return std::string(options.json.empty() ? "--data" : "--json") +
            " must name another file than the sheet";
   }

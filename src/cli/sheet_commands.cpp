@@ -20,6 +20,7 @@
 #include "files/image_io.h"
 #include "files/path_text.h"
 #include "files/program_paths.h"
+#include "files/webp_page_writer.h"
 #include "model/document.h"
 #include "model/document_file.h"
 #include "sheet/export_picture.h"
@@ -60,19 +61,29 @@ std::string applyScale(Document& doc, const CliOptions& options) {
 // replaced, or (on any failure) none, the record with them when given. With options.check, lists
 // in summary.changed the files that would change instead.
 int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliOptions& options,
-                 const std::string& pngPath, Progress& progress, std::ostream& err,
+                 const std::string& pageFile, Progress& progress, std::ostream& err,
                  RunSummary& summary, const AtlasRecord* record) {
   summary = summaryOf(atlas);
-  const AtlasOutputs outputs =
-      atlasOutputs(std::move(atlas), pages.size(), pngPath, dataPath(options), dataFormat(options));
+  const PageEncoding encoding = pageEncoding(options);
+  if (encoding.atlasPage && encoding.image == PageImage::Webp) {
+    for (const Image* page : pages) {
+      if (std::string refusal = webpSizeRefusal(page->width, page->height); !refusal.empty()) {
+        return reportFailure(err, refusal);
+      }
+    }
+  }
+  atlas.premultipliedAlpha = encoding.atlasPage && encoding.premultiply;
+  const AtlasOutputs outputs = atlasOutputs(std::move(atlas), pages.size(), pageFile,
+                                            dataPath(options), dataFormat(options));
   progress.show("writing " + filesText(outputs.pagePaths));
   if (!outputs.refusal.empty()) return reportFailure(err, outputs.refusal);
   if (options.check) {
-    summary.changed = changedAtlasFiles(pages, outputs.pagePaths, outputs.data, outputs.stale);
+    summary.changed =
+        changedAtlasFiles(pages, outputs.pagePaths, outputs.data, outputs.stale, encoding);
     return kExitSuccess;
   }
-  if (const auto failure =
-          writeAtlasFiles(pages, outputs.pagePaths, outputs.data, outputs.stale, record)) {
+  if (const auto failure = writeAtlasFiles(pages, outputs.pagePaths, outputs.data, outputs.stale,
+                                           record, encoding)) {
     return reportFailure(err, cannotWrite(failure->path, failure->cause));
   }
   return kExitSuccess;
@@ -81,8 +92,8 @@ int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliO
 int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progress& progress,
                     std::ostream& err, RunSummary& summary, const AtlasRecord* record) {
   const Document& doc = opened.doc;
-  const std::string pngPath = withExtension(options.output, "png");
-  progress.show("exporting " + pngPath);
+  const std::string pageFile = pagePath(options);
+  progress.show("exporting " + pageFile);
   // --scale samples the nearest pixel, so each becomes an exact block.
   const ScaleFilter filter =
       options.scale ? ScaleFilter::Nearest : options.filter.value_or(ScaleFilter::Smooth);
@@ -106,7 +117,7 @@ int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progre
                                   std::to_string(doc.exportH) + why);
   }
   if (!picture.image) return reportFailure(err, "not enough memory to compose the sheet");
-  const int status = writeOutputs(describeSheet(doc, {}), {picture.image.get()}, options, pngPath,
+  const int status = writeOutputs(describeSheet(doc, {}), {picture.image.get()}, options, pageFile,
                                   progress, err, summary, record);
   progress.clear();
   if (status != kExitSuccess) return status;
@@ -185,9 +196,8 @@ int packDocument(const NewDocument& opened, const CliOptions& options,
   std::vector<const Image*> pages;
   for (const ImageHandle& page : packed.pages)
     pages.push_back(page.get());
-  const int status =
-      writeOutputs(std::move(packed.atlas), pages, options, withExtension(options.output, "png"),
-                   progress, err, summary, record);
+  const int status = writeOutputs(std::move(packed.atlas), pages, options, pagePath(options),
+                                  progress, err, summary, record);
   progress.clear();
   return status;
 }
