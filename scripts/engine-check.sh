@@ -11,8 +11,11 @@
 # (createFromAseprite; load.atlas and anims.create, played), PixiJS (Spritesheet.animations and
 # anchors), Godot 3, Chromium's CSS animations sampled over time, and, as Debian 12 has neither
 # Godot 4 nor libGDX, readers of their text grammars (godot4_check.py, libgdx_check.py).
-# Last, Pillow (Debian's, for Debian's python3) decodes a sheet whose image data spans several
-# deflate blocks.
+# Packs with lossless WebP pages are loaded as the PNG ones are (Phaser, PixiJS, Godot 3), and a
+# premultiplied WebP page of frames of partial alpha is drawn by PixiJS in its premultiplied alpha
+# mode and compared with the frames; the libGDX reader must read "pma: true" from a premultiplied
+# export. Last, Pillow (Debian's, for Debian's python3) decodes a sheet whose image data spans
+# several deflate blocks.
 #   scripts/engine-check.sh [CLI]   CLI: the command line to check, build/test/tessaly-cli by default
 # Installs what is missing: Chromium, the Godot 3 server and Pillow from Debian, the engines from npm into
 # ENGINE_CHECK_WORK (build/engine-check by default, which also holds the frames and the sheets).
@@ -97,6 +100,17 @@ pack "json-hash dedupe" dedupe dedupe "${trim[@]}" --dedupe --format json-hash -
 pack "json-hash multipack" multi-hash multi "${multi[@]}" --format json-hash --data multi.json
 pack "godot3 multipack" multi-godot multi "${multi[@]}" --format godot3 --data multi.tres
 pack "json-hash grid" grid grid --format json-hash --data grid.json
+# The same packs with lossless WebP pages, which the engines must load as they load PNG ones.
+pack "json-hash trim, webp" trim-webp trim "${trim[@]}" --image webp --format json-hash --data trim.json
+pack "godot3 trim, webp" trim-godot-webp trim "${trim[@]}" --image webp --format godot3 --data trim.tres
+pack "json-hash multipack, webp" multi-webp multi "${multi[@]}" --image webp --format json-hash --data multi.json
+# Frames of partial alpha on a premultiplied WebP page, which PixiJS draws in its premultiplied
+# alpha mode.
+python3 "$here/alpha_frames.py" "$run/alpha" "$run/alpha.json"
+frames=$run/alpha
+pack "json-hash premultiplied, webp" pma pma --layout maxrects --padding 2 --premultiply --image webp \
+  --format json-hash --data pma.json
+frames=$run/frames
 # Frames under file names that the formats must escape or convert, packed as CSS and as a JSON
 # hash into a sheet whose name a URL must escape; the browser reads both back.
 python3 "$here/hostile_names.py" "$run/frames" "$run/names" "$run/hostile-names.json"
@@ -162,11 +176,13 @@ done
 # the sheet found by its pixels.
 python3 "$here/animation_fixture.py" write "$run/anim"
 exports=0
-for entry in json-hash:json aseprite:json godot3:tres godot:tres libgdx:atlas css:css; do
+for entry in json-hash:json aseprite:json godot3:tres godot:tres libgdx:atlas css:css libgdx-pma:atlas; do
   format=${entry%%:*}
   dir=$out/anim-$format
+  options=()
+  [[ $format == *-pma ]] && options=(--premultiply) && format=${format%-pma}
   mkdir -p "$dir"
-  if (cd "$dir" && "$cli" export "$run/anim/hero.anf" -o anim.png --format "$format" --data "anim.${entry##*:}") \
+  if (cd "$dir" && "$cli" export "$run/anim/hero.anf" -o anim.png --format "$format" --data "anim.${entry##*:}" "${options[@]}") \
     >"$log" 2>&1 && [[ ! -s $log ]]; then
     exports=$((exports + 1))
   else
@@ -215,9 +231,19 @@ cp "$run/anim/expected.json" "$project/anim-expected.json" 2>/dev/null || true
 engine godot timeout 30 "$godot" --path "$project" --script check.gd
 grep -q '^godot done: ' "$run/godot.out" || fail "godot: the check script did not finish"
 
+# Godot 3 reading the same SpriteFrames with its page a WebP.
+project=$run/godot-webp
+mkdir -p "$project"
+: >"$project/project.godot"
+cp "$here/check.gd" "$out/trim-godot-webp/trim.tres" "$out/trim-godot-webp/trim.webp" "$out/trim-webp/trim.json" \
+  "$project/" 2>/dev/null || true
+engine godot-webp timeout 30 "$godot" --path "$project" --script check.gd --webp-page
+grep -q '^godot done: ' "$run/godot-webp.out" || fail "godot: the WebP check script did not finish"
+
 # Godot 4 and libGDX, which no Debian package brings, through readers of their text grammars.
 engine godot4 python3 "$here/godot4_check.py" "$run/anim/expected.json" "$out/anim-godot/anim.tres" anim.png
 engine libgdx python3 "$here/libgdx_check.py" "$run/anim/expected.json" "$out/anim-libgdx/anim.atlas" anim.png
+engine libgdx-pma python3 "$here/libgdx_check.py" "$run/anim/expected.json" "$out/anim-libgdx-pma/anim.atlas" anim.png pma
 
 # The PNG writer's output read by another decoder than libpng.
 engine pillow /usr/bin/python3 "$here/pillow_check.py" "$cli" "$run"

@@ -30,7 +30,7 @@ const ROUTES = [
   ['/lib/phaser.min.js', path.join(npmDir, 'node_modules/phaser/dist/phaser.min.js')],
   ['/lib/pixi.min.js', path.join(npmDir, 'node_modules/pixi.js/dist/pixi.min.js')],
 ];
-const TYPES = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.json': 'application/json', '.png': 'image/png' };
+const TYPES = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.json': 'application/json', '.png': 'image/png', '.webp': 'image/webp' };
 
 function fileFor(urlPath) {
   const fixed = ROUTES.find(([route]) => route === urlPath);

@@ -12,9 +12,13 @@ var failures = 0
 
 
 func _init():
-	check_sheet("trim", false)
-	check_sheet("multi", true)
-	check_animations()
+	# --webp-page: the project holds only the trimmed pack with its page a WebP (trim.webp).
+	if "--webp-page" in OS.get_cmdline_args():
+		check_sheet("trim", false)
+	else:
+		check_sheet("trim", false)
+		check_sheet("multi", true)
+		check_animations()
 	print("godot done: %d checks, %d failed" % [checks, failures])
 	quit(1 if failures > 0 or checks == 0 else 0)
 

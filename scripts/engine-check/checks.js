@@ -14,7 +14,11 @@ const SHEETS = [
   { id: 'json-hash dedupe', dir: 'out/dedupe', stem: 'dedupe', kind: 'hash', trimmed: true, padding: 2, dedupe: true },
   { id: 'json-hash multipack', dir: 'out/multi-hash', stem: 'multi', kind: 'multi', trimmed: true, padding: 2 },
   { id: 'json-hash grid', dir: 'out/grid', stem: 'grid', kind: 'hash', trimmed: false, padding: 0, pixi: true },
+  // Lossless WebP pages (image: their extension), every frame's pixels exact as from PNG pages.
+  { id: 'json-hash trim, webp', dir: 'out/trim-webp', stem: 'trim', kind: 'hash', trimmed: true, padding: 2, pixi: true, image: 'webp' },
+  { id: 'json-hash multipack, webp', dir: 'out/multi-webp', stem: 'multi', kind: 'multi', trimmed: true, padding: 2, image: 'webp' },
 ];
+const pageFile = (sheet) => `${sheet.dir}/${sheet.stem}.${sheet.image || 'png'}`;
 // The Aseprite JSON of the same pack as "json-hash trim", loaded with this.load.aseprite to build
 // its animation from the frame tags.
 const ASEPRITE = { id: 'aseprite trim', dir: 'out/trim-aseprite', stem: 'trim', key: 'ase/trim', sameAs: 'json-hash trim' };
@@ -321,7 +325,7 @@ function runPhaser(manifest, datas, animationFiles) {
         for (const src of manifest) this.load.image(`src/${src.file}`, `frames/${src.file}`);
         for (const sheet of SHEETS) {
           if (sheet.kind === 'multi') this.load.multiatlas(sheet.key, `${sheet.dir}/${sheet.stem}.json`, `${sheet.dir}/`);
-          else this.load.atlas(sheet.key, `${sheet.dir}/${sheet.stem}.png`, `${sheet.dir}/${sheet.stem}.json`);
+          else this.load.atlas(sheet.key, pageFile(sheet), `${sheet.dir}/${sheet.stem}.json`);
         }
         this.load.aseprite(ASEPRITE.key, `${ASEPRITE.dir}/${ASEPRITE.stem}.png`, `${ASEPRITE.dir}/${ASEPRITE.stem}.json`);
         if (animationFiles) preloadAnimations(this.load);
@@ -387,7 +391,7 @@ function runPhaser(manifest, datas, animationFiles) {
 async function checkPixi(sheet, data, manifest) {
   const problems = [];
   const frames = framesOf(sheet, data, manifest, []);
-  const texture = await PIXI.Assets.load(`${sheet.dir}/${sheet.stem}.png`);
+  const texture = await PIXI.Assets.load(pageFile(sheet));
   const spritesheet = new PIXI.Spritesheet(texture, data);
   await spritesheet.parse();
   const rect = (r) => r && `${r.x},${r.y} ${r.width}x${r.height}`;
@@ -434,6 +438,58 @@ async function checkPixi(sheet, data, manifest) {
   }
   const trimmed = [...frames.named.values()].filter((f) => f.entry.trimmed).length;
   report(`pixi ${sheet.id}`, problems, `${frames.named.size} textures (frame, orig, ${trimmed} trimmed, anchor), animation "${sheet.stem}" of ${anim ? anim.length : 0}, image found through meta.image`);
+}
+
+// A premultiplied WebP page of frames of partial alpha (alpha_frames.py), loaded through its data
+// with PixiJS's premultiplied alpha mode and drawn by its WebGL renderer over an opaque colour:
+// every pixel must be the straight frame pixel blended over that colour (within 2 of 255 for the
+// rounding of premultiplied colours). The same page loaded as straight alpha must differ, so the
+// mode is what makes it right.
+async function checkPixiPremultiplied() {
+  const problems = [];
+  const frames = await (await fetch('alpha.json')).json();
+  const background = [32, 64, 96];
+  const sheet = await PIXI.Assets.load({ src: 'out/pma/pma.json', data: { textureOptions: { alphaMode: 'premultiplied-alpha' } } });
+  const straight = await PIXI.Assets.load({ src: 'out/pma/pma.webp?straight', parser: 'loadTextures' });
+  const width = frames.reduce((sum, f) => sum + f.w, 0);
+  const height = Math.max(...frames.map((f) => f.h));
+  const renderer = await PIXI.autoDetectRenderer({ preference: 'webgl', width, height, antialias: false });
+  // Each frame drawn at its place in a row over the opaque background; gives the RGBA pixels.
+  const draw = (textureOf) => {
+    const stage = new PIXI.Container();
+    stage.addChild(new PIXI.Graphics().rect(0, 0, width, height).fill({ color: (background[0] << 16) | (background[1] << 8) | background[2] }));
+    let x = 0;
+    for (const frame of frames) {
+      const sprite = new PIXI.Sprite(textureOf(frame));
+      sprite.anchor.set(0, 0);
+      sprite.position.set(x, 0);
+      stage.addChild(sprite);
+      x += frame.w;
+    }
+    return renderer.extract.pixels({ target: stage, frame: new PIXI.Rectangle(0, 0, width, height) }).pixels;
+  };
+  const mismatches = (pixels) => {
+    let count = 0, first = null, x0 = 0;
+    for (const frame of frames) {
+      frame.pixels.forEach((row, y) => row.forEach(([r, g, b, a], x) => {
+        const i = (y * width + x0 + x) * 4;
+        const want = [r, g, b].map((c, k) => (c * a + background[k] * (255 - a)) / 255);
+        const off = want.some((v, k) => Math.abs(pixels[i + k] - v) > 2);
+        if (off && !first) first = `${frame.file} ${x},${y} (alpha ${a}): drawn ${[...pixels.slice(i, i + 3)]}, expected ${want.map(Math.round)}`;
+        if (off) count++;
+      }));
+      x0 += frame.w;
+    }
+    return { count, first };
+  };
+  if (sheet.textureSource.alphaMode !== 'premultiplied-alpha') problems.push(`the page's alpha mode is ${sheet.textureSource.alphaMode}`);
+  const right = mismatches(draw((frame) => sheet.textures[frame.file]));
+  if (right.count) problems.push(`${right.count} pixels drawn wrong, first ${right.first}`);
+  const wrong = mismatches(draw((frame) => new PIXI.Texture({ source: straight.source, frame: sheet.textures[frame.file].frame })));
+  if (!wrong.count) problems.push('the page loaded as straight alpha draws the same: the check proves nothing');
+  renderer.destroy();
+  const pixels = frames.reduce((sum, f) => sum + f.w * f.h, 0);
+  report('pixi premultiplied webp page', problems, `${pixels} pixels of ${frames.length} frames of partial alpha drawn in alphaMode "premultiplied-alpha" equal the straight frames blended (within 2 of 255); loaded as straight alpha, ${wrong.count} differ`);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -532,6 +588,11 @@ async function main() {
         report(`pixi ${sheet.id}`, [String(error && error.stack || error)], '');
       }
     }
+  }
+  try {
+    await checkPixiPremultiplied();
+  } catch (error) {
+    report('pixi premultiplied webp page', [String(error && error.stack || error)], '');
   }
   if (!animationFiles) return;
   for (const check of [checkPixiAnimations, checkCssAnimations]) {

@@ -4,7 +4,10 @@ on this machine) and checks the animated document's atlas against the expectatio
 animation_fixture.py: findRegions(tag) must give each tag's frames, by their rectangles, in the
 order the tag shows them over one cycle, and each frame in no tag its own region.
 
-    libgdx_check.py EXPECTED ATLAS IMAGE
+    libgdx_check.py EXPECTED ATLAS IMAGE [pma]
+
+With "pma", the page must say its colours are premultiplied by its alpha ("pma: true", which
+TextureAtlasData reads as page.pma); without, it must not.
 
 The reader follows TextureAtlasData.load: blank lines before the first entry are skipped, then
 "name: value" header lines; a line after a blank one (or the first) names a page image, whose
@@ -85,6 +88,8 @@ def page_field(page, name, values):
         page["filter"] = values[:2]
     elif name == "repeat":
         page["repeat"] = values[0]
+    elif name == "pma":
+        page["pma"] = values[0] == "true"
 
 
 def region_field(region, name, values):
@@ -129,7 +134,7 @@ def read_atlas(text):
             line = next_line()
         elif page is None:
             page = {"file": line, "size": [0, 0], "format": "RGBA8888", "filter": ["Nearest", "Nearest"],
-                    "repeat": "none"}
+                    "repeat": "none", "pma": False}
             while (entry := read_entry(line := next_line())) is not None:
                 page_field(page, *entry)
             pages.append(page)
@@ -182,7 +187,7 @@ def check(frames, tags, regions, problems):
     return untagged
 
 
-def main(expected_path, atlas_path, image):
+def main(expected_path, atlas_path, image, pma=None):
     frames, tags, sheet = load_expected(expected_path)
     problems = []
     try:
@@ -194,13 +199,15 @@ def main(expected_path, atlas_path, image):
     if [(p["file"], p["size"]) for p in pages] != [(image, [sheet["w"], sheet["h"]])]:
         problems.append(f"pages {[(p['file'], p['size']) for p in pages]}, expected only {image!r} "
                         f"of {sheet['w']}x{sheet['h']}")
+    if [p["pma"] for p in pages] != [pma == "pma"] * len(pages):
+        problems.append(f"pma {[p['pma'] for p in pages]}, expected {pma == 'pma'}")
     untagged = check(frames, tags, regions, problems)
     names = ", ".join(f"{t['name']!r} {len(t['play'])}" for t in tags)
     report("libgdx animations (a reader of libGDX's TextureAtlasData grammar)", problems,
-           f"findRegions gives each tag's frames by rectangle in play order ({names}), "
+           ("pages premultiplied (pma: true), " if pma == "pma" else "") + f"findRegions gives each tag's frames by rectangle in play order ({names}), "
            f"{len(untagged)} untagged frame as region \"frame\"")
 
 
 if __name__ == "__main__":
-    main(*sys.argv[1:4])
+    main(*sys.argv[1:5])
     sys.exit(1 if failed() else 0)
