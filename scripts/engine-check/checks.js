@@ -459,8 +459,8 @@ async function checkPixiPremultiplied() {
     const stage = new PIXI.Container();
     stage.addChild(new PIXI.Graphics().rect(0, 0, width, height).fill({ color: (background[0] << 16) | (background[1] << 8) | background[2] }));
     let x = 0;
-    for (const frame of frames) {
-      const sprite = new PIXI.Sprite(textureOf(frame));
+    for (const [index, frame] of frames.entries()) {
+      const sprite = new PIXI.Sprite(textureOf(frameName(index)));
       sprite.anchor.set(0, 0);
       sprite.position.set(x, 0);
       stage.addChild(sprite);
@@ -483,9 +483,9 @@ async function checkPixiPremultiplied() {
     return { count, first };
   };
   if (sheet.textureSource.alphaMode !== 'premultiplied-alpha') problems.push(`the page's alpha mode is ${sheet.textureSource.alphaMode}`);
-  const right = mismatches(draw((frame) => sheet.textures[frame.file]));
+  const right = mismatches(draw((name) => sheet.textures[name]));
   if (right.count) problems.push(`${right.count} pixels drawn wrong, first ${right.first}`);
-  const wrong = mismatches(draw((frame) => new PIXI.Texture({ source: straight.source, frame: sheet.textures[frame.file].frame })));
+  const wrong = mismatches(draw((name) => new PIXI.Texture({ source: straight.source, frame: sheet.textures[name].frame })));
   if (!wrong.count) problems.push('the page loaded as straight alpha draws the same: the check proves nothing');
   renderer.destroy();
   const pixels = frames.reduce((sum, f) => sum + f.w * f.h, 0);
