@@ -9,6 +9,16 @@
 
 namespace tessaly {
 
+PageEncoding atlasPageEncoding(const AtlasSettings& settings) {
+  PageEncoding encoding;
+  encoding.atlasPage = true;
+  encoding.image = settings.image;
+  encoding.webpQuality = settings.webpQuality;
+  encoding.premultiply = settings.premultiply;
+  encoding.bleed = settings.bleed;
+  return encoding;
+}
+
 const char* pageExtension(const PageEncoding& encoding) {
   return encoding.atlasPage && encoding.image == PageImage::Webp ? "webp" : "png";
 }

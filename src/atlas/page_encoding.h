@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "files/parallel_deflate.h"
-
+#include "model/atlas_settings.h"
 #include "raster/raster.h"
 
 namespace tessaly {
-
-// The file format of an atlas page.
-enum class PageImage { Png, Webp };
 
 struct PageEncoding {
   // False: the page as Export SpriteSheet writes a sheet, whatever the other fields say.
@@ -28,6 +25,9 @@ struct PageEncoding {
   // Fully transparent pixels take the colour of their nearest visible ones (bleedAlpha).
   bool bleed = false;
 };
+
+// How the pages of an atlas made with a document's atlas settings are encoded.
+PageEncoding atlasPageEncoding(const AtlasSettings& settings);
 
 // The extension of the page files: "png" or "webp".
 const char* pageExtension(const PageEncoding& encoding);

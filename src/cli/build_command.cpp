@@ -55,6 +55,13 @@ CliOptions settingsWithOverrides(const AtlasSettings& stored, const CliOptions& 
                                                                     : AtlasLayout::Grid;
   options.scale = gave(given, "--scale") ? given.scale.value_or(1) : stored.scale;
   if (options.scale == 1) options.scale.reset();  // as without --scale: nothing resized
+  options.pages.image = gave(given, "--image") ? given.pages.image : stored.image;
+  // A stored quality is that of WebP pages: PNG pages have none.
+  options.pages.webpQuality = gave(given, "--webp-quality")            ? given.pages.webpQuality
+                              : options.pages.image == PageImage::Webp ? stored.webpQuality
+                                                                       : std::nullopt;
+  options.pages.premultiply = given.pages.premultiply || stored.premultiply;
+  options.pages.bleed = given.pages.bleed || stored.bleed;
   if (stored.layout == AtlasSettingsLayout::Sheet && !gave(given, "--layout")) return options;
 
   options.trim = given.trim || stored.trim;
@@ -104,7 +111,9 @@ std::string settingsText(const CliOptions& options, bool sheet) {
        << " padding=" << options.padding.value_or(-1) << " extrude=" << options.extrude
        << " max-size=" << options.maxSize.value_or(-1) << " pot=" << options.powerOfTwo
        << " multipack=" << options.multipack << " names=" << options.sourceNames
-       << " max-pixels=" << options.maxPixels.value_or(-1);
+       << " max-pixels=" << options.maxPixels.value_or(-1) << " image=" << int(options.pages.image)
+       << " webp-quality=" << options.pages.webpQuality.value_or(-1)
+       << " premultiply=" << options.pages.premultiply << " bleed=" << options.pages.bleed;
   return text.str();
 }
 
@@ -125,7 +134,7 @@ std::optional<PlannedBuild> planBuild(const std::string& document, const CliOpti
   const bool sheet = stored.layout == AtlasSettingsLayout::Sheet && !gave(given, "--layout");
   const CliOptions options = settingsWithOverrides(stored, given, document);
   if (!unusable(options, sheet, stored.present).empty()) return std::nullopt;
-  const std::string page = withExtension(options.output, "png");
+  const std::string page = pagePath(options);
   return PlannedBuild{settingsText(options, sheet), buildRecordPath(page), buildCachePath(page),
                       documentSources(peeked.doc)};
 }

@@ -91,7 +91,9 @@ bool buildOption(std::string_view option) {
   return option == "--format" || option == "--data" || option == "--layout" || option == "--trim" ||
          option == "--dedupe" || option == "--padding" || option == "--extrude" ||
          option == "--pot" || option == "--max-size" || option == "--multipack" ||
-         option == "--scale" || option == "--names" || option == "--check" || option == "--watch";
+         option == "--scale" || option == "--names" || option == "--check" || option == "--watch" ||
+         option == "--image" || option == "--webp-quality" || option == "--premultiply" ||
+         option == "--bleed";
 }
 
 bool optionApplies(std::string_view option, Command command) {
@@ -432,7 +434,9 @@ std::string commandUsage(Command command) {
              "  --trim, --dedupe, --padding N, --extrude N, --max-size N, --pot,\n"
              "  --multipack, --names N\n"
              "                     grid and maxrects: as pack takes them\n"
-             "  --scale K          scale by K, 1 to 16, every pixel a K x K block\n";
+             "  --scale K          scale by K, 1 to 16, every pixel a K x K block\n"
+             "  --image F, --webp-quality Q, --premultiply, --bleed\n"
+             "                     the atlas pages' encoding, as pack takes them\n";
     case Command::None:
       break;
   }

@@ -18,6 +18,8 @@ using Entry = KeyValueFile::Entry;
 
 constexpr std::array<std::string_view, 3> kLayoutNames{"sheet", "grid", "maxrects"};
 constexpr std::array<std::string_view, 2> kFrameNameNames{"frame", "source"};
+constexpr std::array<std::string_view, 2> kPageImageNames{"png", "webp"};
+constexpr std::string_view kLossless = "lossless";
 
 template <typename Choice, std::size_t count>
 std::string choiceText(Choice choice, const std::array<std::string_view, count>& names) {
@@ -114,7 +116,7 @@ constexpr SettingKey pathKey(const char* key) {
           }};
 }
 
-const std::array<SettingKey, 13> kSettingKeys{{
+const std::array<SettingKey, 17> kSettingKeys{{
     {"format",
      [](const AtlasSettings& s, const std::string&) {
        return std::string(atlasFormatName(s.format));
@@ -136,6 +138,22 @@ const std::array<SettingKey, 13> kSettingKeys{{
     flagKey<&AtlasSettings::multipage>("multipage"),
     numberKey<&AtlasSettings::scale, 1, kMaxAtlasScale>("scale"),
     choiceKey<&AtlasSettings::names, kFrameNameNames>("names"),
+    choiceKey<&AtlasSettings::image, kPageImageNames>("image"),
+    {"webpQuality",
+     [](const AtlasSettings& s, const std::string&) {
+       return s.webpQuality ? std::to_string(*s.webpQuality) : std::string(kLossless);
+     },
+     [](std::string_view v, const std::string&, AtlasSettings& s) {
+       if (v == kLossless) {
+         s.webpQuality.reset();
+         return true;
+       }
+       const auto quality = boundedNumber(v, 0, kMaxWebpQuality);
+       if (quality) s.webpQuality = quality;
+       return quality.has_value();
+     }},
+    flagKey<&AtlasSettings::premultiply>("premultiply"),
+    flagKey<&AtlasSettings::bleed>("bleed"),
 }};
 // Its default depends on the layout read.
 constexpr std::size_t kPaddingKey = 6;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ inline constexpr std::int32_t kMaxAtlasPageSide = 32767;
 inline constexpr std::int32_t kDefaultAtlasPageSide = 4096;
 // Every pixel a scale x scale block: 1 .. kMaxAtlasScale.
 inline constexpr std::int32_t kMaxAtlasScale = 16;
+
+// The quality of lossy WebP pages: 0 .. kMaxWebpQuality.
+inline constexpr std::int32_t kMaxWebpQuality = 100;
+
+// The file format of the pages of an atlas.
+enum class PageImage { Png, Webp };
 
 // How the frames reach the pages: the composed sheet as shown (as Export Atlas writes it), every
 // frame on a grid, or packed with MaxRects.
@@ -50,6 +57,11 @@ struct AtlasSettings {
   bool multipage = false;
   std::int32_t scale = 1;
   AtlasFrameNames names = AtlasFrameNames::Frame;
+  PageImage image = PageImage::Png;
+  std::optional<std::int32_t> webpQuality =
+      std::nullopt;          // lossy WebP at this quality, else lossless
+  bool premultiply = false;  // colours multiplied by their alpha
+  bool bleed = false;        // fully transparent pixels take the colour of the nearest visible ones
   bool operator==(const AtlasSettings&) const = default;
 };
 

@@ -98,6 +98,21 @@ TEST(BuildCommand, RebuildsWhatTheAtlasDialogWroteByteForByte) {
          s.scale = 2;
          s.names = AtlasFrameNames::Source;
        }},
+      {"maxrects, json-array, lossless WebP premultiplied",
+       [](AtlasSettings& s) {
+         s.format = AtlasFormat::JsonArray;
+         s.layout = AtlasSettingsLayout::MaxRects;
+         s.image = PageImage::Webp;
+         s.premultiply = true;
+       }},
+      {"grid, aseprite, lossy WebP bled",
+       [](AtlasSettings& s) {
+         s.format = AtlasFormat::Aseprite;
+         s.layout = AtlasSettingsLayout::Grid;
+         s.image = PageImage::Webp;
+         s.webpQuality = 70;
+         s.bleed = true;
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,7 +143,7 @@ TEST(BuildCommand, RebuildsWhatTheAtlasDialogWroteByteForByte) {
     const CliRun run = runCommandLine({"build", document});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    removeRecordAndCache(dir.file("out/hero.png"));
+    removeRecordAndCache(t.doc.atlas.pageFile);  // hero.png, or hero.webp
     EXPECT_GE(namesUnder(dir.path() / "out").size(), 2u);
     expectSameFiles(dir.path() / "window", dir.path() / "out");
   }

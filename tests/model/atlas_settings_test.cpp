@@ -33,10 +33,14 @@ TEST(AtlasSettings, SettingsComeBackFromTheirTextForEveryKindOfValue) {
   packed.maxPageSide = kMaxAtlasPageSide;
   packed.scale = kMaxAtlasScale;
   packed.names = AtlasFrameNames::Source;
+  packed.image = PageImage::Webp;
+  packed.webpQuality = kMaxWebpQuality;
+  packed.premultiply = true;
   AtlasSettings sheet;
   sheet.present = true;
   sheet.format = AtlasFormat::Aseprite;
   sheet.pageFile = "/games/hero/hero.png";  // no data file chosen
+  sheet.bleed = true;
   for (const AtlasSettings& settings : {packed, sheet}) {
     const std::string text = KeyValueFile::compose(atlasSectionEntries(settings, kDocument));
     const SavedAtlasSettings read = readAtlasSection(KeyValueFile::parse(text), kDocument);
@@ -58,7 +62,11 @@ TEST(AtlasSettings, SettingsComeBackFromTheirTextForEveryKindOfValue) {
             "maxSize = 32767\r\n"
             "multipage = 1\r\n"
             "scale = 16\r\n"
-            "names = source\r\n");
+            "names = source\r\n"
+            "image = webp\r\n"
+            "webpQuality = 100\r\n"
+            "premultiply = 1\r\n"
+            "bleed = 0\r\n");
   EXPECT_TRUE(atlasSectionEntries(AtlasSettings{}, kDocument).empty());
 }
 
@@ -75,12 +83,15 @@ TEST(AtlasSettings, DamagedLinesAreCountedAndTheOthersRead) {
       "maxSize = 0\r\n"
       "trim = 2\r\n"
       "names = file\r\n"
+      "image = gif\r\n"
+      "webpQuality = 101\r\n"
+      "webpQuality = 80\r\n"  // after a damaged line, the key's first value read
       "colour = red\r\n"
       "layout = grid\r\n"  // a key given twice keeps its first value
       "dedupe = 1\r\n"
       "[frames]\r\n"
       "scale = 3\r\n");  // another section's line
-  EXPECT_EQ(read.damaged, 10);
+  EXPECT_EQ(read.damaged, 12);
   EXPECT_TRUE(read.settings.present);
   EXPECT_EQ(read.settings.layout, AtlasSettingsLayout::MaxRects);
   EXPECT_EQ(read.settings.pageFile, "/games/hero/sheets/hero.png");
@@ -92,6 +103,7 @@ TEST(AtlasSettings, DamagedLinesAreCountedAndTheOthersRead) {
   expected.pageFile = read.settings.pageFile;
   expected.dedupe = true;
   expected.padding = kMaxRectsPadding;
+  expected.webpQuality = 80;
   EXPECT_EQ(read.settings, expected);
 
   EXPECT_FALSE(readText("").settings.present);

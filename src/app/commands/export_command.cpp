@@ -13,6 +13,7 @@
 #include "atlas/atlas_outputs.h"
 #include "atlas/describe_sheet.h"
 #include "atlas/document_atlas.h"
+#include "atlas/page_encoding.h"
 #include "atlas/write_atlas.h"
 #include "files/folder_lock.h"
 #include "files/image_io.h"
@@ -47,11 +48,11 @@ AtlasSettings proposedSettings(const Program& program) {
   return settings;
 }
 
-// The settings as chosen, completed: the page a PNG file, the data beside it when none was named,
-// both absolute.
+// The settings as chosen, completed: the page file with its image's extension, the data beside it
+// when none was named, both absolute.
 AtlasSettings completed(AtlasSettings settings) {
   settings.present = true;
-  settings.pageFile = absolutePath(withExtension(settings.pageFile, "png"));
+  settings.pageFile = absolutePath(pageFilePath(settings.pageFile, atlasPageEncoding(settings)));
   settings.dataFile =
       absolutePath(settings.dataFile.empty() ? dataFileBeside(settings.pageFile, settings.format)
                                              : settings.dataFile);
@@ -60,13 +61,15 @@ AtlasSettings completed(AtlasSettings settings) {
 
 // Writes the pages and the data in place of the earlier files, all or none, and lifts the busy
 // cursor; true once written, else the failure is told.
-bool writeAtlas(Ui& ui, const std::vector<const Image*>& pages, const AtlasOutputs& outputs) {
+bool writeAtlas(Ui& ui, const std::vector<const Image*>& pages, const AtlasOutputs& outputs,
+                const AtlasSettings& settings) {
   if (!outputs.refusal.empty()) {
     ui.setBusy(false);
     ui.messageBox("Error", outputs.refusal);
     return false;
   }
-  const auto failure = writeAtlasFiles(pages, outputs.pagePaths, outputs.data, outputs.stale);
+  const auto failure = writeAtlasFiles(pages, outputs.pagePaths, outputs.data, outputs.stale,
+                                       nullptr, atlasPageEncoding(settings));
   ui.setBusy(false);
   if (failure) ui.messageBox("Error", writeFailureText(failure->path, failure->cause));
   return !failure;
@@ -115,7 +118,8 @@ bool writeSheetAtlas(Program& program, const AtlasSettings& settings) {
   const Atlas atlas =
       describeSheet(shown, {}, picture.cropFailed ? ExportMode::Whole : shown.exportMode);
   return writeAtlas(ui, {picture.image.get()},
-                    atlasOutputs(atlas, 1, settings.pageFile, settings.dataFile, settings.format));
+                    atlasOutputs(atlas, 1, settings.pageFile, settings.dataFile, settings.format),
+                    settings);
 }
 
 // The grid and MaxRects layouts: the frames packed as tessaly-cli pack and build pack them.
@@ -133,7 +137,8 @@ bool writePackedAtlas(Program& program, const AtlasSettings& settings) {
     pages.push_back(page.get());
   return writeAtlas(ui, pages,
                     atlasOutputs(std::move(packed.atlas), pages.size(), settings.pageFile,
-                                 settings.dataFile, settings.format));
+                                 settings.dataFile, settings.format),
+                    settings);
 }
 
 }  // namespace

@@ -77,6 +77,20 @@ AtlasDialog::AtlasDialog(QWidget* parent, const std::string& title, const AtlasS
   names_->setCurrentIndex(current.names == AtlasFrameNames::Source ? 1 : 0);
   form->addRow("Frame names", names_);
 
+  image_ = new QComboBox;
+  image_->setObjectName("atlasImage");
+  image_->addItems({"PNG", "WebP"});
+  image_->setCurrentIndex(static_cast<int>(current.image));
+  form->addRow("Page image", image_);
+  // Below 0: lossless, every pixel exact.
+  webpQuality_ = spin("atlasWebpQuality", -1, kMaxWebpQuality, current.webpQuality.value_or(-1));
+  webpQuality_->setSpecialValueText("Lossless");
+  form->addRow("WebP quality", webpQuality_);
+  premultiply_ = check("atlasPremultiply", "Premultiplied alpha", current.premultiply);
+  form->addRow(premultiply_);
+  bleed_ = check("atlasBleed", "Bleed colour into transparent pixels", current.bleed);
+  form->addRow(bleed_);
+
   answer_ = new QLabel;
   answer_->setObjectName("atlasPreview");
   answer_->setWordWrap(true);
@@ -96,11 +110,12 @@ AtlasDialog::AtlasDialog(QWidget* parent, const std::string& title, const AtlasS
   connect(data_, &QLineEdit::textEdited, this, [this] { dataFollowsPage_ = false; });
   connect(layout_, &QComboBox::currentIndexChanged, this, &AtlasDialog::layoutChanged);
   connect(names_, &QComboBox::currentIndexChanged, this, &AtlasDialog::settingsChanged);
+  connect(image_, &QComboBox::currentIndexChanged, this, &AtlasDialog::imageChanged);
   for (QLineEdit* line : {page_, data_})
     connect(line, &QLineEdit::textChanged, this, &AtlasDialog::settingsChanged);
-  for (QCheckBox* box : {trim_, dedupe_, powerOfTwo_, multipage_})
+  for (QCheckBox* box : {trim_, dedupe_, powerOfTwo_, multipage_, premultiply_, bleed_})
     connect(box, &QCheckBox::toggled, this, &AtlasDialog::settingsChanged);
-  for (QSpinBox* box : {padding_, extrude_, maxPageSide_, scale_})
+  for (QSpinBox* box : {padding_, extrude_, maxPageSide_, scale_, webpQuality_})
     connect(box, &QSpinBox::valueChanged, this, &AtlasDialog::settingsChanged);
   connect(page_, &QLineEdit::textChanged, this, [this, ok = buttons->button(QDialogButtonBox::Ok)] {
     ok->setEnabled(!page_->text().trimmed().isEmpty());
@@ -109,7 +124,6 @@ AtlasDialog::AtlasDialog(QWidget* parent, const std::string& title, const AtlasS
 
   answers_.setInterval(kAnswerPollMs);
   connect(&answers_, &QTimer::timeout, this, &AtlasDialog::showAnswer);
-  enableOptions();
   settingsChanged();
 }
 
@@ -129,6 +143,12 @@ AtlasSettings AtlasDialog::settings() const {
   settings.multipage = multipage_->isChecked();
   settings.scale = scale_->value();
   settings.names = names_->currentIndex() == 1 ? AtlasFrameNames::Source : AtlasFrameNames::Frame;
+  settings.image = static_cast<PageImage>(std::max(0, image_->currentIndex()));
+  if (settings.image == PageImage::Webp && webpQuality_->value() >= 0) {
+    settings.webpQuality = webpQuality_->value();
+  }
+  settings.premultiply = premultiply_->isChecked();
+  settings.bleed = bleed_->isChecked() && !settings.premultiply;
   return settings;
 }
 
@@ -181,7 +201,18 @@ void AtlasDialog::layoutChanged(int index) {
   if (padding_->value() == defaultPadding(shown_.layout)) {
     padding_->setValue(defaultPadding(layout));
   }
-  enableOptions();
+  settingsChanged();
+}
+
+void AtlasDialog::imageChanged(int index) {
+  // The page file takes the extension of its image.
+  const auto image = static_cast<PageImage>(index);
+  const QString from = image == PageImage::Webp ? ".png" : ".webp";
+  const QString to = image == PageImage::Webp ? ".webp" : ".png";
+  QString page = page_->text().trimmed();
+  if (page.endsWith(from, Qt::CaseInsensitive)) {
+    page_->setText(page.left(page.size() - from.size()) + to);
+  }
   settingsChanged();
 }
 
@@ -194,9 +225,13 @@ void AtlasDialog::enableOptions() {
   for (QWidget* option :
        std::initializer_list<QWidget*>{trim_, dedupe_, powerOfTwo_, maxPageSide_, multipage_})
     option->setEnabled(maxRects);
+  webpQuality_->setEnabled(image_->currentIndex() == static_cast<int>(PageImage::Webp));
+  // Premultiplied transparent pixels are black: there is nothing to bleed.
+  bleed_->setEnabled(!premultiply_->isChecked());
 }
 
 void AtlasDialog::settingsChanged() {
+  enableOptions();
   shown_ = settings();
   previews_.request([preview = preview_, settings = shown_] { return preview(settings); });
   answer_->setEnabled(false);  // greyed until the answer for these settings comes

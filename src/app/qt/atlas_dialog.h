@@ -35,7 +35,8 @@ class AtlasDialog : public QDialog {
   void followPage();
   // A packed layout's own padding, unless the user chose another.
   void layoutChanged(int index);
-  // Only the options of the layout chosen can be changed.
+  void imageChanged(int index);
+  // Only the options of the layout and page image chosen can be changed.
   void enableOptions();
   void settingsChanged();
   void showAnswer();
@@ -58,6 +59,10 @@ class AtlasDialog : public QDialog {
   QCheckBox* multipage_ = nullptr;
   QSpinBox* scale_ = nullptr;
   QComboBox* names_ = nullptr;
+  QComboBox* image_ = nullptr;
+  QSpinBox* webpQuality_ = nullptr;
+  QCheckBox* premultiply_ = nullptr;
+  QCheckBox* bleed_ = nullptr;
   QLabel* answer_ = nullptr;
 };
 

@@ -56,8 +56,8 @@ class AtlasDialogTest : public QObject {
     LatestWins previews;
     AtlasSettings offered{true,
                           AtlasFormat::Libgdx,
-                          "/a/page.png",
                           "/b/data.atlas",
+                          "/a/page.png",
                           AtlasSettingsLayout::MaxRects,
                           true,
                           true,
@@ -79,6 +79,26 @@ class AtlasDialogTest : public QObject {
     offered.dedupe = false;
     offered.names = AtlasFrameNames::Frame;
     QVERIFY(dialog.settings() == offered);
+
+    // WebP pages take the page file's extension and a quality; premultiplied pages are not bled.
+    auto* quality = field<QSpinBox>(dialog, "atlasWebpQuality");
+    QVERIFY(!quality->isEnabled());
+    field<QCheckBox>(dialog, "atlasBleed")->setChecked(true);
+    field<QComboBox>(dialog, "atlasImage")->setCurrentIndex(int(tessaly::PageImage::Webp));
+    QCOMPARE(field<QLineEdit>(dialog, "atlasPage")->text(), QString("/a/page.webp"));
+    QVERIFY(quality->isEnabled());
+    QCOMPARE(quality->text(), QString("Lossless"));
+    quality->setValue(85);
+    field<QCheckBox>(dialog, "atlasPremultiply")->setChecked(true);
+    QVERIFY(!field<QCheckBox>(dialog, "atlasBleed")->isEnabled());
+    offered.pageFile = "/a/page.webp";
+    offered.image = tessaly::PageImage::Webp;
+    offered.webpQuality = 85;
+    offered.premultiply = true;
+    QVERIFY(dialog.settings() == offered);
+    field<QComboBox>(dialog, "atlasImage")->setCurrentIndex(int(tessaly::PageImage::Png));
+    QCOMPARE(field<QLineEdit>(dialog, "atlasPage")->text(), QString("/a/page.png"));
+    QVERIFY(!dialog.settings().webpQuality);
   }
 
   void theDataFileFollowsThePageAndFormatUntilOneIsNamed() {
