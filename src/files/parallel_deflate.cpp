@@ -15,10 +15,9 @@ namespace tessaly {
 namespace {
 
 constexpr std::size_t kWindow = 32 * 1024;
-constexpr int kLevel = 9;
 constexpr int kMemLevel = 9;
-// Level 9 follows hash chains up to 4096 entries long; past 1024 they cost up to 40 % of the time
-// on noisy pictures and save under 0.03 % of the bytes (sometimes none), so the search stops
+// zlib's level 9 follows hash chains up to 4096 entries long; past 1024 they cost up to 40 % of the
+// time on noisy pictures and save under 0.03 % of the bytes (sometimes none), so the search stops
 // there. The other level-9 settings stay: good 32, lazy 258, nice 258.
 constexpr int kMaxChain = 1024;
 
@@ -31,7 +30,7 @@ struct CompressedBlock {
 // flush (or, for the last block, by the final block of the stream). With keep, the input is
 // hashed, and when earlier (if any) was compressed from the same input, its bytes are taken.
 CompressedBlock compressBlock(std::uint64_t size, const DeflateSource& source, std::size_t index,
-                              bool keep, const DeflatedBlock* earlier) {
+                              int level, bool keep, const DeflatedBlock* earlier) {
   CompressedBlock compressed;
   DeflatedBlock& block = compressed.block;
   const std::uint64_t start = std::uint64_t(index) * kDeflateBlock;
@@ -46,6 +45,9 @@ CompressedBlock compressBlock(std::uint64_t size, const DeflateSource& source, s
   if (keep) {
     block.inputHash =
         contentHash(std::string_view(reinterpret_cast<const char*>(input.data()), input.size()));
+    // A block kept from another level is not this level's: its level is part of what it is made
+    // of (level 9 hashes as before).
+    if (level != 9) block.inputHash = (block.inputHash ^ std::uint64_t(level)) * 0x100000001B3u;
   }
   if (earlier != nullptr && earlier->inputHash == block.inputHash &&
       earlier->adler == block.adler && earlier->length == block.length && earlier->last == last) {
@@ -55,10 +57,10 @@ CompressedBlock compressBlock(std::uint64_t size, const DeflateSource& source, s
   }
 
   z_stream stream{};
-  if (deflateInit2(&stream, kLevel, Z_DEFLATED, -15, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&stream, level, Z_DEFLATED, -15, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
     return compressed;
   }
-  bool ok = deflateTune(&stream, 32, 258, 258, kMaxChain) == Z_OK;
+  bool ok = level != 9 || deflateTune(&stream, 32, 258, 258, kMaxChain) == Z_OK;
   ok = ok && (primed == 0 ||
               deflateSetDictionary(&stream, input.data(), static_cast<uInt>(primed)) == Z_OK);
   // Room for the whole block at once, and the empty stored block a sync flush ends with.
@@ -79,9 +81,13 @@ CompressedBlock compressBlock(std::uint64_t size, const DeflateSource& source, s
 }  // namespace
 
 bool deflateInBlocks(std::uint64_t size, const DeflateSource& source, const DeflateSink& sink,
-                     int workers, std::vector<DeflatedBlock>* kept) {
-  static const std::uint8_t kHeader[2] = {0x78, 0xDA};
-  if (!sink(kHeader, sizeof kHeader)) return false;
+                     int workers, std::vector<DeflatedBlock>* kept, int level) {
+  // A 32 KiB window, and the level in the two bits zlib gives it (0: levels 0 and 1, 1: 2 to 5,
+  // 2: 6, 3: 7 to 9), with the check bits that make the header a multiple of 31.
+  const int levelBits = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+  const int flags = levelBits << 6;
+  const std::uint8_t header[2] = {0x78, std::uint8_t(flags + 31 - (0x78 * 256 + flags) % 31)};
+  if (!sink(header, sizeof header)) return false;
   // Empty data is one empty final block.
   const std::size_t blocks = std::max<std::size_t>(
       1, static_cast<std::size_t>((size + kDeflateBlock - 1) / kDeflateBlock));
@@ -97,7 +103,7 @@ bool deflateInBlocks(std::uint64_t size, const DeflateSource& source, const Defl
       parallelFor(count, workers, [&](std::size_t k) {
         const std::size_t index = first + k;
         const bool keep = kept != nullptr;
-        done[k] = compressBlock(size, source, index, keep,
+        done[k] = compressBlock(size, source, index, level, keep,
                                 keep && index < kept->size() ? &(*kept)[index] : nullptr);
       });
       for (std::size_t k = 0; k < count; ++k) {

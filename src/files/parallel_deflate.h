@@ -23,21 +23,24 @@ using DeflateSink = std::function<bool(const std::uint8_t* data, std::size_t len
 // its data, the window before it and whether it ends the stream, so when those are the same its
 // bytes are too.
 struct DeflatedBlock {
-  std::uint64_t inputHash = 0;  // FNV-1a 64 of the window before the block and the block's data
-  std::uint32_t adler = 1;      // Adler-32 of the block's data
-  std::uint32_t length = 0;     // of the block's data
-  bool last = false;            // it ends the stream
+  // FNV-1a 64 of the window before the block and the block's data, with the level mixed in
+  // when it is not 9
+  std::uint64_t inputHash = 0;
+  std::uint32_t adler = 1;   // Adler-32 of the block's data
+  std::uint32_t length = 0;  // of the block's data
+  bool last = false;         // it ends the stream
   std::vector<std::uint8_t> bytes;
   bool operator==(const DeflatedBlock&) const = default;
 };
 
-// Compresses `size` bytes read from source as a zlib stream (level 9, memLevel 9, a 32 KiB
-// window: header 78 DA; hash chains cut at 1024) handed to sink in order, on up to `workers`
-// threads. False when zlib, the memory or the sink fails. With kept (the blocks of an earlier
+// Compresses `size` bytes read from source as a zlib stream (memLevel 9, a 32 KiB window; at
+// level 9, header 78 DA and hash chains cut at 1024) handed to sink in order, on up to `workers`
+// threads. Level is zlib's, 0 (stored) to 9. False when zlib, the memory or the sink fails. With
+// kept (the blocks of an earlier
 // compression), a block whose window and data hash, Adler-32, length and ending are those kept
 // at its index takes the kept bytes instead of being compressed again; kept then holds this
 // stream's blocks.
 bool deflateInBlocks(std::uint64_t size, const DeflateSource& source, const DeflateSink& sink,
-                     int workers, std::vector<DeflatedBlock>* kept = nullptr);
+                     int workers, std::vector<DeflatedBlock>* kept = nullptr, int level = 9);
 
 }  // namespace tessaly
