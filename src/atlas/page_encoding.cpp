@@ -51,7 +51,7 @@ bool writePage(const Image& page, const PageEncoding& encoding, std::FILE* strea
     if (kept != nullptr) kept->clear();
     return writeWebpPage(pixels, encoding.webpQuality, stream);
   }
-  return writePng(pixels, stream, workerCount(), kept);
+  return writePngPage(pixels, {encoding.pngLevel, encoding.png}, stream, workerCount(), kept);
 }
 
 }  // namespace tessaly

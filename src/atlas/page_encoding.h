@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/parallel_deflate.h"
+#include "files/png_writer.h"
 #include "model/atlas_settings.h"
 #include "raster/raster.h"
 
@@ -24,6 +25,10 @@ struct PageEncoding {
   bool premultiply = false;
   // Fully transparent pixels take the colour of their nearest visible ones (bleedAlpha).
   bool bleed = false;
+  // A PNG page: rows filtered adaptively, compressed at this zlib level (0 to 9)...
+  int pngLevel = kDefaultPngPageLevel;
+  // ... and indexed when it has at most 256 colours (Auto), or always RGBA.
+  PngForm png = PngForm::Auto;
 };
 
 // How the pages of an atlas made with a document's atlas settings are encoded.

@@ -101,7 +101,8 @@ bool optionApplies(std::string_view option, Command command) {
   if (command == Command::Build) return buildOption(option);
   if (option == "--check" || option == "--watch") return false;
   if (option == "--json" || option == "--format" || option == "--data" || option == "--image" ||
-      option == "--webp-quality" || option == "--premultiply" || option == "--bleed") {
+      option == "--webp-quality" || option == "--premultiply" || option == "--bleed" ||
+      option == "--png" || option == "--png-level") {
     return command == Command::Pack || command == Command::Export;
   }
   if (isFlag(option) || option == "--layout" || option == "--padding" || option == "--extrude" ||
@@ -135,6 +136,13 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
     if (!options.format) {
       return invalid + " (expected json-hash, json-array, godot, godot3, libgdx, css or aseprite)";
     }
+  } else if (option == "--png") {
+    if (value != "auto" && value != "rgba") return invalid + " (expected auto or rgba)";
+    options.pages.png = value == "auto" ? PngForm::Auto : PngForm::Rgba;
+  } else if (option == "--png-level") {
+    const auto level = parseInteger(value, 0, 9);
+    if (!level) return invalid + " (expected a number from 0 to 9)";
+    options.pages.pngLevel = *level;
   } else if (option == "--image") {
     if (value != "png" && value != "webp") return invalid + " (expected png or webp)";
     options.pages.image = value == "png" ? PageImage::Png : PageImage::Webp;
@@ -217,7 +225,8 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
   return {};
 }
 
-// Why the page options (--image, --webp-quality, --premultiply, --bleed) do not go together or
+// Why the page options (--image, --webp-quality, --premultiply, --bleed, --png, --png-level) do
+// not go together or
 // with the others; empty when they do.
 std::string checkPageOptions(const CliOptions& options) {
   const PageEncoding& pages = options.pages;
@@ -229,7 +238,13 @@ std::string checkPageOptions(const CliOptions& options) {
            "pixels are black by definition, and filtering premultiplied colours never darkens an "
            "edge, so there is nothing to bleed";
   }
-  for (const char* option : {"--image", "--webp-quality", "--premultiply", "--bleed"}) {
+  if (pages.image == PageImage::Webp) {
+    for (const char* option : {"--png", "--png-level"}) {
+      if (gave(options, option)) return std::string(option) + " goes with --image png";
+    }
+  }
+  for (const char* option :
+       {"--image", "--webp-quality", "--premultiply", "--bleed", "--png", "--png-level"}) {
     if (gave(options, option) && dataPath(options).empty()) {
       return std::string(option) + " goes with --data FILE or --json FILE (it encodes atlas pages)";
     }
@@ -337,6 +352,10 @@ std::string commandUsage(Command command) {
              "                     (libgdx records pma: true)\n"
              "  --bleed            give the atlas pages' fully transparent pixels the colour\n"
              "                     of the nearest visible ones (not with --premultiply)\n"
+             "  --png F            png pages: auto (the default: indexed when a page has at\n"
+             "                     most 256 colours, else RGBA) or rgba (always 8-bit RGBA)\n"
+             "  --png-level N      the zlib level of png pages, 0 (fastest) to 9 (smallest);\n"
+             "                     default 4\n"
              "  --names N          frame (frame_0000.png, ... the default) or source (the file\n"
              "                     names without extension, idle/01 in a subfolder)\n"
              "  --tags T           how the frames are grouped into animations:\n"
@@ -372,6 +391,7 @@ std::string commandUsage(Command command) {
              "           [--crop X,Y,W,H | --resize WxH [--filter F] | --scale K]\n"
              "           [--format F --data FILE | --json FILE] [--image png|webp]\n"
              "           [--webp-quality Q] [--premultiply | --bleed]\n"
+             "           [--png auto|rgba] [--png-level N]\n"
              "\n"
              "Opens the document, loads its sheet image or image folder again, lays the\n"
              "frames out with the document's settings and exports the sheet.\n"
@@ -393,7 +413,11 @@ std::string commandUsage(Command command) {
              "  --premultiply      atlas pages with every colour multiplied by its alpha\n"
              "                     (libgdx records pma: true)\n"
              "  --bleed            give the atlas pages' fully transparent pixels the colour\n"
-             "                     of the nearest visible ones (not with --premultiply)\n";
+             "                     of the nearest visible ones (not with --premultiply)\n"
+             "  --png F            png pages: auto (the default: indexed when a page has at\n"
+             "                     most 256 colours, else RGBA) or rgba (always 8-bit RGBA)\n"
+             "  --png-level N      the zlib level of png pages, 0 (fastest) to 9 (smallest);\n"
+             "                     default 4\n";
     case Command::Animate:
       return "Usage: tessaly-cli animate DOC.anf -o FILE.gif|FILE.webp [--tag NAME]\n"
              "           [--scale K]\n"

@@ -63,7 +63,8 @@ struct CliOptions {
   SeriesTags tags = SeriesTags::Automatic;  // pack: how the frames are tagged (--tags)
   int durationMs = 100;                     // pack: every frame's duration (--duration)
   // pack, export: the atlas pages' file format, quality, premultiplied alpha and alpha bleeding
-  // (--image, --webp-quality, --premultiply, --bleed); atlasPage is left false here
+  // (--image, --webp-quality, --premultiply, --bleed), PNG form and level (--png, --png-level);
+  // atlasPage is left false here
   PageEncoding pages;
 };
 

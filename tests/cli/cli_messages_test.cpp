@@ -23,6 +23,12 @@ TEST(CliMessages, AUsageErrorIsItsLineAndWhereTheHelpIs) {
        "2048, for example 64x64)\nTry 'tessaly-cli slice --help'.\n"},
       {{"export", "d.anf", "-o", "e.png", "--trim"},
        "tessaly-cli: unknown option '--trim' for export\nTry 'tessaly-cli export --help'.\n"},
+      {{"pack", "art", "-o", "s.png", "--png-level", "10"},
+       "tessaly-cli: invalid value '10' for --png-level (expected a number from 0 to 9)\n"
+       "Try 'tessaly-cli pack --help'.\n"},
+      {{"export", "d.anf", "-o", "e.png", "--png", "rgba"},
+       "tessaly-cli: --png goes with --data FILE or --json FILE (it encodes atlas pages)\n"
+       "Try 'tessaly-cli export --help'.\n"},
       {{"pack", "art", "-o", "s.png", "--json", "s.png"},
        "tessaly-cli: --json must name another file than the sheet\n"
        "Try 'tessaly-cli pack --help'.\n"},

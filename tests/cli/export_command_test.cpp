@@ -77,6 +77,42 @@ TEST(ExportCommand, WritesTheDocumentsSheetWholeCroppedOrResized) {
   }
 }
 
+// Atlas pages are encoded for shipping (the sheet's four colours: an indexed page unless --png
+// rgba); a sheet without atlas data keeps the bytes Export SpriteSheet writes.
+TEST(ExportCommand, AnAtlasPageIsEncodedForShippingAndASheetAloneAsExportSpriteSheetWritesIt) {
+  SheetDocument doc;
+  std::filesystem::create_directory(doc.dir.path() / "art");
+  std::filesystem::copy_file(doc.dir.file("sheet.png"), doc.dir.file("art/sheet.png"));
+  const std::string out = doc.dir.file("out.png");
+  const std::string json = doc.dir.file("out.json");
+  const std::string document = doc.dir.file("doc.anf");
+  const struct {
+    std::vector<std::string> args;
+    int colourType;  // 3 indexed, 6 RGBA
+    bool sheetBytes;
+  } cases[] = {
+      {{"export", document, "-o", out}, 6, true},
+      {{"export", document, "-o", out, "--json", json}, 3, false},
+      {{"export", document, "-o", out, "--json", json, "--png", "rgba"}, 6, false},
+      {{"pack", doc.dir.file("art"), "-o", out}, 6, true},
+      {{"pack", doc.dir.file("art"), "-o", out, "--json", json, "--png-level", "9"}, 3, false},
+      {{"pack", doc.dir.file("art"), "-o", out, "--json", json, "--png", "rgba"}, 6, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const CliRun run = runCommandLine(c.args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string bytes = readText(out);
+    ASSERT_GT(bytes.size(), 25u);
+    EXPECT_EQ(int(std::uint8_t(bytes[25])), c.colourType);
+    const ImageHandle image = loadImage(out);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(pixelAt(*image, 12, 3), quadrantColour(12, 3));
+    ASSERT_TRUE(savePng(image.get(), doc.dir.file("again.png")));
+    EXPECT_EQ(readText(doc.dir.file("again.png")) == bytes, c.sheetBytes);
+  }
+}
+
 TEST(ExportCommand, TheDocumentsEditedFramesAreExportedAndLostOnesWarnedAbout) {
   SheetDocument doc;
   // Cell 3 first, then cell 0 mirrored, then a cell the sheet does not have.

@@ -107,13 +107,15 @@ TEST(LimitedRights, AnImageFolderThatMayNotBeListedIsNamedWithTheReason) {
 
 TEST(LimitedRights, AFileSizeLimitFailsTheWriteWithItsReasonAndKeepsTheOldSheet) {
   SharedFolder folder;
-  // Pictures whose sheet compresses to far more than the limit, which the error line stays under.
+  // Pictures whose sheet compresses to far more than the limit, which the error line stays under:
+  // noise that no row filter predicts.
+  std::uint32_t state = 7919;
   for (int i = 0; i < 4; ++i) {
     const ImageHandle noise = makeImage(64, 64, 32, 0);
-    for (int p = 0; p < 64 * 64; ++p)
-      setPixelAt(
-          *noise, p % 64, p / 64,
-          packRGBA(std::uint32_t(p * 7919 + i) % 251, std::uint32_t(p * 104729) % 253, 9, 255));
+    for (int p = 0; p < 64 * 64; ++p) {
+      state = state * 1103515245u + 12345u;
+      setPixelAt(*noise, p % 64, p / 64, packRGBA(state >> 24, (state >> 16) & 255, 9, 255));
+    }
     ASSERT_TRUE(savePng(noise.get(), folder.dir.file("art/a" + std::to_string(i) + ".png")));
   }
   const std::vector<std::string> pack{
