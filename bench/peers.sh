@@ -4,7 +4,8 @@
 # and prints the ratios, each command's peak resident memory and the floors (a plain libpng
 # decode and a raw zlib level-9 deflate). Then packs 1024 trimmed frames of varied sizes into an
 # atlas beside free-tex-packer-core and maxrects-packer (Node), and prints each one's sheet area,
-# occupancy, pages, time and peak memory. Not part of the test run.
+# occupancy, pages, page bytes, time, CPU time and peak memory, and the page bytes of a pixel-art
+# set packed with an indexed and an RGBA page. Not part of the test run.
 #
 # Every run starts after a sync (slice and atlas runs from an empty output folder), so that no run
 # pays for writing back the pages another one left dirty. tessaly-cli is timed as shipped: it
@@ -103,6 +104,11 @@ make_atlas_data() {
     "$PYTHON" "$PEERS/make_atlas_frames.py" "$DATA/atlas"
     touch "$DATA/atlas/done"
   fi
+  if [ ! -f "$DATA/pixel_art/done" ]; then
+    echo "Generating the pixel-art frames in $DATA/pixel_art"
+    "$PYTHON" "$PEERS/make_pixel_art_frames.py" "$DATA/pixel_art"
+    touch "$DATA/pixel_art/done"
+  fi
 }
 
 # compare GROUP ENTRY... where each ENTRY is -n NAME [--prepare COMMAND] COMMAND
@@ -149,6 +155,20 @@ fresh() {
   echo "sh -c 'rm -rf $1$make && sync'"
 }
 
+# Packs the pixel-art frames with tessaly-cli as the atlas frames are packed, its page written
+# with --png auto (indexed) and --png rgba, into RESULTS/pixel_art.json: the page bytes of each.
+compare_pixel_art() {
+  local form bytes=()
+  for form in auto rgba; do
+    rm -rf "$OUT/pixel_art_$form" && mkdir -p "$OUT/pixel_art_$form"
+    "$CLI" pack "$DATA/pixel_art" -o "$OUT/pixel_art_$form/sheet.png" --trim --layout maxrects \
+      --padding 2 --format json-hash --data "$OUT/pixel_art_$form/sheet.json" --png "$form"
+    bytes+=("$(stat -c %s "$OUT/pixel_art_$form/sheet.png")")
+  done
+  printf '{"frames": %d, "auto": %d, "rgba": %d}\n' \
+    "$(ls "$DATA/pixel_art"/*.png | wc -l)" "${bytes[0]}" "${bytes[1]}" >"$RESULTS/pixel_art.json"
+}
+
 # Packs DATA/atlas with tessaly-cli and the Node packers, the same spacing of 2 pixels between
 # frames for all (see the scripts for how each is asked), then measures the written sheets.
 compare_atlas() {
@@ -182,9 +202,10 @@ FLOORS="$WORK/floors"
 
 if [ "$MODE" = atlas ]; then
   make_atlas_data
-  rm -rf "$OUT"/atlas_* "$RESULTS"/atlas*.json
+  rm -rf "$OUT"/atlas_* "$OUT"/pixel_art_* "$RESULTS"/atlas*.json "$RESULTS"/pixel_art.json
   mkdir -p "$OUT" "$RESULTS"
   compare_atlas
+  compare_pixel_art
   "$PYTHON" "$PEERS/summarise.py" "$RESULTS" atlas
   exit 0
 fi
@@ -288,5 +309,6 @@ echo "Filters and sizes written:"
 "$PYTHON" "$PEERS/png_filters.py" "$OUT"/export_*.png "$OUT"/resize_*.png
 
 compare_atlas
+compare_pixel_art
 
 "$PYTHON" "$PEERS/summarise.py" "$RESULTS"

@@ -122,11 +122,12 @@ def main():
     report = {"frames": len(names), "trimmed_area": trimmed, "packers": {}}
     for pair in sys.argv[3:]:
         name, folder = pair.split("=", 1)
-        pages = [png_size(os.path.join(folder, n))
-                 for n in sorted(os.listdir(folder)) if n.endswith(".png")]
+        files = [os.path.join(folder, n) for n in sorted(os.listdir(folder)) if n.endswith(".png")]
+        pages = [png_size(path) for path in files]
         count, area = placed(folder)
         report["packers"][name] = {
             "pages": [list(p) for p in pages],
+            "page_bytes": sum(os.path.getsize(path) for path in files),
             "sheet_area": sum(w * h for w, h in pages),
             "placed_frames": count,
             "placed_area": area,

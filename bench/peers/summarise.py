@@ -37,6 +37,12 @@ def load(group):
         return {r["command"]: (r["median"], len(r["times"])) for r in json.load(f)["results"]}
 
 
+def cpu_times(group):
+    """The mean user + system CPU seconds of each command of group, as hyperfine measured them."""
+    with open(os.path.join(results, group + ".json")) as f:
+        return {r["command"]: r["user"] + r["system"] for r in json.load(f)["results"]}
+
+
 def peaks(group):
     """The peak resident memory of each command of group, in MB, or {} without a record."""
     path = os.path.join(results, group + ".peak.json")
@@ -87,15 +93,17 @@ def timed(group):
 
 def atlas():
     runs = load("atlas")
+    cpu = cpu_times("atlas")
     peak = peaks("atlas")
     with open(os.path.join(results, "atlas_sheets.json")) as f:
         sheets = json.load(f)
     trimmed = sheets["trimmed_area"]
     ours = runs[OURS][0]
     print(f"\natlas: {sheets['frames']} frames, trimmed area {trimmed} px "
-          f"(occupancy = trimmed area / sheet area; ratio = peer time / {OURS} time)")
-    print(f"  {'':36s} {'pages':>5s} {'sheet area':>10s} {'occupancy':>9s} {'median':>9s}"
-          f"   {'ratio':28s} {'peak MB':>7s}  page sizes")
+          f"(occupancy = trimmed area / sheet area; ratio = peer time / {OURS} time; CPU = mean "
+          "user + system time)")
+    print(f"  {'':36s} {'pages':>5s} {'sheet area':>10s} {'occupancy':>9s} {'page MB':>7s}"
+          f" {'median':>9s} {'CPU':>9s}   {'ratio':28s} {'peak MB':>7s}  page sizes")
     for name, (value, _) in runs.items():
         sheet = sheets["packers"][name]
         ratio = ""
@@ -104,10 +112,18 @@ def atlas():
         occupancy = trimmed / sheet["sheet_area"] if sheet["sheet_area"] else 0
         sizes = " + ".join(f"{w}x{h}" for w, h in sheet["pages"])
         print(f"  {name:36s} {len(sheet['pages']):5d} {sheet['sheet_area']:10d} {occupancy:9.1%}"
-              f" {value:7.4f} s   {ratio:28s} {megabytes(peak, name):>7s}  {sizes}")
+              f" {sheet['page_bytes'] / 1e6:7.2f} {value:7.4f} s {cpu[name]:7.4f} s   {ratio:28s}"
+              f" {megabytes(peak, name):>7s}  {sizes}")
         if sheet["placed_frames"] != sheets["frames"] or sheet["placed_area"] != trimmed:
             print(f"  {'':36s} ! its data places {sheet['placed_frames']} frames of "
                   f"{sheet['placed_area']} px in all")
+    pixel_art = os.path.join(results, "pixel_art.json")
+    if os.path.exists(pixel_art):
+        with open(pixel_art) as f:
+            art = json.load(f)
+        print(f"\npixel art: {art['frames']} frames of 32x32 in 16 colours, {OURS} pages: "
+              f"--png auto {art['auto']} bytes, --png rgba {art['rgba']} bytes "
+              f"(rgba / auto = {art['rgba'] / art['auto']:.2f})")
 
 
 print(f"\nmachine: {os.cpu_count()} cores")
