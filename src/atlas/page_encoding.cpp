@@ -16,6 +16,8 @@ PageEncoding atlasPageEncoding(const AtlasSettings& settings) {
   encoding.webpQuality = settings.webpQuality;
   encoding.premultiply = settings.premultiply;
   encoding.bleed = settings.bleed;
+  encoding.pngLevel = settings.pngLevel;
+  encoding.png = settings.png;
   return encoding;
 }
 

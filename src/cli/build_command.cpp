@@ -62,6 +62,8 @@ CliOptions settingsWithOverrides(const AtlasSettings& stored, const CliOptions& 
                                                                        : std::nullopt;
   options.pages.premultiply = given.pages.premultiply || stored.premultiply;
   options.pages.bleed = given.pages.bleed || stored.bleed;
+  options.pages.pngLevel = gave(given, "--png-level") ? given.pages.pngLevel : stored.pngLevel;
+  options.pages.png = gave(given, "--png") ? given.pages.png : stored.png;
   if (stored.layout == AtlasSettingsLayout::Sheet && !gave(given, "--layout")) return options;
 
   options.trim = given.trim || stored.trim;
@@ -113,7 +115,8 @@ std::string settingsText(const CliOptions& options, bool sheet) {
        << " multipack=" << options.multipack << " names=" << options.sourceNames
        << " max-pixels=" << options.maxPixels.value_or(-1) << " image=" << int(options.pages.image)
        << " webp-quality=" << options.pages.webpQuality.value_or(-1)
-       << " premultiply=" << options.pages.premultiply << " bleed=" << options.pages.bleed;
+       << " premultiply=" << options.pages.premultiply << " bleed=" << options.pages.bleed
+       << " png-level=" << options.pages.pngLevel << " png=" << int(options.pages.png);
   return text.str();
 }
 

@@ -93,7 +93,7 @@ bool buildOption(std::string_view option) {
          option == "--pot" || option == "--max-size" || option == "--multipack" ||
          option == "--scale" || option == "--names" || option == "--check" || option == "--watch" ||
          option == "--image" || option == "--webp-quality" || option == "--premultiply" ||
-         option == "--bleed";
+         option == "--bleed" || option == "--png" || option == "--png-level";
 }
 
 bool optionApplies(std::string_view option, Command command) {
@@ -459,7 +459,8 @@ std::string commandUsage(Command command) {
              "  --multipack, --names N\n"
              "                     grid and maxrects: as pack takes them\n"
              "  --scale K          scale by K, 1 to 16, every pixel a K x K block\n"
-             "  --image F, --webp-quality Q, --premultiply, --bleed\n"
+             "  --image F, --webp-quality Q, --premultiply, --bleed, --png F,\n"
+             "  --png-level N\n"
              "                     the atlas pages' encoding, as pack takes them\n";
     case Command::None:
       break;

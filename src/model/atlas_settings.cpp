@@ -19,6 +19,7 @@ using Entry = KeyValueFile::Entry;
 constexpr std::array<std::string_view, 3> kLayoutNames{"sheet", "grid", "maxrects"};
 constexpr std::array<std::string_view, 2> kFrameNameNames{"frame", "source"};
 constexpr std::array<std::string_view, 2> kPageImageNames{"png", "webp"};
+constexpr std::array<std::string_view, 2> kPngFormNames{"auto", "rgba"};
 constexpr std::string_view kLossless = "lossless";
 
 template <typename Choice, std::size_t count>
@@ -116,7 +117,7 @@ constexpr SettingKey pathKey(const char* key) {
           }};
 }
 
-const std::array<SettingKey, 17> kSettingKeys{{
+const std::array<SettingKey, 19> kSettingKeys{{
     {"format",
      [](const AtlasSettings& s, const std::string&) {
        return std::string(atlasFormatName(s.format));
@@ -154,6 +155,8 @@ const std::array<SettingKey, 17> kSettingKeys{{
      }},
     flagKey<&AtlasSettings::premultiply>("premultiply"),
     flagKey<&AtlasSettings::bleed>("bleed"),
+    numberKey<&AtlasSettings::pngLevel, 0, 9>("pngLevel"),
+    choiceKey<&AtlasSettings::png, kPngFormNames>("png"),
 }};
 // Its default depends on the layout read.
 constexpr std::size_t kPaddingKey = 6;

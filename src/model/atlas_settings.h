@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/key_value_file.h"
+#include "files/png_writer.h"
 #include "model/atlas_format_names.h"
 
 namespace tessaly {
@@ -62,6 +63,8 @@ struct AtlasSettings {
       std::nullopt;          // lossy WebP at this quality, else lossless
   bool premultiply = false;  // colours multiplied by their alpha
   bool bleed = false;        // fully transparent pixels take the colour of the nearest visible ones
+  std::int32_t pngLevel = kDefaultPngPageLevel;  // the zlib level of PNG pages, 0 .. 9
+  PngForm png = PngForm::Auto;  // PNG pages indexed when they have at most 256 colours, or RGBA
   bool operator==(const AtlasSettings&) const = default;
 };
 

@@ -75,10 +75,12 @@ TEST(BuildCommand, RebuildsWhatTheAtlasDialogWroteByteForByte) {
     std::function<void(AtlasSettings&)> edit;
   } cases[] = {
       {"sheet, json-hash", [](AtlasSettings&) {}},
-      {"sheet scaled, css",
+      {"sheet scaled, css, RGBA PNG at level 9",
        [](AtlasSettings& s) {
          s.format = AtlasFormat::Css;
          s.scale = 3;
+         s.png = PngForm::Rgba;
+         s.pngLevel = 9;
        }},
       {"grid, godot",
        [](AtlasSettings& s) {

@@ -36,6 +36,8 @@ TEST(AtlasSettings, SettingsComeBackFromTheirTextForEveryKindOfValue) {
   packed.image = PageImage::Webp;
   packed.webpQuality = kMaxWebpQuality;
   packed.premultiply = true;
+  packed.pngLevel = 1;
+  packed.png = PngForm::Rgba;
   AtlasSettings sheet;
   sheet.present = true;
   sheet.format = AtlasFormat::Aseprite;
@@ -66,7 +68,9 @@ TEST(AtlasSettings, SettingsComeBackFromTheirTextForEveryKindOfValue) {
             "image = webp\r\n"
             "webpQuality = 100\r\n"
             "premultiply = 1\r\n"
-            "bleed = 0\r\n");
+            "bleed = 0\r\n"
+            "pngLevel = 1\r\n"
+            "png = rgba\r\n");
   EXPECT_TRUE(atlasSectionEntries(AtlasSettings{}, kDocument).empty());
 }
 

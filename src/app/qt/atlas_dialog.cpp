@@ -82,6 +82,11 @@ AtlasDialog::AtlasDialog(QWidget* parent, const std::string& title, const AtlasS
   image_->addItems({"PNG", "WebP"});
   image_->setCurrentIndex(static_cast<int>(current.image));
   form->addRow("Page image", image_);
+  pngLevel_ = spin("atlasPngLevel", 0, 9, current.pngLevel);
+  form->addRow("PNG level (0 fastest, 9 smallest)", pngLevel_);
+  indexed_ =
+      check("atlasIndexed", "Indexed PNG when 256 colours or fewer", current.png == PngForm::Auto);
+  form->addRow(indexed_);
   // Below 0: lossless, every pixel exact.
   webpQuality_ = spin("atlasWebpQuality", -1, kMaxWebpQuality, current.webpQuality.value_or(-1));
   webpQuality_->setSpecialValueText("Lossless");
@@ -113,9 +118,9 @@ AtlasDialog::AtlasDialog(QWidget* parent, const std::string& title, const AtlasS
   connect(image_, &QComboBox::currentIndexChanged, this, &AtlasDialog::imageChanged);
   for (QLineEdit* line : {page_, data_})
     connect(line, &QLineEdit::textChanged, this, &AtlasDialog::settingsChanged);
-  for (QCheckBox* box : {trim_, dedupe_, powerOfTwo_, multipage_, premultiply_, bleed_})
+  for (QCheckBox* box : {trim_, dedupe_, powerOfTwo_, multipage_, premultiply_, bleed_, indexed_})
     connect(box, &QCheckBox::toggled, this, &AtlasDialog::settingsChanged);
-  for (QSpinBox* box : {padding_, extrude_, maxPageSide_, scale_, webpQuality_})
+  for (QSpinBox* box : {padding_, extrude_, maxPageSide_, scale_, webpQuality_, pngLevel_})
     connect(box, &QSpinBox::valueChanged, this, &AtlasDialog::settingsChanged);
   connect(page_, &QLineEdit::textChanged, this, [this, ok = buttons->button(QDialogButtonBox::Ok)] {
     ok->setEnabled(!page_->text().trimmed().isEmpty());
@@ -147,6 +152,8 @@ AtlasSettings AtlasDialog::settings() const {
   if (settings.image == PageImage::Webp && webpQuality_->value() >= 0) {
     settings.webpQuality = webpQuality_->value();
   }
+  settings.pngLevel = pngLevel_->value();
+  settings.png = indexed_->isChecked() ? PngForm::Auto : PngForm::Rgba;
   settings.premultiply = premultiply_->isChecked();
   settings.bleed = bleed_->isChecked() && !settings.premultiply;
   return settings;
@@ -225,7 +232,10 @@ void AtlasDialog::enableOptions() {
   for (QWidget* option :
        std::initializer_list<QWidget*>{trim_, dedupe_, powerOfTwo_, maxPageSide_, multipage_})
     option->setEnabled(maxRects);
-  webpQuality_->setEnabled(image_->currentIndex() == static_cast<int>(PageImage::Webp));
+  const bool webp = image_->currentIndex() == static_cast<int>(PageImage::Webp);
+  webpQuality_->setEnabled(webp);
+  pngLevel_->setEnabled(!webp);
+  indexed_->setEnabled(!webp);
   // Premultiplied transparent pixels are black: there is nothing to bleed.
   bleed_->setEnabled(!premultiply_->isChecked());
 }

@@ -60,6 +60,8 @@ class AtlasDialog : public QDialog {
   QSpinBox* scale_ = nullptr;
   QComboBox* names_ = nullptr;
   QComboBox* image_ = nullptr;
+  QSpinBox* pngLevel_ = nullptr;
+  QCheckBox* indexed_ = nullptr;
   QSpinBox* webpQuality_ = nullptr;
   QCheckBox* premultiply_ = nullptr;
   QCheckBox* bleed_ = nullptr;

@@ -80,6 +80,12 @@ class AtlasDialogTest : public QObject {
     offered.names = AtlasFrameNames::Frame;
     QVERIFY(dialog.settings() == offered);
 
+    field<QSpinBox>(dialog, "atlasPngLevel")->setValue(9);
+    field<QCheckBox>(dialog, "atlasIndexed")->setChecked(false);
+    offered.pngLevel = 9;
+    offered.png = tessaly::PngForm::Rgba;
+    QVERIFY(dialog.settings() == offered);
+
     // WebP pages take the page file's extension and a quality; premultiplied pages are not bled.
     auto* quality = field<QSpinBox>(dialog, "atlasWebpQuality");
     QVERIFY(!quality->isEnabled());
@@ -87,6 +93,7 @@ class AtlasDialogTest : public QObject {
     field<QComboBox>(dialog, "atlasImage")->setCurrentIndex(int(tessaly::PageImage::Webp));
     QCOMPARE(field<QLineEdit>(dialog, "atlasPage")->text(), QString("/a/page.webp"));
     QVERIFY(quality->isEnabled());
+    QVERIFY(!field<QSpinBox>(dialog, "atlasPngLevel")->isEnabled());
     QCOMPARE(quality->text(), QString("Lossless"));
     quality->setValue(85);
     field<QCheckBox>(dialog, "atlasPremultiply")->setChecked(true);
