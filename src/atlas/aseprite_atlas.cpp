@@ -75,7 +75,8 @@ std::string asepriteAtlasText(const Atlas& atlas) {
     out += (i == 0 ? "\n  \"" : ",\n  \"") + std::to_string(f.index) + "\": {" + placementJson(f) +
            ",\"duration\":" + std::to_string(f.durationMs) + "}";
   }
-  out += "\n},\n\"meta\": {" + metaStartJson() + pageMetaJson(page) + ",\n\"frameTags\": [";
+  out += "\n},\n\"meta\": {" + metaStartJson() + pageMetaJson(page, atlas.scale) +
+         ",\n\"frameTags\": [";
   for (std::size_t i = 0; i < atlas.animations.size(); ++i)
     out += (i == 0 ? "\n  " : ",\n  ") + frameTagJson(atlas.animations[i]);
   out += atlas.animations.empty() ? "],\n" : "\n],\n";

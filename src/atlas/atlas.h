@@ -56,6 +56,9 @@ struct Atlas {
   bool tagged = false;
   // The pages' colours are premultiplied by their alpha; recorded by the formats that say so.
   bool premultipliedAlpha = false;
+  // How many pixels of the pages a pixel of the frames is, as the data files state it ("2", "0.5"):
+  // an engine shows the pages at 1 / scale their size, so atlases of several scales look alike.
+  std::string scale = "1";
 };
 
 // Names the animation of an atlas without tags, as the data files call it.

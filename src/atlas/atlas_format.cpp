@@ -64,11 +64,14 @@ std::string namesRefusal(const Atlas& atlas, AtlasFormat format) {
 
 }  // namespace
 
-std::string numberedPath(const std::string& path, int number) {
+std::string suffixedPath(const std::string& path, const std::string& suffix) {
   const fs::path p(path);
-  const std::string suffix = "-" + std::to_string(number);
   if (!p.has_extension() || p.stem().empty()) return path + suffix;
   return (p.parent_path() / (p.stem().string() + suffix + p.extension().string())).string();
+}
+
+std::string numberedPath(const std::string& path, int number) {
+  return suffixedPath(path, "-" + std::to_string(number));
 }
 
 AtlasData atlasDataFiles(const Atlas& atlas, AtlasFormat format, const std::string& dataPath,

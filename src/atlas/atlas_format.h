@@ -32,6 +32,8 @@ struct AtlasData {
 AtlasData atlasDataFiles(const Atlas& atlas, AtlasFormat format, const std::string& dataPath,
                          const std::vector<std::string>& pagePaths);
 
+// "dir/name.ext" with suffix before its extension: "dir/nameSUFFIX.ext".
+std::string suffixedPath(const std::string& path, const std::string& suffix);
 // "dir/name.ext" with "-N" before its extension: "dir/name-N.ext".
 std::string numberedPath(const std::string& path, int number);
 

@@ -26,9 +26,11 @@ std::vector<NumberedFiles> stalePages(const Atlas& atlas, const std::string& png
 }  // namespace
 
 AtlasOutputs atlasOutputs(Atlas atlas, std::size_t pageCount, const std::string& pngPath,
-                          const std::string& dataPath, AtlasFormat format) {
+                          const std::string& dataPath, AtlasFormat format,
+                          const std::string& untaggedName) {
   AtlasOutputs outputs;
-  nameUntagged(atlas, std::filesystem::path(pngPath).stem().string());
+  nameUntagged(
+      atlas, untaggedName.empty() ? std::filesystem::path(pngPath).stem().string() : untaggedName);
   outputs.pagePaths = atlasPagePaths(pngPath, pageCount, atlas.multipage);
   if (!dataPath.empty()) {
     AtlasData data = atlasDataFiles(atlas, format, dataPath, outputs.pagePaths);

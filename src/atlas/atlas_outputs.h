@@ -22,8 +22,9 @@ struct AtlasOutputs {
 
 // The outputs of an atlas of pageCount pages written as pngPath, with its data in format at
 // dataPath (no data when dataPath is empty). The animation of an atlas without tags takes the
-// name of the page image.
+// name untaggedName, or when it is empty, the name of the page image.
 AtlasOutputs atlasOutputs(Atlas atlas, std::size_t pageCount, const std::string& pngPath,
-                          const std::string& dataPath, AtlasFormat format);
+                          const std::string& dataPath, AtlasFormat format,
+                          const std::string& untaggedName = {});
 
 }  // namespace tessaly

@@ -53,7 +53,7 @@ std::string singlePage(const Atlas& atlas, bool asArray) {
   }
   out += asArray ? "\n],\n" : "\n},\n";
   return out + animationsJson(atlas) + ",\n\"meta\": {" + metaStartJson() +
-         pageMetaJson(page) + "}\n}\n";
+         pageMetaJson(page, atlas.scale) + "}\n}\n";
 }
 
 // Phaser's multiatlas: every page with its image and its frames as a list.
@@ -64,7 +64,7 @@ std::string multiPage(const Atlas& atlas) {
     out += p == 0 ? "\n  " : ",\n  ";
     out += "{\"image\":" + quotedText(page.image) +
            ",\"format\":\"RGBA8888\",\"size\":" + sizeJson(page.width, page.height) +
-           ",\"scale\":1,\"frames\":[";
+           ",\"scale\":" + atlas.scale + ",\"frames\":[";
     for (std::size_t i = 0; i < page.frames.size(); ++i) {
       out += i == 0 ? "\n    " : ",\n    ";
       out += "{\"filename\":" + quotedText(page.frames[i].name) + "," +
@@ -73,7 +73,7 @@ std::string multiPage(const Atlas& atlas) {
     out += "\n  ]}";
   }
   return out + "\n],\n" + animationsJson(atlas) + ",\n\"meta\": {" + metaStartJson() +
-         ",\"scale\":\"1\"}\n}\n";
+         ",\"scale\":" + quotedText(atlas.scale) + "}\n}\n";
 }
 
 }  // namespace

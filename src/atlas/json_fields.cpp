@@ -25,10 +25,10 @@ std::string metaStartJson() {
   return "\"app\":\"Tessaly\",\"version\":\"0.8.1\"";
 }
 
-std::string pageMetaJson(const AtlasPage& page) {
+std::string pageMetaJson(const AtlasPage& page, const std::string& scale) {
   return ",\"image\":" + quotedText(page.image) +
          ",\"format\":\"RGBA8888\",\"size\":" + sizeJson(page.width, page.height) +
-         ",\"scale\":\"1\"";
+         ",\"scale\":" + quotedText(scale);
 }
 
 }  // namespace tessaly

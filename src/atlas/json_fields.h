@@ -16,7 +16,8 @@ std::string sizeJson(int w, int h);
 std::string placementJson(const AtlasFrame& f);
 // The meta object's fields up to its page image: "app" and "version", without braces.
 std::string metaStartJson();
-// The meta fields of a page: "image", "format", "size" and "scale", each after a comma.
-std::string pageMetaJson(const AtlasPage& page);
+// The meta fields of a page of an atlas of that scale: "image", "format", "size" and "scale" (a
+// string, as Phaser and PixiJS read it), each after a comma.
+std::string pageMetaJson(const AtlasPage& page, const std::string& scale);
 
 }  // namespace tessaly

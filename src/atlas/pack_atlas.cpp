@@ -19,12 +19,14 @@ namespace {
 // One stored picture and where its frames' pixels came from.
 struct Stored {
   SharedImage image;  // what goes on the page: the frame trimmed, at its own size until scaled
-  int factor = 1;     // how many times larger it goes on the page
+  int w = 0;          // the size it takes on the page, inside its extrusion
+  int h = 0;
   int page = 0;
   int x = 0;  // where it lies on its page (inside its extrusion)
   int y = 0;
-  int width() const { return image->width * factor; }
-  int height() const { return image->height * factor; }
+  int width() const { return w; }
+  int height() const { return h; }
+  bool scaled() const { return w != image->width || h != image->height; }
 };
 
 // A frame: which stored picture holds it and where that picture sits in the whole frame.
@@ -56,34 +58,51 @@ const std::string& frameNameOf(const std::vector<PackFrame>& frames,
   return frames[std::size_t(frame - placed.begin())].name;
 }
 
+int roundedUp(int value, int grid) {
+  return (value + grid - 1) / grid * grid;
+}
+
+// The rectangle grown outward to the nearest multiples of grid.
+AtlasRect alignedOutward(const AtlasRect& r, int grid) {
+  const int x = r.x / grid * grid;
+  const int y = r.y / grid * grid;
+  return {x, y, roundedUp(r.x + r.w, grid) - x, roundedUp(r.y + r.h, grid) - y};
+}
+
 // Trims every frame and, with dedupe, keeps one stored picture per distinct one, all at the
 // frames' own size: scaling by a whole factor makes every pixel a block, so it multiplies the
 // bounds of what shows and keeps equal pictures equal, and nothing is scaled before the whole
-// job is known to fit.
+// job is known to fit. With a grid above 1, sizes and places count units of grid x grid pixels:
+// each frame's canvas grows with transparent pixels on its right and bottom to whole units and
+// what shows of it is grown outward to whole units.
 std::string prepareFrames(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
-                          std::vector<Stored>& stored, std::vector<Placed>& placed) {
+                          int grid, std::vector<Stored>& stored, std::vector<Placed>& placed) {
   const int k = options.scale;
   std::unordered_multimap<std::size_t, int> byHash;
   for (const PackFrame& frame : frames) {
     SharedImage image = frame.image;
     if (!image || !image->hasPicture()) return "frame " + frame.name + " has no picture";
+    const AtlasRect canvas{0, 0, roundedUp(image->width, grid), roundedUp(image->height, grid)};
     Placed p;
-    p.sourceW = image->width * k;
-    p.sourceH = image->height * k;
-    AtlasRect shown{0, 0, image->width, image->height};
+    p.sourceW = canvas.w / grid * k;
+    p.sourceH = canvas.h / grid * k;
+    AtlasRect shown = canvas;
+    bool blank = false;
     if (options.trim) {
       shown = opaqueBounds(*image);
-      if (shown != AtlasRect{0, 0, image->width, image->height}) {
-        ImageHandle part = cropImage(image.get(), shown.x, shown.y, shown.w, shown.h);
-        if (!part) return "not enough memory to trim " + frame.name;
-        image = std::move(part);
-      }
+      blank = image->depth == 32 && shown.w == 1 && shown.h == 1 &&
+              image->row(shown.y)[std::size_t(shown.x) * 4 + 3] == 0;
+      shown = alignedOutward(shown, grid);
     }
-    // A frame where nothing shows keeps one pixel, however much it is scaled.
-    const bool blank = options.trim && image->depth == 32 && image->width == 1 &&
-                       image->height == 1 && image->pixels[3] == 0;
+    if (shown != AtlasRect{0, 0, image->width, image->height}) {
+      ImageHandle part = cropImage(image.get(), shown.x, shown.y, shown.w, shown.h);
+      if (!part) return "not enough memory to trim " + frame.name;
+      image = std::move(part);
+    }
+    // A frame where nothing shows keeps one pixel (unit), however much it is scaled.
     p.trim = blank ? AtlasRect{0, 0, 1, 1}
-                   : AtlasRect{shown.x * k, shown.y * k, shown.w * k, shown.h * k};
+                   : AtlasRect{shown.x / grid * k, shown.y / grid * k, shown.w / grid * k,
+                               shown.h / grid * k};
     p.stored = static_cast<int>(stored.size());
     if (options.dedupe) {
       const std::size_t hash = pixelsHash(*image);
@@ -97,7 +116,7 @@ std::string prepareFrames(const std::vector<PackFrame>& frames, const AtlasPackO
       if (p.stored == static_cast<int>(stored.size())) byHash.emplace(hash, p.stored);
     }
     if (p.stored == static_cast<int>(stored.size())) {
-      stored.push_back({std::move(image), blank ? 1 : k});
+      stored.push_back({std::move(image), p.trim.w, p.trim.h});
     }
     placed.push_back(p);
   }
@@ -109,49 +128,56 @@ std::string pastLimitText(const std::string& what, std::uint64_t pixels, std::ui
          std::to_string(limit) + " pixels (--max-pixels)";
 }
 
-// What the pack would hold in memory at once, from the sizes alone, against the run's pixel
-// limit: the scaled pictures, and the pages (with their padding and extruded borders, all
-// composed before they are written); empty when both fit.
-std::string pastPixelLimit(const std::vector<Stored>& stored, const std::vector<PackSize>& pages,
-                           int scale) {
+// Where every frame goes: the pictures stored, which one each frame shows, and the pages' sizes.
+struct Layout {
+  std::vector<Stored> stored;
+  std::vector<Placed> placed;
+  std::vector<PackSize> pageSizes;
+};
+
+// What packing holds in memory at once, from the sizes alone, against the run's pixel limit: the
+// scaled pictures, and the pages (with their padding and extruded borders, all composed before
+// they are written) of every layout; empty when both fit. scaled names the scaled pictures.
+std::string pastPixelLimit(const std::vector<Layout>& layouts, const std::string& scaled) {
   const std::uint64_t limit = decodedPixelLimit();
-  std::uint64_t scaled = 0;
-  for (const Stored& s : stored) {
-    if (s.factor > 1) scaled += std::uint64_t(s.width()) * std::uint64_t(s.height());
-  }
-  if (scaled > limit) {
-    return pastLimitText("the frames scaled by " + std::to_string(scale), scaled, limit);
-  }
+  std::uint64_t scaledPixels = 0;
   std::uint64_t paged = 0;
-  for (const PackSize& page : pages)
-    paged += std::uint64_t(page.w) * std::uint64_t(page.h);
+  std::size_t pages = 0;
+  for (const Layout& layout : layouts) {
+    for (const Stored& s : layout.stored) {
+      if (s.scaled()) scaledPixels += std::uint64_t(s.width()) * std::uint64_t(s.height());
+    }
+    for (const PackSize& page : layout.pageSizes)
+      paged += std::uint64_t(page.w) * std::uint64_t(page.h);
+    pages += layout.pageSizes.size();
+  }
+  if (scaledPixels > limit) return pastLimitText(scaled, scaledPixels, limit);
   if (paged > limit) {
-    return pastLimitText(
-        "the " + std::to_string(pages.size()) + (pages.size() == 1 ? " page" : " pages"), paged,
-        limit);
+    return pastLimitText("the " + std::to_string(pages) + (pages == 1 ? " page" : " pages"), paged,
+                         limit);
   }
   return {};
 }
 
 // Scales every stored picture to the size it was placed at.
 std::string scaleStored(const std::vector<PackFrame>& frames, const std::vector<Placed>& placed,
-                        std::vector<Stored>& stored) {
+                        ScaleFilter filter, std::vector<Stored>& stored) {
   for (std::size_t i = 0; i < stored.size(); ++i) {
     Stored& s = stored[i];
-    if (s.factor == 1) continue;
+    if (!s.scaled()) continue;
     ImageHandle larger = cloneImage(s.image);
-    if (!larger || !scaleImage(larger.get(), s.width(), s.height(), ScaleFilter::Nearest)) {
+    if (!larger || !scaleImage(larger.get(), s.width(), s.height(), filter)) {
       return "not enough memory to scale " + frameNameOf(frames, placed, int(i));
     }
     s.image = std::move(larger);
-    s.factor = 1;
   }
   return {};
 }
 
-// Every cell is as large as the largest frame, so frames of different sizes never overlap.
-std::string placeOnGrid(const AtlasPackOptions& options, std::vector<Stored>& stored,
-                        std::vector<PackSize>& pages) {
+// Every cell is as large as the largest frame, so frames of different sizes never overlap. A unit
+// of the layout is unitPixels pixels of the largest page written.
+std::string placeOnGrid(const AtlasPackOptions& options, int unitPixels,
+                        std::vector<Stored>& stored, std::vector<PackSize>& pages) {
   std::int64_t cellW = 0;
   std::int64_t cellH = 0;
   for (const Stored& s : stored) {
@@ -165,10 +191,12 @@ std::string placeOnGrid(const AtlasPackOptions& options, std::vector<Stored>& st
   const std::int64_t lines = (std::int64_t(stored.size()) - 1) / columns + 1;
   const std::int64_t width = columns * stepX - options.padding;
   const std::int64_t height = lines * stepY - options.padding;
-  if (width > kMaxImageSide || height > kMaxImageSide) {
-    return "the sheet would be " + std::to_string(width) + "x" + std::to_string(height) +
-           " pixels, more than 32767 a side: give " + (width > kMaxImageSide ? "fewer" : "more") +
-           " frames per line (--per-line)";
+  const std::int64_t shownWidth = width * unitPixels;
+  const std::int64_t shownHeight = height * unitPixels;
+  if (shownWidth > kMaxImageSide || shownHeight > kMaxImageSide) {
+    return "the sheet would be " + std::to_string(shownWidth) + "x" + std::to_string(shownHeight) +
+           " pixels, more than 32767 a side: give " +
+           (shownWidth > kMaxImageSide ? "fewer" : "more") + " frames per line (--per-line)";
   }
   for (std::size_t i = 0; i < stored.size(); ++i) {
     stored[i].x = static_cast<int>(std::int64_t(i) % columns * stepX + options.extrude);
@@ -180,7 +208,7 @@ std::string placeOnGrid(const AtlasPackOptions& options, std::vector<Stored>& st
 
 std::string placeWithMaxRects(const std::vector<PackFrame>& frames,
                               const std::vector<Placed>& placed, const AtlasPackOptions& options,
-                              PackMemo* memo, std::vector<Stored>& stored,
+                              int unitPixels, PackMemo* memo, std::vector<Stored>& stored,
                               std::vector<PackSize>& pages) {
   std::vector<PackSize> sizes;
   for (const Stored& s : stored)
@@ -190,14 +218,16 @@ std::string placeWithMaxRects(const std::vector<PackFrame>& frames,
       memo ? packRemembered(sizes, limits, *memo) : packRectangles(sizes, limits);
   if (packed.tooLarge >= 0) {
     const PackSize& s = sizes[std::size_t(packed.tooLarge)];
+    const int side = packed.pageSide * unitPixels;
     return "frame " + frameNameOf(frames, placed, packed.tooLarge) + " takes " +
-           sizeText(s.w, s.h) + " pixels, more than a page of " +
-           sizeText(packed.pageSide, packed.pageSide) + " (--max-size)";
+           sizeText(s.w * unitPixels, s.h * unitPixels) + " pixels, more than a page of " +
+           sizeText(side, side) + " (--max-size)";
   }
   if (packed.fitOnOnePage >= 0) {
+    const int side = packed.pageSide * unitPixels;
     return "only " + std::to_string(packed.fitOnOnePage) + " of the " +
            std::to_string(stored.size()) + " stored frames fit one page of " +
-           sizeText(packed.pageSide, packed.pageSide) + ": give --multipack or a larger --max-size";
+           sizeText(side, side) + ": give --multipack or a larger --max-size";
   }
   for (std::size_t i = 0; i < stored.size(); ++i) {
     stored[i].page = packed.places[i].page;
@@ -252,31 +282,44 @@ std::string composePages(const std::vector<Stored>& stored, const std::vector<Pa
   return {};
 }
 
-// Where every frame goes: the pictures stored, which one each frame shows, and the pages' sizes.
-struct Layout {
-  std::vector<Stored> stored;
-  std::vector<Placed> placed;
-  std::vector<PackSize> pageSizes;
-};
-
 // Every size and place, found from the numbers before a pixel is scaled or a page made; an empty
-// text, or why the frames cannot be packed so. MaxRects takes memo's places when given and
-// fitting (packRemembered).
+// text, or why the frames cannot be packed so. Sizes count units of grid x grid frame pixels
+// (prepareFrames), unitPixels pixels of the largest page written. MaxRects takes memo's places
+// when given and fitting (packRemembered).
 std::string layOutFrames(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
-                         PackMemo* memo, Layout& layout) {
+                         int grid, int unitPixels, PackMemo* memo, Layout& layout) {
   if (frames.empty()) return "no frame to pack";
   // A grid keeps every frame whole, in its own cell.
   AtlasPackOptions effective = options;
   if (options.layout == AtlasLayout::Grid) effective.trim = effective.dedupe = false;
-  std::string error = prepareFrames(frames, effective, layout.stored, layout.placed);
+  std::string error = prepareFrames(frames, effective, grid, layout.stored, layout.placed);
   if (error.empty()) {
     error = options.layout == AtlasLayout::Grid
-                ? placeOnGrid(options, layout.stored, layout.pageSizes)
-                : placeWithMaxRects(frames, layout.placed, options, memo, layout.stored,
+                ? placeOnGrid(options, unitPixels, layout.stored, layout.pageSizes)
+                : placeWithMaxRects(frames, layout.placed, options, unitPixels, memo, layout.stored,
                                     layout.pageSizes);
   }
-  if (error.empty()) error = pastPixelLimit(layout.stored, layout.pageSizes, options.scale);
   return error;
+}
+
+// The layout at unitPixels pixels a unit: every place and size multiplied, the pictures still to
+// be scaled.
+Layout layoutInPixels(Layout layout, int unitPixels) {
+  for (Stored& s : layout.stored) {
+    s.x *= unitPixels;
+    s.y *= unitPixels;
+    s.w *= unitPixels;
+    s.h *= unitPixels;
+  }
+  for (Placed& p : layout.placed) {
+    p.trim = {p.trim.x * unitPixels, p.trim.y * unitPixels, p.trim.w * unitPixels,
+              p.trim.h * unitPixels};
+    p.sourceW *= unitPixels;
+    p.sourceH *= unitPixels;
+  }
+  for (PackSize& page : layout.pageSizes)
+    page = {page.w * unitPixels, page.h * unitPixels};
+  return layout;
 }
 
 // The atlas of frames laid out so.
@@ -311,14 +354,21 @@ Atlas describeLayout(const std::vector<PackFrame>& frames, const AtlasPackOption
   return atlas;
 }
 
+std::string scaledText(int scale) {
+  return "the frames scaled by " + std::to_string(scale);
+}
+
 }  // namespace
 
 PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
                       const Document& marks, PackMemo* memo) {
   PackedAtlas result;
   Layout layout;
-  result.error = layOutFrames(frames, options, memo, layout);
-  if (result.error.empty()) result.error = scaleStored(frames, layout.placed, layout.stored);
+  result.error = layOutFrames(frames, options, 1, 1, memo, layout);
+  if (result.error.empty()) result.error = pastPixelLimit({layout}, scaledText(options.scale));
+  if (result.error.empty()) {
+    result.error = scaleStored(frames, layout.placed, ScaleFilter::Nearest, layout.stored);
+  }
   if (result.error.empty()) {
     result.error = composePages(layout.stored, layout.pageSizes, options.extrude, result.pages);
   }
@@ -334,9 +384,38 @@ PackedAtlas planAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptio
                       const Document& marks) {
   PackedAtlas result;
   Layout layout;
-  result.error = layOutFrames(frames, options, nullptr, layout);
+  result.error = layOutFrames(frames, options, 1, 1, nullptr, layout);
+  if (result.error.empty()) result.error = pastPixelLimit({layout}, scaledText(options.scale));
   if (result.error.empty()) result.atlas = describeLayout(frames, options, marks, layout);
   return result;
+}
+
+std::string packAtlasInUnits(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
+                             const Document& marks, int grid, const std::vector<int>& unitPixels,
+                             PackMemo* memo, std::vector<PackedAtlas>& atlases) {
+  const int largest = *std::max_element(unitPixels.begin(), unitPixels.end());
+  Layout units;
+  std::string error = layOutFrames(frames, options, grid, largest, memo, units);
+  std::vector<Layout> layouts;
+  for (const int pixels : unitPixels)
+    layouts.push_back(layoutInPixels(units, pixels));
+  if (error.empty()) error = pastPixelLimit(layouts, "the frames scaled for every variant");
+  for (std::size_t i = 0; error.empty() && i < layouts.size(); ++i) {
+    // A whole factor keeps pixel art sharp; any other is resampled smoothly.
+    const ScaleFilter filter =
+        unitPixels[i] % grid == 0 ? ScaleFilter::Nearest : ScaleFilter::Smooth;
+    Layout& layout = layouts[i];
+    PackedAtlas atlas;
+    error = scaleStored(frames, layout.placed, filter, layout.stored);
+    if (error.empty()) {
+      error = composePages(layout.stored, layout.pageSizes, options.extrude * unitPixels[i],
+                           atlas.pages);
+    }
+    atlas.atlas = describeLayout(frames, options, marks, layout);
+    atlases.push_back(std::move(atlas));
+  }
+  if (!error.empty()) atlases.clear();
+  return error;
 }
 
 }  // namespace tessaly

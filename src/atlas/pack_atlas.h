@@ -59,4 +59,17 @@ PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptio
 PackedAtlas planAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
                       const Document& marks);
 
+// Atlases of several scales from one layout. It counts units of grid x grid frame pixels: every
+// frame's canvas grows with transparent pixels on its right and bottom to whole units, and with
+// trim what shows of it grows outward to whole units; options' padding, extrude and maxSize count
+// units (options.scale is 1). Each of unitPixels gives an atlas where a unit is that many
+// pixels, every place and size multiplied; each stored picture is scaled alone from the frame,
+// by nearest neighbour when unitPixels / grid is whole, else with the Mitchell filter. The
+// pivots and hitboxes are those of the frames at their own size. Gives an empty text and the
+// atlases in the order of unitPixels, or why nothing can be written (no atlases); the pixel
+// limit holds for all of them together.
+std::string packAtlasInUnits(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
+                             const Document& marks, int grid, const std::vector<int>& unitPixels,
+                             PackMemo* memo, std::vector<PackedAtlas>& atlases);
+
 }  // namespace tessaly
