@@ -125,6 +125,13 @@ std::string scaleText(const ScaleVariant& variant) {
   return text;
 }
 
+std::size_t largestVariant(const std::vector<ScaleVariant>& variants) {
+  const auto largest = std::max_element(
+      variants.begin(), variants.end(),
+      [](const ScaleVariant& a, const ScaleVariant& b) { return a.thousandths < b.thousandths; });
+  return largest == variants.end() ? 0 : std::size_t(largest - variants.begin());
+}
+
 int variantGrid(const std::vector<ScaleVariant>& variants) {
   int grid = 1;
   for (const ScaleVariant& variant : variants)
@@ -151,16 +158,16 @@ std::string packScaleVariants(const std::vector<PackFrame>& frames, const AtlasP
   return error;
 }
 
-AtlasOutputs variantOutputs(const std::vector<PackedAtlas>& atlases,
-                            const std::vector<ScaleVariant>& variants, const std::string& pngPath,
+AtlasOutputs variantOutputs(const std::vector<Atlas>& atlases,
+                            const std::vector<ScaleVariant>& variants, const std::string& pagePath,
                             const std::string& dataPath, AtlasFormat format) {
   AtlasOutputs all;
   // Every variant's untagged animation has one name, so a game plays it by name at any scale.
-  const std::string animation = std::filesystem::path(pngPath).stem().string();
+  const std::string animation = std::filesystem::path(pagePath).stem().string();
   for (std::size_t i = 0; i < atlases.size(); ++i) {
     const std::string& suffix = variants[i].suffix;
     AtlasOutputs outputs = atlasOutputs(
-        atlases[i].atlas, atlases[i].pages.size(), suffixedPath(pngPath, suffix),
+        atlases[i], atlases[i].pages.size(), suffixedPath(pagePath, suffix),
         dataPath.empty() ? dataPath : suffixedPath(dataPath, suffix), format, animation);
     if (!outputs.refusal.empty()) return outputs;
     all.pagePaths.insert(all.pagePaths.end(), outputs.pagePaths.begin(), outputs.pagePaths.end());

@@ -34,6 +34,9 @@ std::string parseScaleVariants(std::string_view text, std::vector<ScaleVariant>&
 // The scale as the data files state it: "2", "0.5", "0.125".
 std::string scaleText(const ScaleVariant& variant);
 
+// The place of the largest scale among variants (the first of them); 0 when there are none.
+std::size_t largestVariant(const std::vector<ScaleVariant>& variants);
+
 // The smallest number of frame pixels g that every variant makes whole pixels (g x scale whole
 // for every scale): 2 for 1 and 0.5, 4 for 0.25. Frames are aligned to it.
 int variantGrid(const std::vector<ScaleVariant>& variants);
@@ -52,8 +55,8 @@ std::string packScaleVariants(const std::vector<PackFrame>& frames, const AtlasP
 // paths with its suffix before their extension (suffixedPath: "hero.png" and "@2x" give
 // "hero@2x.png"), then numbered when the atlas has numbered pages ("hero@2x-0.png"); the first
 // refusal when a format cannot describe one.
-AtlasOutputs variantOutputs(const std::vector<PackedAtlas>& atlases,
-                            const std::vector<ScaleVariant>& variants, const std::string& pngPath,
+AtlasOutputs variantOutputs(const std::vector<Atlas>& atlases,
+                            const std::vector<ScaleVariant>& variants, const std::string& pagePath,
                             const std::string& dataPath, AtlasFormat format);
 
 }  // namespace tessaly

@@ -31,8 +31,9 @@ namespace tessaly::cli {
 namespace {
 
 // The options only a packed atlas takes: a sheet is written as it is laid out.
-constexpr std::string_view kPackOptions[] = {"--trim",    "--pot",      "--dedupe",    "--padding",
-                                             "--extrude", "--max-size", "--multipack", "--names"};
+constexpr std::string_view kPackOptions[] = {"--trim",      "--pot",     "--dedupe",
+                                             "--padding",   "--extrude", "--max-size",
+                                             "--multipack", "--names",   "--variants"};
 
 // The document's settings, those the command line gives in their place.
 CliOptions settingsWithOverrides(const AtlasSettings& stored, const CliOptions& given,
@@ -64,6 +65,9 @@ CliOptions settingsWithOverrides(const AtlasSettings& stored, const CliOptions& 
   options.pages.bleed = given.pages.bleed || stored.bleed;
   options.pages.pngLevel = gave(given, "--png-level") ? given.pages.pngLevel : stored.pngLevel;
   options.pages.png = gave(given, "--png") ? given.pages.png : stored.png;
+  // The variants give the scales in place of the stored one.
+  options.variants = given.variants;
+  if (!options.variants.empty() && !gave(given, "--scale")) options.scale.reset();
   if (stored.layout == AtlasSettingsLayout::Sheet && !gave(given, "--layout")) return options;
 
   options.trim = given.trim || stored.trim;
@@ -116,7 +120,10 @@ std::string settingsText(const CliOptions& options, bool sheet) {
        << " max-pixels=" << options.maxPixels.value_or(-1) << " image=" << int(options.pages.image)
        << " webp-quality=" << options.pages.webpQuality.value_or(-1)
        << " premultiply=" << options.pages.premultiply << " bleed=" << options.pages.bleed
-       << " png-level=" << options.pages.pngLevel << " png=" << int(options.pages.png);
+       << " png-level=" << options.pages.pngLevel << " png=" << int(options.pages.png)
+       << " variants=";
+  for (const ScaleVariant& variant : options.variants)
+    text << scaleText(variant) << ':' << variant.suffix << ',';
   return text.str();
 }
 

@@ -93,7 +93,8 @@ bool buildOption(std::string_view option) {
          option == "--pot" || option == "--max-size" || option == "--multipack" ||
          option == "--scale" || option == "--names" || option == "--check" || option == "--watch" ||
          option == "--image" || option == "--webp-quality" || option == "--premultiply" ||
-         option == "--bleed" || option == "--png" || option == "--png-level";
+         option == "--bleed" || option == "--png" || option == "--png-level" ||
+         option == "--variants";
 }
 
 bool optionApplies(std::string_view option, Command command) {
@@ -102,7 +103,7 @@ bool optionApplies(std::string_view option, Command command) {
   if (option == "--check" || option == "--watch") return false;
   if (option == "--json" || option == "--format" || option == "--data" || option == "--image" ||
       option == "--webp-quality" || option == "--premultiply" || option == "--bleed" ||
-      option == "--png" || option == "--png-level") {
+      option == "--png" || option == "--png-level" || option == "--variants") {
     return command == Command::Pack || command == Command::Export;
   }
   if (isFlag(option) || option == "--layout" || option == "--padding" || option == "--extrude" ||
@@ -204,6 +205,10 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
     if (!options.scale) {
       return invalid + " (expected a number from 1 to " + std::to_string(largest) + ")";
     }
+  } else if (option == "--variants") {
+    if (const std::string why = parseScaleVariants(value, options.variants); !why.empty()) {
+      return invalid + ": " + why;
+    }
   } else if (option == "--tag") {
     if (value.empty()) return invalid;
     options.tag = value;
@@ -261,6 +266,9 @@ std::string checkAtlasOptions(const CliOptions& options) {
   if (options.format && options.data.empty()) return "--format goes with --data FILE";
   if (options.dedupe && !options.trim) return "--dedupe goes with --trim";
   if (std::string pages = checkPageOptions(options); !pages.empty()) return pages;
+  if (!options.variants.empty() && options.scale) {
+    return "--variants gives each atlas its scale: leave out --scale";
+  }
   if (options.trim && options.format && !recordsTrim(*options.format)) {
     return "--format " + std::string(atlasFormatName(*options.format)) +
            " cannot say where a trimmed frame sits: leave out --trim";
@@ -306,6 +314,10 @@ std::string checkComplete(const CliOptions& options) {
     return "--scale excludes --crop and --resize";
   }
   if (options.filter && !options.resize) return "--filter goes with --resize";
+  if (options.command == Command::Export && !options.variants.empty()) {
+    return "--variants packs the frames once for every scale: use pack, or build with --layout "
+           "grid or maxrects (export writes the sheet as it is laid out)";
+  }
   return checkAtlasOptions(options);
 }
 
@@ -367,6 +379,10 @@ std::string commandUsage(Command command) {
              "                     none: one animation of every frame\n"
              "  --duration MS      every frame's duration in milliseconds, 1 to 65535\n"
              "                     (default 100)\n"
+             "  --variants LIST    write the atlas at several scales from one packing:\n"
+             "                     SCALE:SUFFIX pairs, 1:@2x,0.5: writes SHEET@2x.png at\n"
+             "                     scale 1 and SHEET.png at 0.5 (the data files alike); at\n"
+             "                     most 8, scales above 0 to 16; not with --scale\n"
              "\n"
              "maxrects sorts the frames by longest side, then area, then height (largest\n"
              "first, ties in name order) and keeps the smallest page of best-short-side-fit\n"
@@ -461,7 +477,9 @@ std::string commandUsage(Command command) {
              "  --scale K          scale by K, 1 to 16, every pixel a K x K block\n"
              "  --image F, --webp-quality Q, --premultiply, --bleed, --png F,\n"
              "  --png-level N\n"
-             "                     the atlas pages' encoding, as pack takes them\n";
+             "                     the atlas pages' encoding, as pack takes them\n"
+             "  --variants LIST    grid and maxrects: the atlas at several scales (see\n"
+             "                     pack --help)\n";
     case Command::None:
       break;
   }

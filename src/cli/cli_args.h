@@ -10,6 +10,7 @@
 #include "atlas/atlas_summary.h"
 #include "atlas/pack_atlas.h"
 #include "atlas/page_encoding.h"
+#include "atlas/scale_variants.h"
 #include "raster/raster.h"
 #include "sheet/image_series.h"
 
@@ -66,6 +67,7 @@ struct CliOptions {
   // (--image, --webp-quality, --premultiply, --bleed), PNG form and level (--png, --png-level);
   // atlasPage is left false here
   PageEncoding pages;
+  std::vector<ScaleVariant> variants;  // pack, build: an atlas of each scale (--variants)
 };
 
 struct ParsedArguments {

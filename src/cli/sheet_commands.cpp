@@ -13,6 +13,7 @@
 #include "atlas/describe_sheet.h"
 #include "atlas/pack_atlas.h"
 #include "atlas/pack_frames.h"
+#include "atlas/scale_variants.h"
 #include "atlas/write_atlas.h"
 #include "cli/cli_report.h"
 #include "cli/progress.h"
@@ -60,10 +61,11 @@ std::string applyScale(Document& doc, const CliOptions& options) {
 // Writes the pages, and the atlas data when asked for, in place of the earlier files: all are
 // replaced, or (on any failure) none, the record with them when given. With options.check, lists
 // in summary.changed the files that would change instead.
-int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliOptions& options,
-                 const std::string& pageFile, Progress& progress, std::ostream& err,
-                 RunSummary& summary, const AtlasRecord* record) {
-  summary = summaryOf(atlas);
+// With --variants, atlases holds the atlas of each variant and pages all their pages in turn.
+int writeOutputs(std::vector<Atlas> atlases, const std::vector<const Image*>& pages,
+                 const CliOptions& options, const std::string& pageFile, Progress& progress,
+                 std::ostream& err, RunSummary& summary, const AtlasRecord* record) {
+  summary = summaryOf(atlases[largestVariant(options.variants)]);
   const PageEncoding encoding = pageEncoding(options);
   if (encoding.atlasPage && encoding.image == PageImage::Webp) {
     for (const Image* page : pages) {
@@ -72,9 +74,13 @@ int writeOutputs(Atlas atlas, const std::vector<const Image*>& pages, const CliO
       }
     }
   }
-  atlas.premultipliedAlpha = encoding.atlasPage && encoding.premultiply;
-  const AtlasOutputs outputs = atlasOutputs(std::move(atlas), pages.size(), pageFile,
-                                            dataPath(options), dataFormat(options));
+  for (Atlas& atlas : atlases)
+    atlas.premultipliedAlpha = encoding.atlasPage && encoding.premultiply;
+  const AtlasOutputs outputs = options.variants.empty()
+                                   ? atlasOutputs(std::move(atlases.front()), pages.size(),
+                                                  pageFile, dataPath(options), dataFormat(options))
+                                   : variantOutputs(atlases, options.variants, pageFile,
+                                                    dataPath(options), dataFormat(options));
   progress.show("writing " + filesText(outputs.pagePaths));
   if (!outputs.refusal.empty()) return reportFailure(err, outputs.refusal);
   if (options.check) {
@@ -117,8 +123,8 @@ int exportWithAtlas(const NewDocument& opened, const CliOptions& options, Progre
                                   std::to_string(doc.exportH) + why);
   }
   if (!picture.image) return reportFailure(err, "not enough memory to compose the sheet");
-  const int status = writeOutputs(describeSheet(doc, {}), {picture.image.get()}, options, pageFile,
-                                  progress, err, summary, record);
+  const int status = writeOutputs({describeSheet(doc, {})}, {picture.image.get()}, options,
+                                  pageFile, progress, err, summary, record);
   progress.clear();
   if (status != kExitSuccess) return status;
   warnOfMissingShadow(opened, "the sheet is exported", err);
@@ -190,14 +196,25 @@ int packDocument(const NewDocument& opened, const CliOptions& options,
   }
 
   progress.show("packing " + std::to_string(frames.size()) + " frames");
-  PackedAtlas packed = packAtlas(frames, pack, doc, memo);
+  std::vector<PackedAtlas> packed;
+  std::string error;
+  if (options.variants.empty()) {
+    packed.push_back(packAtlas(frames, pack, doc, memo));
+    error = packed.front().error;
+  } else {
+    error = packScaleVariants(frames, pack, doc, options.variants, memo, packed);
+  }
   progress.clear();
-  if (!packed.error.empty()) return reportFailure(err, packed.error);
+  if (!error.empty()) return reportFailure(err, error);
+  std::vector<Atlas> atlases;
   std::vector<const Image*> pages;
-  for (const ImageHandle& page : packed.pages)
-    pages.push_back(page.get());
-  const int status = writeOutputs(std::move(packed.atlas), pages, options, pagePath(options),
-                                  progress, err, summary, record);
+  for (PackedAtlas& variant : packed) {
+    atlases.push_back(std::move(variant.atlas));
+    for (const ImageHandle& page : variant.pages)
+      pages.push_back(page.get());
+  }
+  const int status = writeOutputs(std::move(atlases), pages, options, pagePath(options), progress,
+                                  err, summary, record);
   progress.clear();
   return status;
 }
