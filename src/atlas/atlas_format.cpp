@@ -20,6 +20,7 @@ Atlas pageAtlas(const Atlas& atlas, std::size_t page) {
   Atlas one;
   one.animations = atlas.animations;
   one.tagged = atlas.tagged;
+  one.scale = atlas.scale;
   one.pages.push_back(atlas.pages[page]);
   return one;
 }

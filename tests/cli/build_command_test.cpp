@@ -171,6 +171,12 @@ TEST(BuildCommand, PackedSettingsBuildWhatPackWritesAndFlagsOverrideThemForOneRu
        {true, AtlasFormat::Godot, "", "", AtlasSettingsLayout::MaxRects},
        {"--padding", "5", "--format", "libgdx", "--names", "source"},
        {"--layout", "maxrects", "--padding", "5", "--names", "source"}},
+      {"maxrects variants, the stored scale left out",
+       {true, AtlasFormat::JsonHash, "", "", AtlasSettingsLayout::MaxRects, true, false, 3, 0,
+        false, 4096, true, 2},
+       {"--variants", "1:@2x,0.5:", "--format", "json-array"},
+       {"--layout", "maxrects", "--trim", "--padding", "3", "--multipack", "--variants",
+        "1:@2x,0.5:"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,6 +303,7 @@ TEST(BuildCommand, ASecondBuildWritesNothingUntilAnInputAnOutputOrASettingChange
        {},
        true},
       {"a flag", [](BuiltDocument&) {}, {"--padding", "3"}, false},
+      {"variants", [](BuiltDocument&) {}, {"--variants", "1:@2x,0.5:"}, false},
       {"a stored setting",
        [](BuiltDocument& b) {
          b.series.t.doc.atlas.trim = true;

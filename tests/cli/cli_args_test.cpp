@@ -181,6 +181,10 @@ TEST(CliArgs, RefusesWrongCommandLinesWithTheReason) {
       {"export d.anf -o s.png --trim", "unknown option '--trim' for export"},
       {"build d.anf --watch --check", "--watch and --check exclude each other"},
       {"export d.anf -o s.png --watch", "unknown option '--watch' for export"},
+      {"pack art -o s.png --variants 1:@2x,0.5:@2x", "for --variants: the suffix '@2x' is given"},
+      {"pack art -o s.png --variants 1:@2x,0.5: --scale 2", "leave out --scale"},
+      {"export d.anf -o s.png --variants 1:@2x", "export writes the sheet as it is laid out"},
+      {"animate d.anf -o a.gif --variants 1:@2x", "unknown option '--variants' for animate"},
   };
   for (const auto& c : cases) {
     const ParsedArguments parsed = parseArguments(words(c.line));

@@ -189,6 +189,9 @@ TEST(PackCommand, AtlasesThatCannotBeMadeAreRefusedWithNothingWritten) {
       {{"--layout", "maxrects", "--max-size", "32"}, "frame frame_0000.png takes 40x8 pixels"},
       {{"--layout", "maxrects", "--max-size", "40", "--padding", "0"},
        "only 2 of the 3 stored frames fit one page of 40x40: give --multipack"},
+      // Told in pixels of the largest variant.
+      {{"--layout", "maxrects", "--max-size", "32", "--variants", "2:@2x,1:"},
+       "frame frame_0000.png takes 80x16 pixels, more than a page of 32x32"},
   };
   for (const auto& c : cases) {
     TempDir out;
@@ -200,6 +203,66 @@ TEST(PackCommand, AtlasesThatCannotBeMadeAreRefusedWithNothingWritten) {
     EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
     EXPECT_TRUE(namesUnder(out.path()).empty());
   }
+}
+
+// One run writes each variant's pages and data under its suffix, each data file naming its own
+// pages and stating its scale, the smaller variant's rectangles exactly the larger's halved.
+TEST(PackCommand, VariantsWriteEveryScaleFromOnePacking) {
+  TempDir art;
+  TempDir out;
+  for (int i = 0; i < 5; ++i) {
+    // Odd sizes, a transparent margin on the left and top to trim.
+    ImageHandle image = makeImage(7 + 2 * i, 9 - i, 32, packRGBA(0, 0, 0, 0));
+    for (int y = 1; y < image->height; ++y) {
+      for (int x = 1 + i % 2; x < image->width; ++x)
+        setPixelAt(*image, x, y, packRGBA(unsigned(30 * i), unsigned(x), unsigned(y), 255));
+    }
+    ASSERT_TRUE(savePng(image.get(), art.file("f" + std::to_string(i) + ".png")));
+  }
+  const CliRun run =
+      runCommandLine({"pack", art.path().string(), "-o", out.file("hero.png"), "--layout",
+                      "maxrects", "--trim", "--max-size", "20", "--multipack", "--variants",
+                      "1:@2x,0.5:", "--format", "json-array", "--data", out.file("hero.json")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::set<std::string> names = namesUnder(out.path());
+  ASSERT_TRUE(names.count("hero@2x-1.png")) << "expected two pages";
+  int checkedPages = 0;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    if (!name.ends_with(".json") || !name.starts_with("hero@2x-")) continue;
+    const std::string small = "hero" + name.substr(7);  // hero@2x-0.json: hero-0.json
+    const auto large = StrictJsonReader::read(readText(out.file(name)));
+    const auto halved = StrictJsonReader::read(readText(out.file(small)));
+    ASSERT_TRUE(large && halved);
+    const std::string page = name.substr(0, name.size() - 5) + ".png";
+    EXPECT_EQ((*large)["meta"]["image"].text(), page);
+    EXPECT_EQ((*halved)["meta"]["image"].text(), small.substr(0, small.size() - 5) + ".png");
+    EXPECT_EQ((*large)["meta"]["scale"].text(), "1");
+    EXPECT_EQ((*halved)["meta"]["scale"].text(), "0.5");
+    for (const char* side : {"w", "h"}) {
+      EXPECT_EQ((*large)["meta"]["size"][side].number(),
+                2 * (*halved)["meta"]["size"][side].number());
+    }
+    const ImageHandle largePage = loadImage(out.file(page));
+    ASSERT_NE(largePage, nullptr);
+    EXPECT_EQ(largePage->width, int((*large)["meta"]["size"]["w"].number()));
+    const auto& frames = (*large)["frames"].array();
+    ASSERT_EQ(frames.size(), (*halved)["frames"].array().size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const auto& l = frames[i];
+      const auto& s = (*halved)["frames"].array()[i];
+      EXPECT_EQ(l["filename"].text(), s["filename"].text());
+      for (const char* rect : {"frame", "spriteSourceSize"}) {
+        for (const char* field : {"x", "y", "w", "h"})
+          EXPECT_EQ(l[rect][field].number(), 2 * s[rect][field].number()) << rect << field;
+      }
+      EXPECT_EQ(l["sourceSize"]["w"].number(), 2 * s["sourceSize"]["w"].number());
+      EXPECT_EQ(l["sourceSize"]["h"].number(), 2 * s["sourceSize"]["h"].number());
+    }
+    ++checkedPages;
+  }
+  EXPECT_EQ(checkedPages, 2);  // hero@2x-0.json and hero@2x-1.json
+  EXPECT_FALSE(names.count("hero.png") || names.count("hero@2x.png"));
 }
 
 TEST(PackCommand, SourceNamesNameFramesAfterTheirFilesAndMustNotCollide) {
