@@ -111,6 +111,8 @@ frames=$run/alpha
 pack "json-hash premultiplied, webp" pma pma --layout maxrects --padding 2 --premultiply --image webp \
   --format json-hash --data pma.json
 frames=$run/frames
+# Two scales from one packing: var@2x.png at scale 2 (every pixel a 2 x 2 block), var.png at 1.
+pack "json-hash variants" variants var "${trim[@]}" --variants 2:@2x,1: --format json-hash --data var.json
 # Frames under file names that the formats must escape or convert, packed as CSS and as a JSON
 # hash into a sheet whose name a URL must escape; the browser reads both back.
 python3 "$here/hostile_names.py" "$run/frames" "$run/names" "$run/hostile-names.json"

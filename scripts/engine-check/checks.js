@@ -6,7 +6,9 @@
 'use strict';
 
 // The packed sheets, as engine-check.sh writes them under out/. kind: "hash" and "array" are
-// single-page JSON files, "multi" is the multipack JSON hash (Phaser's multiatlas layout).
+// single-page JSON files, "multi" is the multipack JSON hash (Phaser's multiatlas layout). scale:
+// the frames are that many times their sources' size, every pixel a block (the @2x variant, whose
+// animation is named without the suffix: anim).
 const SHEETS = [
   { id: 'json-hash trim', dir: 'out/trim-hash', stem: 'trim', kind: 'hash', trimmed: true, padding: 2, pixi: true },
   { id: 'json-array trim', dir: 'out/trim-array', stem: 'trim', kind: 'array', trimmed: true, padding: 2 },
@@ -17,6 +19,7 @@ const SHEETS = [
   // Lossless WebP pages (image: their extension), every frame's pixels exact as from PNG pages.
   { id: 'json-hash trim, webp', dir: 'out/trim-webp', stem: 'trim', kind: 'hash', trimmed: true, padding: 2, pixi: true, image: 'webp' },
   { id: 'json-hash multipack, webp', dir: 'out/multi-webp', stem: 'multi', kind: 'multi', trimmed: true, padding: 2, image: 'webp' },
+  { id: 'json-hash @2x variant', dir: 'out/variants', stem: 'var@2x', anim: 'var', kind: 'hash', trimmed: true, padding: 2, scale: 2, pixi: true },
 ];
 const pageFile = (sheet) => `${sheet.dir}/${sheet.stem}.${sheet.image || 'png'}`;
 // The Aseprite JSON of the same pack as "json-hash trim", loaded with this.load.aseprite to build
@@ -34,6 +37,8 @@ const isIndex = (name) => /^\d+$/.test(name);
 const frameName = (index) => `frame_${String(index).padStart(4, '0')}.png`;
 const rectText = (r) => `${r.x},${r.y} ${r.w}x${r.h}`;
 const sameRect = (a, b) => a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h;
+const scaleOf = (sheet) => sheet.scale || 1;
+const animationOf = (sheet) => sheet.anim || sheet.stem;
 
 // Every page of a data file as {image, size, entries: [[name, entry], ...]}.
 function pagesOf(sheet, data, problems) {
@@ -70,20 +75,24 @@ function framesOf(sheet, data, manifest, problems) {
   if (missing.length) problems.push(`frames missing from the data: ${missing.join(' ')}`);
   if (extra.length) problems.push(`unexpected frames in the data: ${extra.join(' ')}`);
   for (const name of extra) named.delete(name);
-  const animation = (data.animations || {})[sheet.stem];
+  const animation = (data.animations || {})[animationOf(sheet)];
   if (!Array.isArray(animation)) {
-    problems.push(`no animation "${sheet.stem}" in "animations"`);
+    problems.push(`no animation "${animationOf(sheet)}" in "animations"`);
   } else if (animation.join() !== expected.join()) {
-    problems.push(`animation "${sheet.stem}" is not every frame in order: ${animation.join(' ')}`);
+    problems.push(`animation "${animationOf(sheet)}" is not every frame in order: ${animation.join(' ')}`);
   }
+  const scale = String(scaleOf(sheet));
+  if (!data.meta || data.meta.scale !== scale) problems.push(`meta.scale ${JSON.stringify(data.meta && data.meta.scale)}, expected "${scale}"`);
   return { pages, named, animation: animation || [] };
 }
 
-// The data against the source files: sizes always, trim bounds when trimmed, the whole frame
-// when not.
+// The data against the source files (scaled by the sheet's scale): sizes always, trim bounds when
+// trimmed, the whole frame when not.
 function checkDataAgainstSources(sheet, frames, manifest, problems) {
+  const k = scaleOf(sheet);
   for (const [name, { entry: e }] of frames.named) {
-    const src = manifest[Number(name.slice(6, 10))];
+    const unscaled = manifest[Number(name.slice(6, 10))];
+    const src = { ...unscaled, w: unscaled.w * k, h: unscaled.h * k, opaque: unscaled.opaque && unscaled.opaque.map((v) => v * k) };
     const sss = e.spriteSourceSize;
     if (e.rotated) problems.push(`${name}: rotated`);
     if (e.sourceSize.w !== src.w || e.sourceSize.h !== src.h) {
@@ -171,7 +180,7 @@ function compare(a, b, w, h) {
 
 // The engine's frames against the data: the cut rectangle on the right page, the trimmed size
 // and offset, the untrimmed (real) size, and the pivot.
-function checkPhaserFrames(tex, frames, manifest, problems) {
+function checkPhaserFrames(sheet, tex, frames, manifest, problems) {
   if (!tex || tex.key === '__MISSING') {
     problems.push('texture not loaded');
     return;
@@ -191,7 +200,8 @@ function checkPhaserFrames(tex, frames, manifest, problems) {
       continue;
     }
     const f = tex.get(name);
-    const want = `${page}:${e.frame.x},${e.frame.y} ${e.frame.w}x${e.frame.h} at ${e.spriteSourceSize.x},${e.spriteSourceSize.y} of ${src.w}x${src.h}`;
+    const k = scaleOf(sheet);
+    const want = `${page}:${e.frame.x},${e.frame.y} ${e.frame.w}x${e.frame.h} at ${e.spriteSourceSize.x},${e.spriteSourceSize.y} of ${src.w * k}x${src.h * k}`;
     if (engineView(f) !== want || f.width !== e.frame.w || f.height !== e.frame.h) {
       problems.push(`${name}: Phaser has ${engineView(f)} (${f.width}x${f.height}), expected ${want}`);
     }
@@ -202,14 +212,20 @@ function checkPhaserFrames(tex, frames, manifest, problems) {
 }
 
 // Draws each frame the way Phaser's canvas renderer does (its canvasData cut, placed at its trim
-// offset inside its real size) and compares that with the whole source file as loaded by Phaser:
-// the trimmed part must match pixel for pixel, and whatever the trim left out must be transparent.
-function checkPhaserPixels(scene, tex, frames, manifest, problems) {
+// offset inside its real size) and compares that with the whole source file as loaded by Phaser,
+// scaled by the sheet's scale into exact blocks: the trimmed part must match pixel for pixel, and
+// whatever the trim left out must be transparent.
+function checkPhaserPixels(scene, sheet, tex, frames, manifest, problems) {
+  const k = scaleOf(sheet);
   for (const [name] of frames.named) {
     if (!tex.has(name)) continue;
     const f = tex.get(name);
-    const src = manifest[Number(name.slice(6, 10))];
-    const want = pixelsOf(scene.textures.get(`src/${src.file}`).getSourceImage(), src.w, src.h);
+    const unscaled = manifest[Number(name.slice(6, 10))];
+    const src = { file: unscaled.file, w: unscaled.w * k, h: unscaled.h * k };
+    const blocks = canvas(src.w, src.h);
+    blocks.imageSmoothingEnabled = false;
+    blocks.drawImage(scene.textures.get(`src/${src.file}`).getSourceImage(), 0, 0, src.w, src.h);
+    const want = blocks.getImageData(0, 0, Math.max(src.w, 1), Math.max(src.h, 1)).data;
     const ctx = canvas(src.w, src.h);
     const cd = f.canvasData;
     if (f.cutWidth > 0 && f.cutHeight > 0) ctx.drawImage(f.source.image, cd.x, cd.y, f.cutWidth, f.cutHeight, f.x, f.y, f.cutWidth, f.cutHeight);
@@ -349,7 +365,7 @@ function runPhaser(manifest, datas, animationFiles) {
           const frames = framesOf(sheet, data, manifest, problems);
           checkDataAgainstSources(sheet, frames, manifest, problems);
           const tex = this.textures.exists(sheet.key) ? this.textures.get(sheet.key) : null;
-          checkPhaserFrames(tex, frames, manifest, problems);
+          checkPhaserFrames(sheet, tex, frames, manifest, problems);
           const pages = frames.pages.length > 1 ? ` on ${frames.pages.length} pages` : '';
           report(`phaser ${sheet.id}`, problems, `${frames.named.size} frames${pages}, each once, match the data and the sources, pivots too`);
           if (!tex) continue;
@@ -361,7 +377,7 @@ function runPhaser(manifest, datas, animationFiles) {
           report(`phaser ${sheet.id} layout`, layout, `frames inside ${sizes}, ${apart}${sheet.dedupe ? ', duplicates share one rectangle' : ''}`);
 
           const pixels = [];
-          checkPhaserPixels(this, tex, frames, manifest, pixels);
+          checkPhaserPixels(this, sheet, tex, frames, manifest, pixels);
           report(`phaser ${sheet.id} pixels`, pixels, `${frames.named.size} frames drawn from the sheet equal their source files`);
 
           if (sheet.extrude) {
@@ -394,6 +410,10 @@ async function checkPixi(sheet, data, manifest) {
   const texture = await PIXI.Assets.load(pageFile(sheet));
   const spritesheet = new PIXI.Spritesheet(texture, data);
   await spritesheet.parse();
+  // PixiJS takes meta.scale as the resolution and measures the textures in its units, so every
+  // variant's textures have the sources' sizes.
+  const k = scaleOf(sheet);
+  if (spritesheet.resolution !== k) problems.push(`resolution ${spritesheet.resolution}, meta.scale "${data.meta.scale}"`);
   const rect = (r) => r && `${r.x},${r.y} ${r.width}x${r.height}`;
   if (frames.named.size !== manifest.length) problems.push(`${frames.named.size} named frames in the data, ${manifest.length} sources`);
   for (const [name, { entry: e }] of frames.named) {
@@ -404,9 +424,9 @@ async function checkPixi(sheet, data, manifest) {
       continue;
     }
     const want = {
-      frame: `${e.frame.x},${e.frame.y} ${e.frame.w}x${e.frame.h}`,
+      frame: `${e.frame.x / k},${e.frame.y / k} ${e.frame.w / k}x${e.frame.h / k}`,
       orig: `0,0 ${src.w}x${src.h}`,
-      trim: e.trimmed ? `${e.spriteSourceSize.x},${e.spriteSourceSize.y} ${e.frame.w}x${e.frame.h}` : undefined,
+      trim: e.trimmed ? `${e.spriteSourceSize.x / k},${e.spriteSourceSize.y / k} ${e.frame.w / k}x${e.frame.h / k}` : undefined,
     };
     const got = { frame: rect(t.frame), orig: rect(t.orig), trim: rect(t.trim) || undefined };
     for (const field of ['frame', 'orig', 'trim']) {
@@ -418,8 +438,8 @@ async function checkPixi(sheet, data, manifest) {
       problems.push(`${name}: default anchor ${anchor && `${anchor.x},${anchor.y}`}, the data's ${e.anchor.x},${e.anchor.y}`);
     }
   }
-  const anim = spritesheet.animations[sheet.stem];
-  if (!anim) problems.push(`no animation "${sheet.stem}"`);
+  const anim = spritesheet.animations[animationOf(sheet)];
+  if (!anim) problems.push(`no animation "${animationOf(sheet)}"`);
   else {
     if (anim.length !== frames.animation.length) problems.push(`animation of ${anim.length} textures, the data lists ${frames.animation.length}`);
     anim.forEach((t, i) => {
@@ -430,14 +450,14 @@ async function checkPixi(sheet, data, manifest) {
   try {
     const loaded = await PIXI.Assets.load(`${sheet.dir}/${sheet.stem}.json`);
     const source = loaded && loaded.textureSource;
-    if (!source || source.width !== data.meta.size.w || source.height !== data.meta.size.h) {
-      problems.push(`Assets.load of the data file gives a ${source ? `${source.width}x${source.height}` : 'missing'} image, meta.size is ${data.meta.size.w}x${data.meta.size.h}`);
+    if (!source || source.pixelWidth !== data.meta.size.w || source.pixelHeight !== data.meta.size.h) {
+      problems.push(`Assets.load of the data file gives a ${source ? `${source.pixelWidth}x${source.pixelHeight}` : 'missing'} image, meta.size is ${data.meta.size.w}x${data.meta.size.h}`);
     }
   } catch (error) {
     problems.push(`Assets.load of the data file (meta.image "${data.meta.image}") fails: ${error.message}`);
   }
   const trimmed = [...frames.named.values()].filter((f) => f.entry.trimmed).length;
-  report(`pixi ${sheet.id}`, problems, `${frames.named.size} textures (frame, orig, ${trimmed} trimmed, anchor), animation "${sheet.stem}" of ${anim ? anim.length : 0}, image found through meta.image`);
+  report(`pixi ${sheet.id}`, problems, `${frames.named.size} textures (frame, orig, ${trimmed} trimmed, anchor) at resolution ${spritesheet.resolution}, animation "${animationOf(sheet)}" of ${anim ? anim.length : 0}, image found through meta.image`);
 }
 
 // A premultiplied WebP page of frames of partial alpha (alpha_frames.py), loaded through its data
