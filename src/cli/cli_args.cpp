@@ -321,6 +321,20 @@ std::string checkComplete(const CliOptions& options) {
   return checkAtlasOptions(options);
 }
 
+// The options of the atlas pages' encoding, as pack and export list them.
+constexpr const char* kPageOptionsHelp =
+    "  --image F          atlas pages as png (the default) or webp (lossless:\n"
+    "                     every pixel exact; SHEET's .png becomes .webp)\n"
+    "  --webp-quality Q   with --image webp: lossy pages of quality 0 to 100\n"
+    "  --premultiply      atlas pages with every colour multiplied by its alpha\n"
+    "                     (libgdx records pma: true)\n"
+    "  --bleed            give the atlas pages' fully transparent pixels the colour\n"
+    "                     of the nearest visible ones (not with --premultiply)\n"
+    "  --png F            png pages: auto (the default: indexed when a page has at\n"
+    "                     most 256 colours, else RGBA) or rgba (always 8-bit RGBA)\n"
+    "  --png-level N      the zlib level of png pages, 0 (fastest) to 9 (smallest);\n"
+    "                     default 4\n";
+
 // The option every command takes.
 constexpr const char* kMaxPixelsHelp =
     "  --max-pixels N     refuse an input image, or a sheet, pages or scaled frames to\n"
@@ -357,17 +371,8 @@ std::string commandUsage(Command command) {
              "                     aseprite (Phaser's anims.createFromAseprite; one page)\n"
              "  --data FILE        write the atlas data to FILE (json-hash unless --format)\n"
              "  --json FILE        the same as --format json-hash --data FILE\n"
-             "  --image F          atlas pages as png (the default) or webp (lossless:\n"
-             "                     every pixel exact; SHEET's .png becomes .webp)\n"
-             "  --webp-quality Q   with --image webp: lossy pages of quality 0 to 100\n"
-             "  --premultiply      atlas pages with every colour multiplied by its alpha\n"
-             "                     (libgdx records pma: true)\n"
-             "  --bleed            give the atlas pages' fully transparent pixels the colour\n"
-             "                     of the nearest visible ones (not with --premultiply)\n"
-             "  --png F            png pages: auto (the default: indexed when a page has at\n"
-             "                     most 256 colours, else RGBA) or rgba (always 8-bit RGBA)\n"
-             "  --png-level N      the zlib level of png pages, 0 (fastest) to 9 (smallest);\n"
-             "                     default 4\n"
+
+             + std::string(kPageOptionsHelp) +
              "  --names N          frame (frame_0000.png, ... the default) or source (the file\n"
              "                     names without extension, idle/01 in a subfolder)\n"
              "  --tags T           how the frames are grouped into animations:\n"
@@ -422,18 +427,8 @@ std::string commandUsage(Command command) {
              "                     json-array (Phaser), godot (Godot 4), godot3, libgdx, css,\n"
              "                     aseprite (Phaser's anims.createFromAseprite; one page)\n"
              "  --data FILE        write the atlas data to FILE (json-hash unless --format)\n"
-             "  --json FILE        the same as --format json-hash --data FILE\n"
-             "  --image F          atlas pages as png (the default) or webp (lossless:\n"
-             "                     every pixel exact; SHEET's .png becomes .webp)\n"
-             "  --webp-quality Q   with --image webp: lossy pages of quality 0 to 100\n"
-             "  --premultiply      atlas pages with every colour multiplied by its alpha\n"
-             "                     (libgdx records pma: true)\n"
-             "  --bleed            give the atlas pages' fully transparent pixels the colour\n"
-             "                     of the nearest visible ones (not with --premultiply)\n"
-             "  --png F            png pages: auto (the default: indexed when a page has at\n"
-             "                     most 256 colours, else RGBA) or rgba (always 8-bit RGBA)\n"
-             "  --png-level N      the zlib level of png pages, 0 (fastest) to 9 (smallest);\n"
-             "                     default 4\n";
+             "  --json FILE        the same as --format json-hash --data FILE\n" +
+             std::string(kPageOptionsHelp);
     case Command::Animate:
       return "Usage: tessaly-cli animate DOC.anf -o FILE.gif|FILE.webp [--tag NAME]\n"
              "           [--scale K]\n"

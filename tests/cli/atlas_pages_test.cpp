@@ -23,12 +23,7 @@ bool pillowPresent() {
 ImageHandle decodeWithPillow(const std::string& path) {
   const std::string command =
       "/usr/bin/python3 " TESSALY_SOURCE_DIR "/tests/cli/decode_page.py '" + path + "'";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    text.append(buffer, n);
-  if (pipe != nullptr) ::pclose(pipe);
+  std::string text = commandOutput(command);
   std::istringstream in(text);
   int width = 0;
   int height = 0;

@@ -66,12 +66,7 @@ std::string decodedByPillow(const std::string& png) {
   const std::string command = "/usr/bin/python3 " TESSALY_SOURCE_DIR
                               "/tests/files/decode_png.py '" +
                               dir.file("page.png") + "'";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  std::string text;
-  char buffer[65536];
-  for (std::size_t n; pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    text.append(buffer, n);
-  if (pipe != nullptr) ::pclose(pipe);
+  std::string text = commandOutput(command);
   while (!text.empty() && text.back() == '\n')
     text.pop_back();
   return text;

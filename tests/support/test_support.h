@@ -53,6 +53,9 @@ std::vector<std::uint8_t> readByteVector(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 std::vector<std::string> namesIn(const std::filesystem::path& directory);
 
+// What the shell command writes on its standard output; empty when it cannot be run.
+std::string commandOutput(const std::string& command);
+
 // While it lives, files this process writes may hold at most limit bytes: a write past it fails
 // (EFBIG) as on a full disk, also for root. The signal the kernel sends for it is ignored
 // meanwhile.
