@@ -142,8 +142,10 @@ TEST(PngWriter, KeptBlocksAreTakenWhereTheirDataAndWindowAreUnchanged) {
     EXPECT_TRUE(deflated(changed, &earlier) == deflated(changed, nullptr));
     // Which blocks were taken: each kept block's bytes replaced by a mark of its own.
     const auto mark = [](std::size_t k) { return "<kept block " + std::to_string(k) + ">"; };
-    for (std::size_t k = 0; k < kept.size(); ++k)
-      kept[k].bytes.assign(mark(k).begin(), mark(k).end());
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      const std::string marked = mark(k);
+      kept[k].bytes.assign(marked.begin(), marked.end());
+    }
     const std::string mixed = deflated(changed, &kept);
     for (std::size_t k = 0; k < c.taken.size(); ++k)
       EXPECT_EQ(mixed.find(mark(k)) != std::string::npos, c.taken[k]) << k;
