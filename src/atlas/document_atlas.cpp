@@ -5,6 +5,7 @@
 #include "atlas/atlas_summary.h"
 #include "atlas/describe_sheet.h"
 #include "atlas/pack_frames.h"
+#include "atlas/scale_variants.h"
 #include "sheet/export_picture.h"
 
 namespace tessaly {
@@ -43,23 +44,33 @@ AtlasPackOptions packOptionsFor(const AtlasSettings& settings, const Document& d
   return pack;
 }
 
-PackedAtlas packDocumentFrames(const Document& doc, const AtlasSettings& settings, bool plan) {
+std::string settingsRefusal(const AtlasSettings& settings) {
+  if (settings.layout == AtlasSettingsLayout::Sheet && !settings.variants.empty()) {
+    return "scale variants go with the grid and MaxRects layouts: the sheet is written as laid "
+           "out";
+  }
+  return {};
+}
+
+std::string packDocumentFrames(const Document& doc, const AtlasSettings& settings, bool plan,
+                               std::vector<PackedAtlas>& atlases) {
   std::vector<PackFrame> frames;
   if (std::string unnamed = packFramesOf(doc, settings.names == AtlasFrameNames::Source, frames);
       !unnamed.empty()) {
-    PackedAtlas refused;
-    refused.error = std::move(unnamed);
-    return refused;
+    return unnamed;
   }
-  const AtlasPackOptions options = packOptionsFor(settings, doc);
-  return plan ? planAtlas(frames, options, doc) : packAtlas(frames, options, doc);
+  return packEveryVariant(frames, packOptionsFor(settings, doc), doc, settings.variants, nullptr,
+                          plan, atlases);
 }
 
 std::string atlasPreviewText(const Document& doc, const AtlasSettings& settings) {
+  if (std::string refusal = settingsRefusal(settings); !refusal.empty()) return refusal;
   if (settings.layout == AtlasSettingsLayout::Sheet) return sheetPreviewText(doc, settings.scale);
-  const PackedAtlas planned = packDocumentFrames(doc, settings, true);
-  if (!planned.error.empty()) return planned.error;
-  return coverageText(coverageOf(planned.atlas));
+  std::vector<PackedAtlas> planned;
+  if (std::string error = packDocumentFrames(doc, settings, true, planned); !error.empty()) {
+    return error;
+  }
+  return coverageText(coverageOf(planned[largestVariant(settings.variants)].atlas));
 }
 
 }  // namespace tessaly

@@ -392,7 +392,7 @@ PackedAtlas planAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptio
 
 std::string packAtlasInUnits(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
                              const Document& marks, int grid, const std::vector<int>& unitPixels,
-                             PackMemo* memo, std::vector<PackedAtlas>& atlases) {
+                             PackMemo* memo, std::vector<PackedAtlas>& atlases, bool plan) {
   const int largest = *std::max_element(unitPixels.begin(), unitPixels.end());
   Layout units;
   std::string error = layOutFrames(frames, options, grid, largest, memo, units);
@@ -406,8 +406,8 @@ std::string packAtlasInUnits(const std::vector<PackFrame>& frames, const AtlasPa
         unitPixels[i] % grid == 0 ? ScaleFilter::Nearest : ScaleFilter::Smooth;
     Layout& layout = layouts[i];
     PackedAtlas atlas;
-    error = scaleStored(frames, layout.placed, filter, layout.stored);
-    if (error.empty()) {
+    if (!plan) error = scaleStored(frames, layout.placed, filter, layout.stored);
+    if (error.empty() && !plan) {
       error = composePages(layout.stored, layout.pageSizes, options.extrude * unitPixels[i],
                            atlas.pages);
     }

@@ -67,9 +67,9 @@ PackedAtlas planAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptio
 // by nearest neighbour when unitPixels / grid is whole, else with the Mitchell filter. The
 // pivots and hitboxes are those of the frames at their own size. Gives an empty text and the
 // atlases in the order of unitPixels, or why nothing can be written (no atlases); the pixel
-// limit holds for all of them together.
+// limit holds for all of them together. With plan, only the places and sizes, as planAtlas.
 std::string packAtlasInUnits(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
                              const Document& marks, int grid, const std::vector<int>& unitPixels,
-                             PackMemo* memo, std::vector<PackedAtlas>& atlases);
+                             PackMemo* memo, std::vector<PackedAtlas>& atlases, bool plan = false);
 
 }  // namespace tessaly

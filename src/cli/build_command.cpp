@@ -66,7 +66,7 @@ CliOptions settingsWithOverrides(const AtlasSettings& stored, const CliOptions& 
   options.pages.pngLevel = gave(given, "--png-level") ? given.pages.pngLevel : stored.pngLevel;
   options.pages.png = gave(given, "--png") ? given.pages.png : stored.png;
   // The variants give the scales in place of the stored one.
-  options.variants = given.variants;
+  options.variants = gave(given, "--variants") ? given.variants : stored.variants;
   if (!options.variants.empty() && !gave(given, "--scale")) options.scale.reset();
   if (stored.layout == AtlasSettingsLayout::Sheet && !gave(given, "--layout")) return options;
 
@@ -101,6 +101,10 @@ std::string unusable(const CliOptions& options, bool sheet, bool hasSettings) {
         return std::string(option) +
                " goes with --layout grid or maxrects (its atlas is its sheet as laid out)";
       }
+    }
+    if (!options.variants.empty()) {
+      return "its atlas settings give scale variants, which go with the layouts grid and "
+             "maxrects: give --layout grid or maxrects";
     }
   }
   if (std::string error = checkAtlasOptions(options); !error.empty()) return error;

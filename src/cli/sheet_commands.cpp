@@ -76,11 +76,8 @@ int writeOutputs(std::vector<Atlas> atlases, const std::vector<const Image*>& pa
   }
   for (Atlas& atlas : atlases)
     atlas.premultipliedAlpha = encoding.atlasPage && encoding.premultiply;
-  const AtlasOutputs outputs = options.variants.empty()
-                                   ? atlasOutputs(std::move(atlases.front()), pages.size(),
-                                                  pageFile, dataPath(options), dataFormat(options))
-                                   : variantOutputs(atlases, options.variants, pageFile,
-                                                    dataPath(options), dataFormat(options));
+  const AtlasOutputs outputs =
+      variantOutputs(atlases, options.variants, pageFile, dataPath(options), dataFormat(options));
   progress.show("writing " + filesText(outputs.pagePaths));
   if (!outputs.refusal.empty()) return reportFailure(err, outputs.refusal);
   if (options.check) {
@@ -197,13 +194,8 @@ int packDocument(const NewDocument& opened, const CliOptions& options,
 
   progress.show("packing " + std::to_string(frames.size()) + " frames");
   std::vector<PackedAtlas> packed;
-  std::string error;
-  if (options.variants.empty()) {
-    packed.push_back(packAtlas(frames, pack, doc, memo));
-    error = packed.front().error;
-  } else {
-    error = packScaleVariants(frames, pack, doc, options.variants, memo, packed);
-  }
+  const std::string error =
+      packEveryVariant(frames, pack, doc, options.variants, memo, false, packed);
   progress.clear();
   if (!error.empty()) return reportFailure(err, error);
   std::vector<Atlas> atlases;

@@ -117,7 +117,7 @@ constexpr SettingKey pathKey(const char* key) {
           }};
 }
 
-const std::array<SettingKey, 19> kSettingKeys{{
+const std::array<SettingKey, 20> kSettingKeys{{
     {"format",
      [](const AtlasSettings& s, const std::string&) {
        return std::string(atlasFormatName(s.format));
@@ -157,6 +157,18 @@ const std::array<SettingKey, 19> kSettingKeys{{
     flagKey<&AtlasSettings::bleed>("bleed"),
     numberKey<&AtlasSettings::pngLevel, 0, 9>("pngLevel"),
     choiceKey<&AtlasSettings::png, kPngFormNames>("png"),
+    {"variants",
+     [](const AtlasSettings& s, const std::string&) { return scaleVariantsText(s.variants); },
+     [](std::string_view v, const std::string&, AtlasSettings& s) {
+       if (v.empty()) {
+         s.variants.clear();
+         return true;
+       }
+       std::vector<ScaleVariant> variants;
+       if (!parseScaleVariants(v, variants).empty()) return false;
+       s.variants = std::move(variants);
+       return true;
+     }},
 }};
 // Its default depends on the layout read.
 constexpr std::size_t kPaddingKey = 6;

@@ -12,6 +12,7 @@
 #include "files/key_value_file.h"
 #include "files/png_writer.h"
 #include "model/atlas_format_names.h"
+#include "model/scale_variant_list.h"
 
 namespace tessaly {
 
@@ -65,6 +66,9 @@ struct AtlasSettings {
   bool bleed = false;        // fully transparent pixels take the colour of the nearest visible ones
   std::int32_t pngLevel = kDefaultPngPageLevel;  // the zlib level of PNG pages, 0 .. 9
   PngForm png = PngForm::Auto;  // PNG pages indexed when they have at most 256 colours, or RGBA
+  // Grid and MaxRects: an atlas of each scale from one packing, in place of scale; none when
+  // empty.
+  std::vector<ScaleVariant> variants = {};
   bool operator==(const AtlasSettings&) const = default;
 };
 

@@ -28,8 +28,15 @@ Document threeFrames() {
   return doc;
 }
 
+AtlasSettings withVariants(AtlasSettings settings, const std::string& variants) {
+  EXPECT_EQ(parseScaleVariants(variants, settings.variants), "");
+  return settings;
+}
+
 TEST(DocumentAtlas, ThePreviewTellsWhatTheWrittenAtlasHolds) {
   const Document doc = threeFrames();
+  const AtlasSettings trimmedOnce{
+      true, AtlasFormat::JsonHash, "", "", AtlasSettingsLayout::MaxRects, true, true, 0};
   const struct {
     std::string name;
     AtlasSettings settings;
@@ -45,9 +52,12 @@ TEST(DocumentAtlas, ThePreviewTellsWhatTheWrittenAtlasHolds) {
       {"grid",
        {true, AtlasFormat::JsonHash, "", "", AtlasSettingsLayout::Grid, true, true, 1},
        "3 frames on 1 page of 26x8, 92% occupied"},
-      {"maxrects trimmed once",
-       {true, AtlasFormat::JsonHash, "", "", AtlasSettingsLayout::MaxRects, true, true, 0},
-       "3 frames on 1 page of 4x8, 100% occupied"},
+      {"maxrects trimmed once", trimmedOnce, "3 frames on 1 page of 4x8, 100% occupied"},
+      {"maxrects trimmed once, the largest variant told", withVariants(trimmedOnce, "1:,2:@2x"),
+       "3 frames on 1 page of 8x16, 100% occupied"},
+      {"sheet with variants",
+       withVariants({true, AtlasFormat::JsonHash, "", "", AtlasSettingsLayout::Sheet}, "1:@2x"),
+       "scale variants go with the grid and MaxRects layouts: the sheet is written as laid out"},
       {"maxrects, page too small",
        {true, AtlasFormat::JsonHash, "", "", AtlasSettingsLayout::MaxRects, false, false, 2, 0,
         false, 4},
@@ -58,8 +68,12 @@ TEST(DocumentAtlas, ThePreviewTellsWhatTheWrittenAtlasHolds) {
     EXPECT_EQ(atlasPreviewText(doc, c.settings), c.told);
     if (c.settings.layout == AtlasSettingsLayout::Sheet) continue;
     // What the preview found from sizes is what packing makes.
-    const PackedAtlas packed = packDocumentFrames(doc, c.settings, false);
-    EXPECT_EQ(packed.error.empty() ? coverageText(coverageOf(packed.atlas)) : packed.error, c.told);
+    std::vector<PackedAtlas> packed;
+    const std::string error = packDocumentFrames(doc, c.settings, false, packed);
+    EXPECT_EQ(error.empty()
+                  ? coverageText(coverageOf(packed[largestVariant(c.settings.variants)].atlas))
+                  : error,
+              c.told);
   }
 }
 

@@ -38,6 +38,7 @@ TEST(AtlasSettings, SettingsComeBackFromTheirTextForEveryKindOfValue) {
   packed.premultiply = true;
   packed.pngLevel = 1;
   packed.png = PngForm::Rgba;
+  ASSERT_EQ(parseScaleVariants("2:@2x,0.5:,0.125:@eighth", packed.variants), "");
   AtlasSettings sheet;
   sheet.present = true;
   sheet.format = AtlasFormat::Aseprite;
@@ -70,7 +71,8 @@ TEST(AtlasSettings, SettingsComeBackFromTheirTextForEveryKindOfValue) {
             "premultiply = 1\r\n"
             "bleed = 0\r\n"
             "pngLevel = 1\r\n"
-            "png = rgba\r\n");
+            "png = rgba\r\n"
+            "variants = 2:@2x,0.5:,0.125:@eighth\r\n");
   EXPECT_TRUE(atlasSectionEntries(AtlasSettings{}, kDocument).empty());
 }
 
@@ -93,9 +95,11 @@ TEST(AtlasSettings, DamagedLinesAreCountedAndTheOthersRead) {
       "colour = red\r\n"
       "layout = grid\r\n"  // a key given twice keeps its first value
       "dedupe = 1\r\n"
+      "variants = 1:@2x,0.5:@2x\r\n"  // a suffix given twice: the parser refuses it
+      "variants = 1:@2x,0.5:\r\n"
       "[frames]\r\n"
       "scale = 3\r\n");  // another section's line
-  EXPECT_EQ(read.damaged, 12);
+  EXPECT_EQ(read.damaged, 13);
   EXPECT_TRUE(read.settings.present);
   EXPECT_EQ(read.settings.layout, AtlasSettingsLayout::MaxRects);
   EXPECT_EQ(read.settings.pageFile, "/games/hero/sheets/hero.png");
@@ -108,6 +112,7 @@ TEST(AtlasSettings, DamagedLinesAreCountedAndTheOthersRead) {
   expected.dedupe = true;
   expected.padding = kMaxRectsPadding;
   expected.webpQuality = 80;
+  expected.variants = {{kScaleOne, "@2x"}, {kScaleOne / 2, ""}};
   EXPECT_EQ(read.settings, expected);
 
   EXPECT_FALSE(readText("").settings.present);

@@ -14,6 +14,7 @@
 #include "atlas/describe_sheet.h"
 #include "atlas/document_atlas.h"
 #include "atlas/page_encoding.h"
+#include "atlas/scale_variants.h"
 #include "atlas/write_atlas.h"
 #include "files/folder_lock.h"
 #include "files/image_io.h"
@@ -122,22 +123,28 @@ bool writeSheetAtlas(Program& program, const AtlasSettings& settings) {
                     settings);
 }
 
-// The grid and MaxRects layouts: the frames packed as tessaly-cli pack and build pack them.
+// The grid and MaxRects layouts: the frames packed as tessaly-cli pack and build pack them, an
+// atlas for each scale variant.
 bool writePackedAtlas(Program& program, const AtlasSettings& settings) {
   Ui& ui = program.ui;
   ui.setBusy(true);
-  PackedAtlas packed = packDocumentFrames(program.doc, settings, false);
-  if (!packed.error.empty()) {
+  std::vector<PackedAtlas> packed;
+  if (const std::string error = packDocumentFrames(program.doc, settings, false, packed);
+      !error.empty()) {
     ui.setBusy(false);
-    ui.messageBox("Error", packed.error);
+    ui.messageBox("Error", error);
     return false;
   }
+  std::vector<Atlas> atlases;
   std::vector<const Image*> pages;
-  for (const ImageHandle& page : packed.pages)
-    pages.push_back(page.get());
+  for (const PackedAtlas& atlas : packed) {
+    atlases.push_back(atlas.atlas);
+    for (const ImageHandle& page : atlas.pages)
+      pages.push_back(page.get());
+  }
   return writeAtlas(ui, pages,
-                    atlasOutputs(std::move(packed.atlas), pages.size(), settings.pageFile,
-                                 settings.dataFile, settings.format),
+                    variantOutputs(atlases, settings.variants, settings.pageFile, settings.dataFile,
+                                   settings.format),
                     settings);
 }
 
@@ -178,6 +185,10 @@ void exportAtlas(Program& program) {
   const AtlasSettings settings = completed(*chosen);
   rememberFolder(ui, FileKind::ExportedSheet, settings.pageFile);
   ui.setSetting("atlasFormat", std::string(atlasFormatName(settings.format)));
+  if (const std::string refusal = settingsRefusal(settings); !refusal.empty()) {
+    ui.messageBox("Error", refusal);
+    return;
+  }
   if (refusedOverInput(program, {settings.pageFile, settings.dataFile})) return;
   const bool written = settings.layout == AtlasSettingsLayout::Sheet
                            ? writeSheetAtlas(program, settings)
