@@ -107,6 +107,12 @@ TEST(BuildCommand, RebuildsWhatTheAtlasDialogWroteByteForByte) {
          s.image = PageImage::Webp;
          s.premultiply = true;
        }},
+      {"maxrects trimmed, scale variants",
+       [](AtlasSettings& s) {
+         s.layout = AtlasSettingsLayout::MaxRects;
+         s.trim = true;
+         ASSERT_EQ(parseScaleVariants("1:@2x,0.5:", s.variants), "");
+       }},
       {"grid, aseprite, lossy WebP bled",
        [](AtlasSettings& s) {
          s.format = AtlasFormat::Aseprite;

@@ -71,6 +71,13 @@ AtlasDialog::AtlasDialog(QWidget* parent, const std::string& title, const AtlasS
   form->addRow(multipage_);
   scale_ = spin("atlasScale", 1, kMaxAtlasScale, current.scale);
   form->addRow("Pixel-art scale", scale_);
+  variants_ = new QLineEdit(QString::fromStdString(scaleVariantsText(current.variants)));
+  variants_->setObjectName("atlasVariants");
+  variants_->setPlaceholderText("1:@2x,0.5:");
+  variants_->setToolTip(
+      "SCALE:SUFFIX pairs: an atlas of each scale from one packing, its files "
+      "named with the suffix");
+  form->addRow("Scale variants", variants_);
   names_ = new QComboBox;
   names_->setObjectName("atlasNames");
   names_->addItems({"frame_0000.png, frame_0001.png, ...", "The names of the source files"});
@@ -116,16 +123,13 @@ AtlasDialog::AtlasDialog(QWidget* parent, const std::string& title, const AtlasS
   connect(layout_, &QComboBox::currentIndexChanged, this, &AtlasDialog::layoutChanged);
   connect(names_, &QComboBox::currentIndexChanged, this, &AtlasDialog::settingsChanged);
   connect(image_, &QComboBox::currentIndexChanged, this, &AtlasDialog::imageChanged);
-  for (QLineEdit* line : {page_, data_})
+  for (QLineEdit* line : {page_, data_, variants_})
     connect(line, &QLineEdit::textChanged, this, &AtlasDialog::settingsChanged);
   for (QCheckBox* box : {trim_, dedupe_, powerOfTwo_, multipage_, premultiply_, bleed_, indexed_})
     connect(box, &QCheckBox::toggled, this, &AtlasDialog::settingsChanged);
   for (QSpinBox* box : {padding_, extrude_, maxPageSide_, scale_, webpQuality_, pngLevel_})
     connect(box, &QSpinBox::valueChanged, this, &AtlasDialog::settingsChanged);
-  connect(page_, &QLineEdit::textChanged, this, [this, ok = buttons->button(QDialogButtonBox::Ok)] {
-    ok->setEnabled(!page_->text().trimmed().isEmpty());
-  });
-  buttons->button(QDialogButtonBox::Ok)->setEnabled(!page_->text().trimmed().isEmpty());
+  ok_ = buttons->button(QDialogButtonBox::Ok);
 
   answers_.setInterval(kAnswerPollMs);
   connect(&answers_, &QTimer::timeout, this, &AtlasDialog::showAnswer);
@@ -156,6 +160,7 @@ AtlasSettings AtlasDialog::settings() const {
   settings.png = indexed_->isChecked() ? PngForm::Auto : PngForm::Rgba;
   settings.premultiply = premultiply_->isChecked();
   settings.bleed = bleed_->isChecked() && !settings.premultiply;
+  if (!readVariants(settings.variants).empty()) settings.variants.clear();
   return settings;
 }
 
@@ -227,8 +232,10 @@ void AtlasDialog::enableOptions() {
   const auto layout = static_cast<AtlasSettingsLayout>(layout_->currentIndex());
   const bool packed = layout != AtlasSettingsLayout::Sheet;
   const bool maxRects = layout == AtlasSettingsLayout::MaxRects;
-  for (QWidget* option : std::initializer_list<QWidget*>{padding_, extrude_, names_})
+  for (QWidget* option : std::initializer_list<QWidget*>{padding_, extrude_, names_, variants_})
     option->setEnabled(packed);
+  // Variants give every atlas its scale.
+  scale_->setEnabled(!packed || variants_->text().trimmed().isEmpty());
   for (QWidget* option :
        std::initializer_list<QWidget*>{trim_, dedupe_, powerOfTwo_, maxPageSide_, multipage_})
     option->setEnabled(maxRects);
@@ -240,9 +247,27 @@ void AtlasDialog::enableOptions() {
   bleed_->setEnabled(!premultiply_->isChecked());
 }
 
+std::string AtlasDialog::readVariants(std::vector<ScaleVariant>& variants) const {
+  variants.clear();
+  const std::string text = variants_->text().trimmed().toStdString();
+  if (layout_->currentIndex() == static_cast<int>(AtlasSettingsLayout::Sheet) || text.empty()) {
+    return {};
+  }
+  return parseScaleVariants(text, variants);
+}
+
 void AtlasDialog::settingsChanged() {
   enableOptions();
   shown_ = settings();
+  std::vector<ScaleVariant> variants;
+  const std::string refused = readVariants(variants);
+  ok_->setEnabled(!page_->text().trimmed().isEmpty() && refused.empty());
+  if (!refused.empty()) {
+    answers_.stop();
+    answer_->setText(QString::fromStdString("Scale variants: " + refused));
+    answer_->setEnabled(true);
+    return;
+  }
   previews_.request([preview = preview_, settings = shown_] { return preview(settings); });
   answer_->setEnabled(false);  // greyed until the answer for these settings comes
   answers_.start();

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace tessaly {
@@ -38,6 +39,9 @@ class AtlasDialog : public QDialog {
   void imageChanged(int index);
   // Only the options of the layout and page image chosen can be changed.
   void enableOptions();
+  // The scale variants typed, for a packed layout (none for the sheet, which is written at one
+  // scale): an empty text and the list, or why the text cannot be used.
+  std::string readVariants(std::vector<ScaleVariant>& variants) const;
   void settingsChanged();
   void showAnswer();
 
@@ -65,7 +69,9 @@ class AtlasDialog : public QDialog {
   QSpinBox* webpQuality_ = nullptr;
   QCheckBox* premultiply_ = nullptr;
   QCheckBox* bleed_ = nullptr;
+  QLineEdit* variants_ = nullptr;
   QLabel* answer_ = nullptr;
+  QPushButton* ok_ = nullptr;
 };
 
 }  // namespace tessaly

@@ -68,8 +68,10 @@ class AtlasDialogTest : public QObject {
                           true,
                           4,
                           AtlasFrameNames::Source};
+    QCOMPARE(tessaly::parseScaleVariants("1:@2x,0.5:", offered.variants), std::string());
     AtlasDialog dialog(nullptr, "Export atlas", offered, layoutText, previews);
     QCOMPARE(dialog.windowTitle(), QString("Export atlas"));
+    QCOMPARE(field<QLineEdit>(dialog, "atlasVariants")->text(), QString("1:@2x,0.5:"));
     QVERIFY(dialog.settings() == offered);
 
     field<QSpinBox>(dialog, "atlasExtrude")->setValue(7);
@@ -156,6 +158,40 @@ class AtlasDialogTest : public QObject {
     padding->setValue(5);
     layout->setCurrentIndex(static_cast<int>(AtlasSettingsLayout::MaxRects));
     QCOMPARE(padding->value(), 5);
+  }
+
+  // Variants that cannot be used are told on the preview line and cannot be chosen; the sheet
+  // layout greys them and leaves them out.
+  void theVariantsAreCheckedAsTheyAreTyped() {
+    LatestWins previews;
+    AtlasSettings offered;
+    offered.layout = AtlasSettingsLayout::MaxRects;
+    offered.pageFile = "/out/hero.png";
+    AtlasDialog dialog(nullptr, "Export atlas", offered, layoutText, previews);
+    auto* variants = field<QLineEdit>(dialog, "atlasVariants");
+    auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    auto* line = field<QLabel>(dialog, "atlasPreview");
+    QCOMPARE(variants->placeholderText(), QString("1:@2x,0.5:"));
+
+    QTest::keyClicks(variants, "2:@2x,1:@2x");
+    QCOMPARE(
+        line->text(),
+        QString("Scale variants: the suffix '@2x' is given twice: each variant needs its own"));
+    QVERIFY(!ok->isEnabled());
+    QVERIFY(dialog.settings().variants.empty());
+
+    variants->setText("2:@2x,1:");
+    QVERIFY(ok->isEnabled());
+    QVERIFY(!field<QSpinBox>(dialog, "atlasScale")->isEnabled());
+    const std::vector<tessaly::ScaleVariant> typed{{2000, "@2x"}, {1000, ""}};
+    QVERIFY(dialog.settings().variants == typed);
+    QTRY_COMPARE(line->text(), QString("padding 0, scale 1"));
+
+    variants->setText("2:@2x,x:");
+    field<QComboBox>(dialog, "atlasLayout")->setCurrentIndex(int(AtlasSettingsLayout::Sheet));
+    QVERIFY(!variants->isEnabled());
+    QVERIFY(ok->isEnabled());
+    QVERIFY(dialog.settings().variants.empty());
   }
 
   // A slow answer never holds the dialog: the settings change while it is worked out, and the
