@@ -89,11 +89,16 @@ TEST(BuildCommand, RebuildsWhatTheAtlasDialogWroteByteForByte) {
          s.padding = 1;
          s.extrude = 2;
        }},
-      {"maxrects, libgdx, every option",
+      {"sheet, libgdx, premultiplied",
+       [](AtlasSettings& s) {
+         s.format = AtlasFormat::Libgdx;
+         s.premultiply = true;
+       }},
+      {"maxrects, libgdx, every option, premultiplied",
        [](AtlasSettings& s) {
          s.format = AtlasFormat::Libgdx;
          s.layout = AtlasSettingsLayout::MaxRects;
-         s.trim = s.dedupe = s.powerOfTwo = s.multipage = true;
+         s.trim = s.dedupe = s.powerOfTwo = s.multipage = s.premultiply = true;
          s.padding = 3;
          s.extrude = 1;
          s.maxPageSide = 32;

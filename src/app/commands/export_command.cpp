@@ -116,8 +116,8 @@ bool writeSheetAtlas(Program& program, const AtlasSettings& settings) {
     ui.setBusy(false);
     return false;
   }
-  const Atlas atlas =
-      describeSheet(shown, {}, picture.cropFailed ? ExportMode::Whole : shown.exportMode);
+  Atlas atlas = describeSheet(shown, {}, picture.cropFailed ? ExportMode::Whole : shown.exportMode);
+  atlas.premultipliedAlpha = settings.premultiply;
   return writeAtlas(ui, {picture.image.get()},
                     atlasOutputs(atlas, 1, settings.pageFile, settings.dataFile, settings.format),
                     settings);
@@ -139,6 +139,7 @@ bool writePackedAtlas(Program& program, const AtlasSettings& settings) {
   std::vector<const Image*> pages;
   for (const PackedAtlas& atlas : packed) {
     atlases.push_back(atlas.atlas);
+    atlases.back().premultipliedAlpha = settings.premultiply;
     for (const ImageHandle& page : atlas.pages)
       pages.push_back(page.get());
   }
