@@ -27,8 +27,9 @@ std::vector<NumberedFiles> stalePages(const Atlas& atlas, const std::string& png
 
 AtlasOutputs atlasOutputs(Atlas atlas, std::size_t pageCount, const std::string& pngPath,
                           const std::string& dataPath, AtlasFormat format,
-                          const std::string& untaggedName) {
+                          const PageEncoding& encoding, const std::string& untaggedName) {
   AtlasOutputs outputs;
+  atlas.premultipliedAlpha = encoding.atlasPage && encoding.premultiply;
   nameUntagged(
       atlas, untaggedName.empty() ? std::filesystem::path(pngPath).stem().string() : untaggedName);
   outputs.pagePaths = atlasPagePaths(pngPath, pageCount, atlas.multipage);

@@ -21,10 +21,11 @@ struct AtlasOutputs {
 };
 
 // The outputs of an atlas of pageCount pages written as pngPath, with its data in format at
-// dataPath (no data when dataPath is empty). The animation of an atlas without tags takes the
+// dataPath (no data when dataPath is empty), its pages encoded as encoding says (the data records
+// premultiplied alpha where its format can). The animation of an atlas without tags takes the
 // name untaggedName, or when it is empty, the name of the page image.
 AtlasOutputs atlasOutputs(Atlas atlas, std::size_t pageCount, const std::string& pngPath,
                           const std::string& dataPath, AtlasFormat format,
-                          const std::string& untaggedName = {});
+                          const PageEncoding& encoding, const std::string& untaggedName = {});
 
 }  // namespace tessaly

@@ -77,9 +77,11 @@ std::string packEveryVariant(const std::vector<PackFrame>& frames, const AtlasPa
 
 AtlasOutputs variantOutputs(const std::vector<Atlas>& atlases,
                             const std::vector<ScaleVariant>& variants, const std::string& pagePath,
-                            const std::string& dataPath, AtlasFormat format) {
+                            const std::string& dataPath, AtlasFormat format,
+                            const PageEncoding& encoding) {
   if (variants.empty()) {
-    return atlasOutputs(atlases.front(), atlases.front().pages.size(), pagePath, dataPath, format);
+    return atlasOutputs(atlases.front(), atlases.front().pages.size(), pagePath, dataPath, format,
+                        encoding);
   }
   AtlasOutputs all;
   // Every variant's untagged animation has one name, so a game plays it by name at any scale.
@@ -88,7 +90,7 @@ AtlasOutputs variantOutputs(const std::vector<Atlas>& atlases,
     const std::string& suffix = variants[i].suffix;
     AtlasOutputs outputs = atlasOutputs(
         atlases[i], atlases[i].pages.size(), suffixedPath(pagePath, suffix),
-        dataPath.empty() ? dataPath : suffixedPath(dataPath, suffix), format, animation);
+        dataPath.empty() ? dataPath : suffixedPath(dataPath, suffix), format, encoding, animation);
     if (!outputs.refusal.empty()) return outputs;
     all.pagePaths.insert(all.pagePaths.end(), outputs.pagePaths.begin(), outputs.pagePaths.end());
     all.data.insert(all.data.end(), outputs.data.begin(), outputs.data.end());

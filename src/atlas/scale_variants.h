@@ -37,6 +37,7 @@ std::string packEveryVariant(const std::vector<PackFrame>& frames, const AtlasPa
 // (atlasOutputs).
 AtlasOutputs variantOutputs(const std::vector<Atlas>& atlases,
                             const std::vector<ScaleVariant>& variants, const std::string& pagePath,
-                            const std::string& dataPath, AtlasFormat format);
+                            const std::string& dataPath, AtlasFormat format,
+                            const PageEncoding& encoding);
 
 }  // namespace tessaly

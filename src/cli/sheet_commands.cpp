@@ -74,10 +74,8 @@ int writeOutputs(std::vector<Atlas> atlases, const std::vector<const Image*>& pa
       }
     }
   }
-  for (Atlas& atlas : atlases)
-    atlas.premultipliedAlpha = encoding.atlasPage && encoding.premultiply;
-  const AtlasOutputs outputs =
-      variantOutputs(atlases, options.variants, pageFile, dataPath(options), dataFormat(options));
+  const AtlasOutputs outputs = variantOutputs(atlases, options.variants, pageFile,
+                                              dataPath(options), dataFormat(options), encoding);
   progress.show("writing " + filesText(outputs.pagePaths));
   if (!outputs.refusal.empty()) return reportFailure(err, outputs.refusal);
   if (options.check) {

@@ -116,10 +116,11 @@ bool writeSheetAtlas(Program& program, const AtlasSettings& settings) {
     ui.setBusy(false);
     return false;
   }
-  Atlas atlas = describeSheet(shown, {}, picture.cropFailed ? ExportMode::Whole : shown.exportMode);
-  atlas.premultipliedAlpha = settings.premultiply;
+  const Atlas atlas =
+      describeSheet(shown, {}, picture.cropFailed ? ExportMode::Whole : shown.exportMode);
   return writeAtlas(ui, {picture.image.get()},
-                    atlasOutputs(atlas, 1, settings.pageFile, settings.dataFile, settings.format),
+                    atlasOutputs(atlas, 1, settings.pageFile, settings.dataFile, settings.format,
+                                 atlasPageEncoding(settings)),
                     settings);
 }
 
@@ -139,13 +140,12 @@ bool writePackedAtlas(Program& program, const AtlasSettings& settings) {
   std::vector<const Image*> pages;
   for (const PackedAtlas& atlas : packed) {
     atlases.push_back(atlas.atlas);
-    atlases.back().premultipliedAlpha = settings.premultiply;
     for (const ImageHandle& page : atlas.pages)
       pages.push_back(page.get());
   }
   return writeAtlas(ui, pages,
                     variantOutputs(atlases, settings.variants, settings.pageFile, settings.dataFile,
-                                   settings.format),
+                                   settings.format, atlasPageEncoding(settings)),
                     settings);
 }
 
