@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "atlas/atlas_format.h"
 #include "atlas/write_atlas.h"
 #include "cli/frame_files.h"
 #include "files/path_text.h"
@@ -74,15 +75,22 @@ std::vector<std::string> outputsOf(const CliOptions& options) {
     for (const std::string& numbered : existingNumberedFiles({path, 0}))
       outputs.push_back(numbered);
   };
-  const std::string sheet = pagePath(options);
-  if (options.multipack) {
-    addNumbered(sheet);
-  } else {
-    outputs.push_back(sheet);
-  }
-  if (const std::string data = dataPath(options); !data.empty()) {
-    outputs.push_back(data);
-    if (options.multipack) addNumbered(data);
+  // Scale variants write each of those with their suffix before its extension.
+  std::vector<std::string> suffixes;
+  for (const ScaleVariant& variant : options.variants)
+    suffixes.push_back(variant.suffix);
+  if (suffixes.empty()) suffixes.emplace_back();
+  for (const std::string& suffix : suffixes) {
+    const std::string sheet = suffixedPath(pagePath(options), suffix);
+    if (options.multipack) {
+      addNumbered(sheet);
+    } else {
+      outputs.push_back(sheet);
+    }
+    if (const std::string data = dataPath(options); !data.empty()) {
+      outputs.push_back(suffixedPath(data, suffix));
+      if (options.multipack) addNumbered(suffixedPath(data, suffix));
+    }
   }
   return outputs;
 }

@@ -101,6 +101,10 @@ TEST(SafeOutputs, AnOutputThatIsOneOfTheInputsIsAWrongCommandLine) {
       {"pack", art, "--tags", "folders", "-o", dir.file("out.png"), "--json",
        dir.file("art/sub/s1.png")},
       {"export", dir.file("anim.anf"), "-o", dir.file("anim/idle/1.png")},
+      // A scale variant's files carry its suffix.
+      {"pack", art, "--variants", "1:,2:0", "-o", dir.file("art/a.png")},
+      {"pack", art, "--variants", "2:,1:3", "-o", dir.file("out.png"), "--format", "json-hash",
+       "--data", dir.file("art/a.png")},
   };
   // The numbered pages and data files of a multi-page atlas are outputs too.
   ::link(dir.file("art/a0.png").c_str(), dir.file("art/a-1.png").c_str());
