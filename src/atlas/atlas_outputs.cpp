@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "files/webp_page_writer.h"
+
 namespace tessaly {
 
 namespace {
@@ -33,6 +35,12 @@ AtlasOutputs atlasOutputs(Atlas atlas, std::size_t pageCount, const std::string&
   nameUntagged(
       atlas, untaggedName.empty() ? std::filesystem::path(pngPath).stem().string() : untaggedName);
   outputs.pagePaths = atlasPagePaths(pngPath, pageCount, atlas.multipage);
+  if (encoding.atlasPage && encoding.image == PageImage::Webp) {
+    for (const AtlasPage& page : atlas.pages) {
+      outputs.refusal = webpSizeRefusal(page.width, page.height);
+      if (!outputs.refusal.empty()) return outputs;
+    }
+  }
   if (!dataPath.empty()) {
     AtlasData data = atlasDataFiles(atlas, format, dataPath, outputs.pagePaths);
     if (!data.refusal.empty()) {

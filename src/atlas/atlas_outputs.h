@@ -16,7 +16,8 @@ struct AtlasOutputs {
   std::vector<std::string> pagePaths;
   std::vector<AtlasDataFile> data;
   std::vector<NumberedFiles> stale;
-  // Empty, or why the format cannot describe the atlas (then there are no data files).
+  // Empty, or why the atlas cannot be written so: a page too large for a WebP, or a format that
+  // cannot describe it (then there are no data files).
   std::string refusal;
 };
 

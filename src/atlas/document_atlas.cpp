@@ -6,22 +6,36 @@
 #include "atlas/describe_sheet.h"
 #include "atlas/pack_frames.h"
 #include "atlas/scale_variants.h"
+#include "files/webp_page_writer.h"
 #include "sheet/export_picture.h"
 
 namespace tessaly {
 
 namespace {
 
+// Why the pages of atlas cannot be written as the settings ask: a page too large for a WebP.
+std::string pageRefusal(const Atlas& atlas, const AtlasSettings& settings) {
+  if (settings.image != PageImage::Webp) return {};
+  for (const AtlasPage& page : atlas.pages) {
+    if (std::string refusal = webpSizeRefusal(page.width, page.height); !refusal.empty()) {
+      return refusal;
+    }
+  }
+  return {};
+}
+
 // The sheet as the sheet layout exports it: the document's export mode, or scaled by the
 // settings' scale.
-std::string sheetPreviewText(Document doc, int scale) {
+std::string sheetPreviewText(Document doc, const AtlasSettings& settings) {
   if (doc.sheetWidth < 1 || doc.sheetHeight < 1) return "the sheet is empty: nothing to write";
-  if (scale > 1 && !exportScaled(doc, scale)) {
-    return "the sheet scaled by " + std::to_string(scale) +
+  if (settings.scale > 1 && !exportScaled(doc, settings.scale)) {
+    return "the sheet scaled by " + std::to_string(settings.scale) +
            " would be more than 32767 pixels a side";
   }
   if (std::string tooLarge = exportPastPixelLimit(doc); !tooLarge.empty()) return tooLarge;
-  return coverageText(coverageOf(describeSheet(doc, {})));
+  const Atlas sheet = describeSheet(doc, {});
+  if (std::string refusal = pageRefusal(sheet, settings); !refusal.empty()) return refusal;
+  return coverageText(coverageOf(sheet));
 }
 
 }  // namespace
@@ -65,10 +79,15 @@ std::string packDocumentFrames(const Document& doc, const AtlasSettings& setting
 
 std::string atlasPreviewText(const Document& doc, const AtlasSettings& settings) {
   if (std::string refusal = settingsRefusal(settings); !refusal.empty()) return refusal;
-  if (settings.layout == AtlasSettingsLayout::Sheet) return sheetPreviewText(doc, settings.scale);
+  if (settings.layout == AtlasSettingsLayout::Sheet) return sheetPreviewText(doc, settings);
   std::vector<PackedAtlas> planned;
   if (std::string error = packDocumentFrames(doc, settings, true, planned); !error.empty()) {
     return error;
+  }
+  for (const PackedAtlas& variant : planned) {
+    if (std::string refusal = pageRefusal(variant.atlas, settings); !refusal.empty()) {
+      return refusal;
+    }
   }
   return coverageText(coverageOf(planned[largestVariant(settings.variants)].atlas));
 }

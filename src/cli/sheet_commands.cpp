@@ -21,7 +21,6 @@
 #include "files/image_io.h"
 #include "files/path_text.h"
 #include "files/program_paths.h"
-#include "files/webp_page_writer.h"
 #include "model/document.h"
 #include "model/document_file.h"
 #include "sheet/export_picture.h"
@@ -67,13 +66,6 @@ int writeOutputs(std::vector<Atlas> atlases, const std::vector<const Image*>& pa
                  std::ostream& err, RunSummary& summary, const AtlasRecord* record) {
   summary = summaryOf(atlases[largestVariant(options.variants)]);
   const PageEncoding encoding = pageEncoding(options);
-  if (encoding.atlasPage && encoding.image == PageImage::Webp) {
-    for (const Image* page : pages) {
-      if (std::string refusal = webpSizeRefusal(page->width, page->height); !refusal.empty()) {
-        return reportFailure(err, refusal);
-      }
-    }
-  }
   const AtlasOutputs outputs = variantOutputs(atlases, options.variants, pageFile,
                                               dataPath(options), dataFormat(options), encoding);
   progress.show("writing " + filesText(outputs.pagePaths));

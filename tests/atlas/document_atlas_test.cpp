@@ -77,5 +77,24 @@ TEST(DocumentAtlas, ThePreviewTellsWhatTheWrittenAtlasHolds) {
   }
 }
 
+// The dialog tells before OK that a page would be too large for a WebP.
+TEST(DocumentAtlas, ThePreviewTellsAPageTooLargeForAWebp) {
+  Document doc;
+  doc.sheetWidth = 16400;
+  doc.sheetHeight = 1;
+  doc.framesPerLine = 2;
+  for (int i = 0; i < 2; ++i)
+    addFrame(doc, makeImage(8200, 1, 32, packRGBA(16, 32, 48, 255)), 8200 * i, 0);
+  const std::string tooLarge =
+      "a page of 16400x1 pixels cannot be a WebP, which holds at most 16383 a side";
+  for (const auto layout : {AtlasSettingsLayout::Sheet, AtlasSettingsLayout::Grid}) {
+    AtlasSettings settings{true, AtlasFormat::JsonHash, "", "", layout};
+    SCOPED_TRACE(int(layout));
+    EXPECT_EQ(atlasPreviewText(doc, settings), "2 frames on 1 page of 16400x1, 100% occupied");
+    settings.image = PageImage::Webp;
+    EXPECT_EQ(atlasPreviewText(doc, settings), tooLarge);
+  }
+}
+
 }  // namespace
 }  // namespace tessaly::testing
