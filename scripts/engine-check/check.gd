@@ -14,7 +14,7 @@ var failures = 0
 func _init():
 	# --webp-page: the project holds only the trimmed pack with its page a WebP (trim.webp).
 	if "--webp-page" in OS.get_cmdline_args():
-		check_sheet("trim", false)
+		check_sheet("trim", false, ", webp page")
 	else:
 		check_sheet("trim", false)
 		check_sheet("multi", true)
@@ -78,8 +78,9 @@ func to_rect(r):
 	return Rect2(r["x"], r["y"], r["w"], r["h"])
 
 
-func check_sheet(stem, multipage):
-	var label = "godot3 %s" % stem
+# what: told after the stem in the check's lines.
+func check_sheet(stem, multipage, what = ""):
+	var label = "godot3 %s%s" % [stem, what]
 	var data = read_json("res://%s.json" % stem)
 	if data == null:
 		report(label, ["cannot read %s.json" % stem], "")
