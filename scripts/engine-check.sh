@@ -13,7 +13,8 @@
 # Godot 4 nor libGDX, readers of their text grammars (godot4_check.py, libgdx_check.py).
 # Packs with lossless WebP pages are loaded as the PNG ones are (Phaser, PixiJS, Godot 3), and a
 # premultiplied WebP page of frames of partial alpha is drawn by PixiJS in its premultiplied alpha
-# mode and compared with the frames; the libGDX reader must read "pma: true" from a premultiplied
+# mode and by Phaser's WebGL renderer with the page uploaded as README tells, and compared with the
+# frames; the libGDX reader must read "pma: true" from a premultiplied
 # export. Last, Pillow (Debian's, for Debian's python3) decodes a sheet whose image data spans
 # several deflate blocks.
 #   scripts/engine-check.sh [CLI]   CLI: the command line to check, build/test/tessaly-cli by default

@@ -460,15 +460,35 @@ async function checkPixi(sheet, data, manifest) {
   report(`pixi ${sheet.id}`, problems, `${frames.named.size} textures (frame, orig, ${trimmed} trimmed, anchor) at resolution ${spritesheet.resolution}, animation "${animationOf(sheet)}" of ${anim ? anim.length : 0}, image found through meta.image`);
 }
 
+// The opaque colour the frames of partial alpha are drawn over.
+const PMA_BACKGROUND = [32, 64, 96];
+
+// How many pixels of a drawing (RGBA rows of `width` pixels) of the frames of partial alpha
+// (alpha.json), side by side in a row at `top`, are not the straight frame pixels blended over
+// PMA_BACKGROUND (within 2 of 255 for the rounding of premultiplied colours), and the first.
+function blendMismatches(frames, pixels, width, top = 0) {
+  let count = 0, first = null, x0 = 0;
+  for (const frame of frames) {
+    frame.pixels.forEach((row, y) => row.forEach(([r, g, b, a], x) => {
+      const i = ((top + y) * width + x0 + x) * 4;
+      const want = [r, g, b].map((c, k) => (c * a + PMA_BACKGROUND[k] * (255 - a)) / 255);
+      const off = want.some((v, k) => Math.abs(pixels[i + k] - v) > 2);
+      if (off && !first) first = `${frame.file} ${x},${y} (alpha ${a}): drawn ${[...pixels.slice(i, i + 3)]}, expected ${want.map(Math.round)}`;
+      if (off) count++;
+    }));
+    x0 += frame.w;
+  }
+  return { count, first };
+}
+
 // A premultiplied WebP page of frames of partial alpha (alpha_frames.py), loaded through its data
 // with PixiJS's premultiplied alpha mode and drawn by its WebGL renderer over an opaque colour:
-// every pixel must be the straight frame pixel blended over that colour (within 2 of 255 for the
-// rounding of premultiplied colours). The same page loaded as straight alpha must differ, so the
-// mode is what makes it right.
+// every pixel must be the straight frame pixel blended over that colour. The same page loaded as
+// straight alpha must differ, so the mode is what makes it right.
 async function checkPixiPremultiplied() {
   const problems = [];
   const frames = await (await fetch('alpha.json')).json();
-  const background = [32, 64, 96];
+  const background = PMA_BACKGROUND;
   const sheet = await PIXI.Assets.load({ src: 'out/pma/pma.json', data: { textureOptions: { alphaMode: 'premultiplied-alpha' } } });
   const straight = await PIXI.Assets.load({ src: 'out/pma/pma.webp?straight', parser: 'loadTextures' });
   const width = frames.reduce((sum, f) => sum + f.w, 0);
@@ -488,20 +508,7 @@ async function checkPixiPremultiplied() {
     }
     return renderer.extract.pixels({ target: stage, frame: new PIXI.Rectangle(0, 0, width, height) }).pixels;
   };
-  const mismatches = (pixels) => {
-    let count = 0, first = null, x0 = 0;
-    for (const frame of frames) {
-      frame.pixels.forEach((row, y) => row.forEach(([r, g, b, a], x) => {
-        const i = (y * width + x0 + x) * 4;
-        const want = [r, g, b].map((c, k) => (c * a + background[k] * (255 - a)) / 255);
-        const off = want.some((v, k) => Math.abs(pixels[i + k] - v) > 2);
-        if (off && !first) first = `${frame.file} ${x},${y} (alpha ${a}): drawn ${[...pixels.slice(i, i + 3)]}, expected ${want.map(Math.round)}`;
-        if (off) count++;
-      }));
-      x0 += frame.w;
-    }
-    return { count, first };
-  };
+  const mismatches = (pixels) => blendMismatches(frames, pixels, width);
   if (sheet.textureSource.alphaMode !== 'premultiplied-alpha') problems.push(`the page's alpha mode is ${sheet.textureSource.alphaMode}`);
   const right = mismatches(draw((name) => sheet.textures[name]));
   if (right.count) problems.push(`${right.count} pixels drawn wrong, first ${right.first}`);
@@ -510,6 +517,68 @@ async function checkPixiPremultiplied() {
   renderer.destroy();
   const pixels = frames.reduce((sum, f) => sum + f.w * f.h, 0);
   report('pixi premultiplied webp page', problems, `${pixels} pixels of ${frames.length} frames of partial alpha drawn in alphaMode "premultiplied-alpha" equal the straight frames blended (within 2 of 255); loaded as straight alpha, ${wrong.count} differ`);
+}
+
+// The same premultiplied page in Phaser's WebGL renderer, loaded with load.atlas and uploaded again
+// with its texture's pma flag false as README tells: every pixel drawn over an opaque colour must
+// be the straight frame pixel blended over it. The page uploaded as Phaser does by default
+// (premultiplied again) must differ, so the flag is what makes it right.
+async function checkPhaserPremultiplied() {
+  const frames = await (await fetch('alpha.json')).json();
+  const width = frames.reduce((sum, f) => sum + f.w, 0);
+  const height = Math.max(...frames.map((f) => f.h));
+  const [r, g, b] = PMA_BACKGROUND;
+  await new Promise((resolve) => {
+    class Premultiplied extends Phaser.Scene {
+      preload() {
+        this.load.atlas('pma', 'out/pma/pma.webp', 'out/pma/pma.json');
+        this.load.atlas('pma-default', 'out/pma/pma.webp?default', 'out/pma/pma.json');
+      }
+      create() {
+        const glTexture = this.textures.get('pma').source[0].glTexture;
+        glTexture.pma = false;
+        glTexture.update(glTexture.pixels, glTexture.width, glTexture.height, glTexture.flipY, glTexture.wrapS,
+          glTexture.wrapT, glTexture.minFilter, glTexture.magFilter, glTexture.format);
+        // The page as README tells on the first row, as Phaser uploads it by default on the second.
+        for (const [row, key] of ['pma', 'pma-default'].entries()) {
+          let x = 0;
+          for (const [index, frame] of frames.entries()) {
+            this.add.image(x, row * height, key, frameName(index)).setOrigin(0, 0);
+            x += frame.w;
+          }
+        }
+        this.game.events.once('postrender', () => {
+          const gl = this.game.renderer.gl;
+          const flipped = new Uint8Array(width * height * 2 * 4);
+          gl.readPixels(0, 0, width, height * 2, gl.RGBA, gl.UNSIGNED_BYTE, flipped);
+          // WebGL reads rows from the bottom up.
+          const pixels = new Uint8Array(flipped.length);
+          for (let y = 0; y < height * 2; y++) {
+            pixels.set(flipped.subarray((height * 2 - 1 - y) * width * 4, (height * 2 - y) * width * 4), y * width * 4);
+          }
+          const problems = [];
+          const right = blendMismatches(frames, pixels, width, 0);
+          if (right.count) problems.push(`${right.count} pixels drawn wrong, first ${right.first}`);
+          const wrong = blendMismatches(frames, pixels, width, height);
+          if (!wrong.count) problems.push('the page uploaded as Phaser does by default draws the same: the check proves nothing');
+          const count = frames.reduce((sum, f) => sum + f.w * f.h, 0);
+          report('phaser premultiplied webp page', problems, `${count} pixels of ${frames.length} frames of partial alpha drawn by WebGL from the page uploaded with pma false equal the straight frames blended (within 2 of 255); uploaded premultiplied again, ${wrong.count} differ`);
+          this.game.destroy(true);
+          resolve();
+        });
+      }
+    }
+    new Phaser.Game({
+      type: Phaser.WEBGL,
+      width,
+      height: height * 2,
+      backgroundColor: `rgb(${r},${g},${b})`,
+      banner: false,
+      audio: { noAudio: true },
+      render: { preserveDrawingBuffer: true, antialias: false, pixelArt: true },
+      scene: Premultiplied,
+    });
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -613,6 +682,11 @@ async function main() {
     await checkPixiPremultiplied();
   } catch (error) {
     report('pixi premultiplied webp page', [String(error && error.stack || error)], '');
+  }
+  try {
+    await checkPhaserPremultiplied();
+  } catch (error) {
+    report('phaser premultiplied webp page', [String(error && error.stack || error)], '');
   }
   if (!animationFiles) return;
   for (const check of [checkPixiAnimations, checkCssAnimations]) {
