@@ -59,6 +59,10 @@ struct Atlas {
   // How many pixels of the pages a pixel of the frames is, as the data files state it ("2", "0.5"):
   // an engine shows the pages at 1 / scale their size, so atlases of several scales look alike.
   std::string scale = "1";
+  // The room a stored picture takes beyond its pixels, in page pixels: the border extruded
+  // around it, and the padding on its right and bottom (pages have none on theirs).
+  int border = 0;
+  int padding = 0;
 };
 
 // Names the animation of an atlas without tags, as the data files call it.

@@ -12,18 +12,32 @@ std::string sizeText(const PixelSize& size) {
   return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
+std::uint64_t areaOf(std::int64_t w, std::int64_t h) {
+  return std::uint64_t(std::max<std::int64_t>(w, 0)) * std::uint64_t(std::max<std::int64_t>(h, 0));
+}
+
+// The share a of b in percent, rounded down and at most 100; 0 when b is.
+std::uint64_t percentOf(std::uint64_t a, std::uint64_t b) {
+  return b == 0 ? 0 : std::min(a, b) * 100 / b;
+}
+
 }  // namespace
 
 AtlasCoverage coverageOf(const Atlas& atlas) {
   AtlasCoverage coverage;
+  const std::int64_t room = 2 * std::int64_t{atlas.border} + atlas.padding;
+  coverage.spaced = room > 0;
   for (const AtlasPage& page : atlas.pages) {
     coverage.pages.push_back({page.width, page.height});
+    coverage.spacedPagePixels +=
+        areaOf(std::int64_t{page.width} + atlas.padding, std::int64_t{page.height} + atlas.padding);
     std::set<std::tuple<int, int, int, int>> stored;
     for (const AtlasFrame& frame : page.frames) {
       ++coverage.frames;
       const AtlasRect& r = frame.frame;
       if (stored.emplace(r.x, r.y, r.w, r.h).second) {
-        coverage.coveredPixels += std::uint64_t(std::max(r.w, 0)) * std::uint64_t(std::max(r.h, 0));
+        coverage.coveredPixels += areaOf(r.w, r.h);
+        coverage.spacedPixels += areaOf(r.w + room, r.h + room);
       }
     }
   }
@@ -51,14 +65,19 @@ std::string pagesText(const std::vector<PixelSize>& pages) {
 std::uint64_t occupiedPercent(std::uint64_t coveredPixels, const std::vector<PixelSize>& pages) {
   std::uint64_t pagePixels = 0;
   for (const PixelSize& page : pages)
-    pagePixels += std::uint64_t(page.width) * std::uint64_t(page.height);
-  return pagePixels == 0 ? 0 : std::min(coveredPixels, pagePixels) * 100 / pagePixels;
+    pagePixels += areaOf(page.width, page.height);
+  return percentOf(coveredPixels, pagePixels);
 }
 
 std::string coverageText(const AtlasCoverage& coverage) {
-  return countText(std::size_t(coverage.frames), "frame") + " on " + pagesText(coverage.pages) +
-         ", " + std::to_string(occupiedPercent(coverage.coveredPixels, coverage.pages)) +
-         "% occupied";
+  std::string text =
+      countText(std::size_t(coverage.frames), "frame") + " on " + pagesText(coverage.pages) + ", " +
+      std::to_string(occupiedPercent(coverage.coveredPixels, coverage.pages)) + "% occupied";
+  if (coverage.spaced) {
+    text += ", " + std::to_string(percentOf(coverage.spacedPixels, coverage.spacedPagePixels)) +
+            "% with spacing";
+  }
+  return text;
 }
 
 }  // namespace tessaly

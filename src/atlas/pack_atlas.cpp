@@ -322,11 +322,13 @@ Layout layoutInPixels(Layout layout, int unitPixels) {
   return layout;
 }
 
-// The atlas of frames laid out so.
+// The atlas of frames laid out so, unitPixels page pixels a unit of the layout.
 Atlas describeLayout(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
-                     const Document& marks, const Layout& layout) {
+                     const Document& marks, const Layout& layout, int unitPixels) {
   Atlas atlas;
   atlas.multipage = options.multipage;
+  atlas.border = options.extrude * unitPixels;
+  atlas.padding = options.padding * unitPixels;
   for (const PackSize& size : layout.pageSizes)
     atlas.pages.push_back({{}, size.w, size.h, {}});
   for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -376,7 +378,7 @@ PackedAtlas packAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptio
     result.pages.clear();
     return result;
   }
-  result.atlas = describeLayout(frames, options, marks, layout);
+  result.atlas = describeLayout(frames, options, marks, layout, 1);
   return result;
 }
 
@@ -386,7 +388,7 @@ PackedAtlas planAtlas(const std::vector<PackFrame>& frames, const AtlasPackOptio
   Layout layout;
   result.error = layOutFrames(frames, options, 1, 1, nullptr, layout);
   if (result.error.empty()) result.error = pastPixelLimit({layout}, scaledText(options.scale));
-  if (result.error.empty()) result.atlas = describeLayout(frames, options, marks, layout);
+  if (result.error.empty()) result.atlas = describeLayout(frames, options, marks, layout, 1);
   return result;
 }
 
@@ -411,7 +413,7 @@ std::string packAtlasInUnits(const std::vector<PackFrame>& frames, const AtlasPa
       error = composePages(layout.stored, layout.pageSizes, options.extrude * unitPixels[i],
                            atlas.pages);
     }
-    atlas.atlas = describeLayout(frames, options, marks, layout);
+    atlas.atlas = describeLayout(frames, options, marks, layout, unitPixels[i]);
     atlases.push_back(std::move(atlas));
   }
   if (!error.empty()) atlases.clear();

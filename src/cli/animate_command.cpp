@@ -49,9 +49,9 @@ int runAnimate(const CliOptions& options, std::ostream& err, bool showProgress,
   progress.clear();
   if (!saved) return reportFailure(err, cannotWrite(options.output, cause));
   warnOfMissingShadow(opened, "the animation is written", err);
-  summary.frames = static_cast<int>(composed.pictures.frames.size());
+  summary.coverage.frames = static_cast<int>(composed.pictures.frames.size());
   const Image& first = *composed.pictures.frames.front().image;
-  summary.pages = {{first.width, first.height}};
+  summary.coverage.pages = {{first.width, first.height}};
   summary.animation = true;
   return kExitSuccess;
 }

@@ -216,10 +216,10 @@ int runSlice(const CliOptions& options, std::ostream& err, bool showProgress, Ru
     err << "tessaly-cli: warning: " << leftOver << " of " << options.input << '\n';
   }
   const std::uint64_t cellPixels = std::uint64_t(cells.frameW) * std::uint64_t(cells.frameH);
-  summary = {cells.grid.cells,
-             {{sheet->width, sheet->height}},
-             std::uint64_t(cells.grid.cells) * cellPixels,
-             true};
+  summary.coverage.frames = cells.grid.cells;
+  summary.coverage.pages = {{sheet->width, sheet->height}};
+  summary.coverage.coveredPixels = std::uint64_t(cells.grid.cells) * cellPixels;
+  summary.pagesAreInputs = true;
   return kExitSuccess;
 }
 

@@ -51,7 +51,7 @@ TEST(DocumentAtlas, ThePreviewTellsWhatTheWrittenAtlasHolds) {
        "3 frames on 1 page of 96x32, 100% occupied"},
       {"grid",
        {true, AtlasFormat::JsonHash, "", "", AtlasSettingsLayout::Grid, true, true, 1},
-       "3 frames on 1 page of 26x8, 92% occupied"},
+       "3 frames on 1 page of 26x8, 92% occupied, 100% with spacing"},
       {"maxrects trimmed once", trimmedOnce, "3 frames on 1 page of 4x8, 100% occupied"},
       {"maxrects trimmed once, the largest variant told", withVariants(trimmedOnce, "1:,2:@2x"),
        "3 frames on 1 page of 8x16, 100% occupied"},

@@ -105,19 +105,22 @@ TEST(CliMessages, ASummaryLineTellsFramesPagesOccupancyAndTime) {
     double seconds;
     const char* line;
   } cases[] = {
-      {{12, {{256, 256}, {256, 128}}, 256 * 128 + 128 * 64, false},
+      {{{12, {{256, 256}, {256, 128}}, 256 * 128 + 128 * 64}},
        0.4249,
        "tessaly-cli: 12 frames on 2 pages of 256x256 and 256x128, 41% occupied, 0.42 s"},
-      {{1, {{16, 16}}, 256, false},
+      {{{1, {{16, 16}}, 256}},
        12.0,
        "tessaly-cli: 1 frame on 1 page of 16x16, 100% occupied, 12.00 s"},
-      {{30, {{64, 64}, {64, 64}, {64, 64}}, 3 * 64 * 64 - 1, false},
+      {{{30, {{64, 64}, {64, 64}, {64, 64}}, 3 * 64 * 64 - 1}},
        0.001,
        "tessaly-cli: 30 frames on 3 pages of 64x64, 99% occupied, 0.00 s"},
-      {{4, {{64, 64}, {32, 32}, {16, 16}, {8, 8}}, 100, false},
+      {{{4, {{64, 64}, {32, 32}, {16, 16}, {8, 8}}, 100}},
        1.5,
        "tessaly-cli: 4 frames on 4 pages of up to 64x64, 1% occupied, 1.50 s"},
-      {{64, {{256, 260}}, 256 * 256, true},
+      {{{30, {{64, 64}}, 64 * 64 / 2, true, 3 * 66 * 66 / 4, 66 * 66}},
+       0.25,
+       "tessaly-cli: 30 frames on 1 page of 64x64, 50% occupied, 75% with spacing, 0.25 s"},
+      {{{64, {{256, 260}}, 256 * 256}, true},
        0.1,
        "tessaly-cli: 64 frames from 1 page of 256x260, 98% occupied, 0.10 s"},
   };
@@ -129,7 +132,8 @@ TEST(CliMessages, ASummaryLineTellsFramesPagesOccupancyAndTime) {
 TEST(CliMessages, ARunThatWorkedEndsWithItsSummaryOnATerminalOnly) {
   const ThreePages pack;
   const std::regex summary(
-      "tessaly-cli: 3 frames on 3 pages of 40x40, 100% occupied, [0-9]+\\.[0-9]{2} s\n$");
+      "tessaly-cli: 3 frames on 3 pages of 40x40, 100% occupied, 100% with spacing, "
+      "[0-9]+\\.[0-9]{2} s\n$");
   const CliRun onTerminal = runCommandLine(pack.args(), true);
   ASSERT_EQ(onTerminal.status, 0);
   EXPECT_TRUE(std::regex_search(onTerminal.err, summary)) << onTerminal.err;
