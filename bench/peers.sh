@@ -186,7 +186,7 @@ compare_atlas() {
     "$node $PEERS/atlas_free_tex_packer.js $frames $OUT/atlas_fs MaxRectsPacker Smart" \
     -n "maxrects-packer + pngjs" --prepare "$(fresh "$OUT/atlas_mr")" \
     "$node $PEERS/atlas_maxrects.js $frames $OUT/atlas_mr"
-  "$PYTHON" "$PEERS/atlas_sheets.py" "$frames" "$RESULTS/atlas_sheets.json" \
+  "$PYTHON" "$PEERS/atlas_sheets.py" "$frames" "$RESULTS/atlas_sheets.json" 2 \
     "tessaly-cli=$OUT/atlas_t" "free-tex-packer MaxRectsBin=$OUT/atlas_fb" \
     "free-tex-packer MaxRectsPacker Smart=$OUT/atlas_fs" "maxrects-packer + pngjs=$OUT/atlas_mr"
 }

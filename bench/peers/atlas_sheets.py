@@ -1,9 +1,12 @@
 # Measures what each packer of the atlas comparison wrote, from the files themselves:
-#   atlas_sheets.py FRAMES_DIR RESULT_JSON NAME=OUT_DIR...
+#   atlas_sheets.py FRAMES_DIR RESULT_JSON SPACING NAME=OUT_DIR...
 # The trimmed area of every source frame (the bounding box of its pixels with alpha above 0) is
 # found once; for each output folder, the pages are its PNG files (size from the IHDR), and the
 # frames are counted from its JSON data ("frames" as a hash or an array, every file summed), with
 # the sum of their placed sizes, to show that each packer placed every frame, trimmed the same.
+# With the SPACING the packers were asked for between frames, the padded area counts each placed
+# frame with SPACING pixels on its right and bottom, and each page grown by as much: the padded
+# occupancy (padded frames / padded pages) cannot exceed 100 %.
 import json
 import os
 import struct
@@ -91,13 +94,14 @@ def trimmed_area(path):
     return 0 if right < 0 else (right - left + 1) * (bottom - top + 1)
 
 
-def placed(folder):
-    """Number of frames and the sum of their placed sizes, from the JSON data in folder.
+def placed(folder, spacing):
+    """Number of frames, the sum of their placed sizes and of those sizes grown by spacing, from
+    the JSON data in folder.
 
     An entry listed under more than one key (a name and an index, say) is one frame: entries
     are counted once per file and content."""
     seen = set()
-    area = 0
+    area = padded = 0
     for name in sorted(os.listdir(folder)):
         if not name.endswith(".json"):
             continue
@@ -108,29 +112,33 @@ def placed(folder):
             if key in seen:
                 continue
             seen.add(key)
-            area += entry["frame"]["w"] * entry["frame"]["h"]
-    return len(seen), area
+            w, h = entry["frame"]["w"], entry["frame"]["h"]
+            area += w * h
+            padded += (w + spacing) * (h + spacing)
+    return len(seen), area, padded
 
 
 def main():
-    if len(sys.argv) < 4:
-        sys.stderr.write("usage: atlas_sheets.py FRAMES_DIR RESULT_JSON NAME=OUT_DIR...\n")
+    if len(sys.argv) < 5:
+        sys.stderr.write("usage: atlas_sheets.py FRAMES_DIR RESULT_JSON SPACING NAME=OUT_DIR...\n")
         return 2
-    frames_dir, result = sys.argv[1], sys.argv[2]
+    frames_dir, result, spacing = sys.argv[1], sys.argv[2], int(sys.argv[3])
     names = sorted(n for n in os.listdir(frames_dir) if n.endswith(".png"))
     trimmed = sum(trimmed_area(os.path.join(frames_dir, n)) for n in names)
     report = {"frames": len(names), "trimmed_area": trimmed, "packers": {}}
-    for pair in sys.argv[3:]:
+    for pair in sys.argv[4:]:
         name, folder = pair.split("=", 1)
         files = [os.path.join(folder, n) for n in sorted(os.listdir(folder)) if n.endswith(".png")]
         pages = [png_size(path) for path in files]
-        count, area = placed(folder)
+        count, area, padded = placed(folder, spacing)
         report["packers"][name] = {
             "pages": [list(p) for p in pages],
             "page_bytes": sum(os.path.getsize(path) for path in files),
             "sheet_area": sum(w * h for w, h in pages),
+            "padded_sheet_area": sum((w + spacing) * (h + spacing) for w, h in pages),
             "placed_frames": count,
             "placed_area": area,
+            "padded_area": padded,
         }
     with open(result, "w") as f:
         json.dump(report, f, indent=1)

@@ -100,9 +100,10 @@ def atlas():
     trimmed = sheets["trimmed_area"]
     ours = runs[OURS][0]
     print(f"\natlas: {sheets['frames']} frames, trimmed area {trimmed} px "
-          f"(occupancy = trimmed area / sheet area; ratio = peer time / {OURS} time; CPU = mean "
-          "user + system time)")
-    print(f"  {'':36s} {'pages':>5s} {'sheet area':>10s} {'occupancy':>9s} {'page MB':>7s}"
+          f"(occupancy = trimmed area / sheet area; padded = placed frames and pages each grown "
+          f"by the spacing on the right and bottom, at most 100%; ratio = peer time / {OURS} time; "
+          "CPU = mean user + system time)")
+    print(f"  {'':36s} {'pages':>5s} {'sheet area':>10s} {'occupancy':>9s} {'padded':>7s} {'page MB':>7s}"
           f" {'median':>9s} {'CPU':>9s}   {'ratio':28s} {'peak MB':>7s}  page sizes")
     for name, (value, _) in runs.items():
         sheet = sheets["packers"][name]
@@ -110,8 +111,11 @@ def atlas():
         if name != OURS:
             ratio = f"{value / ours:.2f} ({verdict(value, ours)})"
         occupancy = trimmed / sheet["sheet_area"] if sheet["sheet_area"] else 0
+        padded = (sheet["padded_area"] / sheet["padded_sheet_area"]
+                  if sheet["padded_sheet_area"] else 0)
         sizes = " + ".join(f"{w}x{h}" for w, h in sheet["pages"])
         print(f"  {name:36s} {len(sheet['pages']):5d} {sheet['sheet_area']:10d} {occupancy:9.1%}"
+              f" {padded:7.1%}"
               f" {sheet['page_bytes'] / 1e6:7.2f} {value:7.4f} s {cpu[name]:7.4f} s   {ratio:28s}"
               f" {megabytes(peak, name):>7s}  {sizes}")
         if sheet["placed_frames"] != sheets["frames"] or sheet["placed_area"] != trimmed:
