@@ -11,8 +11,11 @@
 namespace tessaly {
 
 int workerCount() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(static_cast<int>(cores), 1, kMaxWorkers);
+  // Asked once: the C library reads the processor count from a file on every call, and a slice
+  // asks for every frame it writes.
+  static const int workers =
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxWorkers);
+  return workers;
 }
 
 void parallelFor(std::size_t count, int workers, const std::function<void(std::size_t)>& job) {
