@@ -41,6 +41,12 @@ std::string textOf(const Atlas& atlas, AtlasFormat format) {
       return cssAtlasText(atlas);
     case AtlasFormat::Aseprite:
       return asepriteAtlasText(atlas);
+    case AtlasFormat::Unity:
+      return unityMetaText(atlas);
+    case AtlasFormat::Starling:
+      return starlingAtlasText(atlas);
+    case AtlasFormat::Cocos2d:
+      return cocos2dAtlasText(atlas);
   }
   return {};
 }
@@ -59,14 +65,32 @@ std::string namesRefusal(const Atlas& atlas, AtlasFormat format) {
       return cssNamesRefusal(atlas);
     case AtlasFormat::Aseprite:
       return asepriteRefusal(atlas);
+    case AtlasFormat::Unity:
+      return unityNamesRefusal(atlas);
+    case AtlasFormat::Starling:
+      return starlingNamesRefusal(atlas);
+    case AtlasFormat::Cocos2d:
+      return cocos2dNamesRefusal(atlas);
   }
   return {};
+}
+
+// The formats that describe one page a file: Unity imports one texture per file, and Starling's
+// and cocos2d's files name one image.
+bool filePerPage(AtlasFormat format) {
+  return format == AtlasFormat::JsonArray || format == AtlasFormat::Css ||
+         format == AtlasFormat::Unity || format == AtlasFormat::Starling ||
+         format == AtlasFormat::Cocos2d;
 }
 
 }  // namespace
 
 std::string suffixedPath(const std::string& path, const std::string& suffix) {
   const fs::path p(path);
+  // A ".meta" file is named after the file it describes, which takes the suffix.
+  if (p.extension() == ".meta" && p.stem().has_extension()) {
+    return suffixedPath((p.parent_path() / p.stem()).string(), suffix) + ".meta";
+  }
   if (!p.has_extension() || p.stem().empty()) return path + suffix;
   return (p.parent_path() / (p.stem().string() + suffix + p.extension().string())).string();
 }
@@ -86,9 +110,7 @@ AtlasData atlasDataFiles(const Atlas& atlas, AtlasFormat format, const std::stri
     return {{}, "cannot write " + dataPath + ": " + refusal};
   }
   AtlasData data;
-  const bool filePerPage =
-      atlas.multipage && (format == AtlasFormat::JsonArray || format == AtlasFormat::Css);
-  if (filePerPage) {
+  if (atlas.multipage && filePerPage(format)) {
     for (std::size_t page = 0; page < named.pages.size(); ++page) {
       data.files.push_back(
           {numberedPath(dataPath, static_cast<int>(page)), textOf(pageAtlas(named, page), format)});

@@ -24,15 +24,16 @@ struct AtlasData {
 };
 
 // The data files of atlas in format, the first at dataPath. A format with a multi-page form
-// writes one file; json-array and css write one file per page of a multi-page atlas, numbered
-// as pages are (numberedPath), and aseprite refuses one. pagePaths are where the page images are
-// written; the data refers to them relative to its own folder. Names are written as UTF-8 (a name
-// that is not UTF-8 is read as ISO-8859-1) with the format's escapes; a name the format cannot
-// represent, or two names it would write alike, refuse the whole atlas.
+// writes one file; json-array, css, unity, starling and cocos2d write one file per page of a
+// multi-page atlas, numbered as pages are (numberedPath), and aseprite refuses one. pagePaths are
+// where the page images are written; the data refers to them relative to its own folder. Names are
+// written as UTF-8 (a name that is not UTF-8 is read as ISO-8859-1) with the format's escapes; a
+// name the format cannot represent, or two names it would write alike, refuse the whole atlas.
 AtlasData atlasDataFiles(const Atlas& atlas, AtlasFormat format, const std::string& dataPath,
                          const std::vector<std::string>& pagePaths);
 
-// "dir/name.ext" with suffix before its extension: "dir/nameSUFFIX.ext".
+// "dir/name.ext" with suffix before its extension: "dir/nameSUFFIX.ext"; a ".meta" file takes it
+// where the file it describes does ("dir/nameSUFFIX.png.meta").
 std::string suffixedPath(const std::string& path, const std::string& suffix);
 // "dir/name.ext" with "-N" before its extension: "dir/name-N.ext".
 std::string numberedPath(const std::string& path, int number);
@@ -45,6 +46,9 @@ std::string godotNamesRefusal(const Atlas& atlas);
 std::string libgdxNamesRefusal(const Atlas& atlas);
 std::string cssNamesRefusal(const Atlas& atlas);
 std::string asepriteRefusal(const Atlas& atlas);
+std::string unityNamesRefusal(const Atlas& atlas);
+std::string starlingNamesRefusal(const Atlas& atlas);
+std::string cocos2dNamesRefusal(const Atlas& atlas);
 
 // The text of each format for an atlas whose pages name their images.
 std::string jsonAtlasText(const Atlas& atlas, bool asArray);
@@ -52,5 +56,9 @@ std::string godotAtlasText(const Atlas& atlas, int godotVersion);
 std::string libgdxAtlasText(const Atlas& atlas);
 std::string cssAtlasText(const Atlas& atlas);
 std::string asepriteAtlasText(const Atlas& atlas);
+// Unity's, Starling's and cocos2d's for an atlas of one page.
+std::string unityMetaText(const Atlas& atlas);
+std::string starlingAtlasText(const Atlas& atlas);
+std::string cocos2dAtlasText(const Atlas& atlas);
 
 }  // namespace tessaly

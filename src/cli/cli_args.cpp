@@ -135,7 +135,9 @@ std::string storeOption(std::string_view option, const std::string& value, CliOp
   } else if (option == "--format") {
     options.format = atlasFormatNamed(value);
     if (!options.format) {
-      return invalid + " (expected json-hash, json-array, godot, godot3, libgdx, css or aseprite)";
+      return invalid +
+             " (expected json-hash, json-array, godot, godot3, libgdx, css, aseprite, unity, "
+             "starling or cocos2d)";
     }
   } else if (option == "--png") {
     if (value != "auto" && value != "rgba") return invalid + " (expected auto or rgba)";
@@ -368,7 +370,9 @@ std::string commandUsage(Command command) {
              "  --scale K          scale every frame by K, 1 to 16, every pixel a K x K block\n"
              "  --format F         the atlas data format: json-hash (Phaser, PixiJS),\n"
              "                     json-array (Phaser), godot (Godot 4), godot3, libgdx, css,\n"
-             "                     aseprite (Phaser's anims.createFromAseprite; one page)\n"
+             "                     aseprite (Phaser's anims.createFromAseprite; one page),\n"
+             "                     unity (SHEET.png.meta), starling (Sparrow XML), cocos2d\n"
+             "                     (plist)\n"
              "  --data FILE        write the atlas data to FILE (json-hash unless --format)\n"
              "  --json FILE        the same as --format json-hash --data FILE\n"
 
@@ -393,8 +397,8 @@ std::string commandUsage(Command command) {
              "first, ties in name order) and keeps the smallest page of best-short-side-fit\n"
              "and best-area-fit over a range of widths; the same frames give the same bytes.\n"
              "A multi-page atlas is one data file for json-hash, godot, godot3 and libgdx,\n"
-             "and one per page (DATA-0.json, ...) for json-array and css; aseprite holds\n"
-             "one page.\n";
+             "and one per page (DATA-0.json, ...) for json-array, css, starling and\n"
+             "cocos2d, and for unity (SHEET-0.png.meta, ...); aseprite holds one page.\n";
     case Command::Slice:
       return "Usage: tessaly-cli slice SHEET --frame WxH -o DIR [-j N]\n"
              "\n"
@@ -425,7 +429,9 @@ std::string commandUsage(Command command) {
              "  --scale K          scale the sheet by K, 1 to 16, every pixel a K x K block\n"
              "  --format F         the atlas data format: json-hash (Phaser, PixiJS),\n"
              "                     json-array (Phaser), godot (Godot 4), godot3, libgdx, css,\n"
-             "                     aseprite (Phaser's anims.createFromAseprite; one page)\n"
+             "                     aseprite (Phaser's anims.createFromAseprite; one page),\n"
+             "                     unity (SHEET.png.meta), starling (Sparrow XML), cocos2d\n"
+             "                     (plist)\n"
              "  --data FILE        write the atlas data to FILE (json-hash unless --format)\n"
              "  --json FILE        the same as --format json-hash --data FILE\n" +
              std::string(kPageOptionsHelp);

@@ -13,6 +13,8 @@ struct FormatTexts {
   std::string_view name;
   std::string_view label;
   std::string_view extension;
+  bool added =
+      false;  // the extension follows the page's name instead of taking its extension's place
 };
 constexpr FormatTexts kFormatTexts[] = {
     {"json-hash", "JSON hash (Phaser, PixiJS)", ".json"},
@@ -22,6 +24,9 @@ constexpr FormatTexts kFormatTexts[] = {
     {"libgdx", "libGDX atlas", ".atlas"},
     {"css", "CSS", ".css"},
     {"aseprite", "Aseprite JSON (Phaser anims.createFromAseprite)", ".json"},
+    {"unity", "Unity sprite sheet (.meta)", ".meta", true},
+    {"starling", "Starling / Sparrow XML", ".xml"},
+    {"cocos2d", "cocos2d-x plist", ".plist"},
 };
 // Looked up by the format's value, which is its place in kAtlasFormats.
 static_assert(std::size(kFormatTexts) == std::size(kAtlasFormats));
@@ -55,6 +60,10 @@ std::string_view atlasFormatLabel(AtlasFormat format) {
 
 std::string_view dataExtension(AtlasFormat format) {
   return textsOf(format).extension;
+}
+
+bool dataExtensionAdded(AtlasFormat format) {
+  return textsOf(format).added;
 }
 
 bool recordsTrim(AtlasFormat format) {

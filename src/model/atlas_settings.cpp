@@ -180,6 +180,7 @@ std::int32_t defaultPadding(AtlasSettingsLayout layout) {
 }
 
 std::string dataFileBeside(const std::string& pagePath, AtlasFormat format) {
+  if (dataExtensionAdded(format)) return pagePath + std::string(dataExtension(format));
   return std::filesystem::path(pagePath).replace_extension(dataExtension(format)).string();
 }
 

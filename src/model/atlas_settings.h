@@ -76,7 +76,7 @@ struct AtlasSettings {
 std::int32_t defaultPadding(AtlasSettingsLayout layout);
 
 // The data file that goes with a page file in format: the page's path with the format's
-// extension.
+// extension in place of its own, or after it for Unity ("hero.png.meta").
 std::string dataFileBeside(const std::string& pagePath, AtlasFormat format);
 
 // True when a path can be stored in the section as it is: relative, one line, no blanks at its

@@ -14,6 +14,8 @@
 #include "support/godot_resource_reader.h"
 #include "support/libgdx_atlas_reader.h"
 #include "support/strict_json.h"
+#include "support/strict_xml.h"
+#include "support/unity_meta_reader.h"
 
 namespace tessaly {
 namespace {
@@ -47,8 +49,38 @@ const Case kCases[] = {
       {"frame_12.png", ".png", "frame_12"}},
      "a \"b\" {c}.png",
      "",
+     {AtlasFormat::Starling, AtlasFormat::Cocos2d},
+     "\"ctl\\x01x\""},
+    {"escapes XML holds",
+     {{"quote\"back\\slash", "", ""},
+      {"tab\there", "", ""},
+      {"a&b<c>d'", "", ""},
+      {"del\x7f", "", ""},
+      {"{};#.,", "", ""},
+      {"\xE2\x82\xACuro \xE2\x9C\x93", "", ""},
+      {"frame_12.png", ".png", "frame_12"}},
+     "a&b \"c\" <d>.png",
+     "",
      {},
      ""},
+    // What YAML reads as another type, or as its own syntax, unless quoted.
+    {"YAML words and indicators",
+     {{"yes", "", ""},
+      {"Null", "", ""},
+      {"~", "", ""},
+      {"123", "", ""},
+      {"1.5", "", ""},
+      {"a: b", "", ""},
+      {"#x", "", ""},
+      {"x #y", "", ""},
+      {"[x]", "", ""},
+      {"*star", "", ""},
+      {"\xC2\x85nel", "", ""},
+      {"\xE2\x80\xA8sep", "", ""}},
+     "s.png",
+     "",
+     {AtlasFormat::Libgdx},
+     "\"a: b\""},
     {"Latin-1 names",
      {{"caf\xE9", "", "caf\xC3\xA9"}, {"na\xEFve.png", ".png", "na\xC3\xAFve"}},
      "d\xE9j\xE0.png",
@@ -107,7 +139,8 @@ const Case kCases[] = {
      {{"caf\xE9", "", "caf\xC3\xA9"}, {"caf\xC3\xA9", "", ""}},
      "s.png",
      "",
-     {AtlasFormat::JsonHash, AtlasFormat::JsonArray, AtlasFormat::Libgdx, AtlasFormat::Css},
+     {AtlasFormat::JsonHash, AtlasFormat::JsonArray, AtlasFormat::Libgdx, AtlasFormat::Css,
+      AtlasFormat::Unity, AtlasFormat::Starling, AtlasFormat::Cocos2d},
      "\"caf\\xE9\""},
     {"regions alike",
      {{"walk_1", "", ""}, {"walk_01", "", ""}},
@@ -115,6 +148,12 @@ const Case kCases[] = {
      "",
      {AtlasFormat::Libgdx},
      "\"walk_1\""},
+    {"a name that is only its extension",
+     {{".png", ".png", ""}, {"a", "", ""}},
+     "s.png",
+     "",
+     {AtlasFormat::Libgdx, AtlasFormat::Css, AtlasFormat::Unity, AtlasFormat::Starling},
+     "\".png\""},
     // A class attribute splits at blanks: CSS writes them as "-", so these two are one class.
     {"classes alike",
      {{"walk left", "", ""}, {"walk-left", "", ""}},
@@ -150,8 +189,8 @@ Atlas atlasOf(const Case& c) {
   return atlas;
 }
 
-// The names each format shows: JSON keys with their extension, CSS classes and libGDX regions
-// without.
+// The names each format shows: JSON and cocos2d keys with their extension, CSS classes, libGDX
+// regions, Unity sprites and Starling SubTextures without.
 // A CSS class an element can carry has no blank: each blank of a name is written "-".
 std::string asWritten(std::string name, AtlasFormat format) {
   if (format != AtlasFormat::Css) return name;
@@ -164,8 +203,9 @@ std::string asWritten(std::string name, AtlasFormat format) {
 Names expectedNames(const Case& c, AtlasFormat format) {
   Names names;
   for (const NamedFrame& f : c.frames) {
-    const bool json = format == AtlasFormat::JsonHash || format == AtlasFormat::JsonArray;
-    names.insert(asWritten(meantName(f), format) + (json ? f.extension : ""));
+    const bool whole = format == AtlasFormat::JsonHash || format == AtlasFormat::JsonArray ||
+                       format == AtlasFormat::Cocos2d;
+    names.insert(asWritten(meantName(f), format) + (whole ? f.extension : ""));
   }
   return names;
 }
@@ -173,9 +213,14 @@ Names expectedNames(const Case& c, AtlasFormat format) {
 struct ReadBack {
   bool parsed = false;
   Names frames;      // empty for Godot and Aseprite, which name no frame
-  std::string page;  // the page image it refers to
-  Names animations;  // empty for libGDX, which names none
+  std::string page;  // the page image it refers to; empty for Unity, whose file is named after it
+  Names animations;  // empty for the formats without animations (namesAnimations)
 };
+
+bool namesAnimations(AtlasFormat format) {
+  return format != AtlasFormat::Libgdx && format != AtlasFormat::Unity &&
+         format != AtlasFormat::Starling && format != AtlasFormat::Cocos2d;
+}
 
 ReadBack readJson(const std::string& text, bool asArray) {
   ReadBack back;
@@ -231,6 +276,45 @@ ReadBack readLibgdx(const std::string& text) {
   back.page = pages[0].file;
   for (const LibgdxRegion& region : pages[0].regions) {
     back.frames.insert(region.name + (region.index >= 0 ? "_" + std::to_string(region.index) : ""));
+  }
+  return back;
+}
+
+ReadBack readUnity(const std::string& text) {
+  ReadBack back;
+  const auto meta = UnityMetaReader::read(text);
+  if (!meta) return back;
+  back.parsed = true;
+  for (const UnitySprite& sprite : meta->sprites)
+    back.frames.insert(sprite.name);
+  return back;
+}
+
+ReadBack readStarling(const std::string& text) {
+  ReadBack back;
+  const auto root = StrictXmlReader::read(text);
+  if (!root || root->name != "TextureAtlas") return back;
+  back.parsed = true;
+  back.page = root->attributes.at("imagePath");
+  for (const XmlElement& sub : root->children)
+    back.frames.insert(sub.attributes.at("name"));
+  return back;
+}
+
+// The frames dictionary's keys and the metadata's texture file name.
+ReadBack readCocos2d(const std::string& text) {
+  ReadBack back;
+  const auto plist = StrictXmlReader::read(text);
+  if (!plist || plist->name != "plist" || plist->children.size() != 1) return back;
+  const std::vector<XmlElement>& top = plist->children[0].children;
+  if (top.size() != 4 || top[0].text != "frames" || top[2].text != "metadata") return back;
+  back.parsed = true;
+  const std::vector<XmlElement>& frames = top[1].children;
+  for (std::size_t i = 0; i < frames.size(); i += 2)
+    back.frames.insert(frames[i].text);
+  const std::vector<XmlElement>& metadata = top[3].children;
+  for (std::size_t i = 0; i + 1 < metadata.size(); i += 2) {
+    if (metadata[i].text == "textureFileName") back.page = metadata[i + 1].text;
   }
   return back;
 }
@@ -292,6 +376,12 @@ ReadBack readBack(AtlasFormat format, const std::string& text) {
       return readCss(text);
     case AtlasFormat::Aseprite:
       return readAseprite(text);
+    case AtlasFormat::Unity:
+      return readUnity(text);
+    case AtlasFormat::Starling:
+      return readStarling(text);
+    case AtlasFormat::Cocos2d:
+      return readCocos2d(text);
   }
   return {};
 }
@@ -318,9 +408,11 @@ void expectWrittenOrRefused(const Case& c, AtlasFormat format) {
   // A CSS URL names the page file by its own bytes, which a browser asks the server for; the
   // other formats can only write text.
   const bool ownBytes = format == AtlasFormat::Css || c.pageMeant.empty();
-  EXPECT_EQ(back.page, ownBytes ? c.page : c.pageMeant) << text;
+  if (format != AtlasFormat::Unity) {
+    EXPECT_EQ(back.page, ownBytes ? c.page : c.pageMeant) << text;
+  }
   // The animation is named after the page image.
-  if (format != AtlasFormat::Libgdx) {
+  if (namesAnimations(format)) {
     EXPECT_EQ(back.animations,
               Names{asWritten(pageStem(c.pageMeant.empty() ? c.page : c.pageMeant), format)})
         << text;
@@ -343,7 +435,13 @@ struct TagCase {
   std::string refused;
 };
 
-const std::set<AtlasFormat> kEveryFormat(std::begin(kAtlasFormats), std::end(kAtlasFormats));
+const std::set<AtlasFormat> kAnimationFormats = [] {
+  std::set<AtlasFormat> formats;
+  for (const AtlasFormat format : kAtlasFormats) {
+    if (namesAnimations(format) || format == AtlasFormat::Libgdx) formats.insert(format);
+  }
+  return formats;
+}();
 
 const TagCase kTagCases[] = {
     {"free text",
@@ -364,7 +462,7 @@ const TagCase kTagCases[] = {
     {"classes alike", {{"walk left", ""}, {"walk-left", ""}}, {AtlasFormat::Css}, "\"walk left\""},
     {"names alike as UTF-8",
      {{"caf\xE9", "caf\xC3\xA9"}, {"caf\xC3\xA9", ""}},
-     kEveryFormat,
+     kAnimationFormats,
      "\"caf\\xE9\""},
 };
 
@@ -393,7 +491,8 @@ Atlas taggedAtlasOf(const TagCase& c) {
 }
 
 // Tag names are free text: every format that names animations reads each back as meant, libGDX
-// as the name of the tag's regions, and a name a format cannot represent, or would write like
+// as the name of the tag's regions (the formats without animations write them nowhere), and a
+// name a format cannot represent, or would write like
 // another, is refused by name.
 TEST(AtlasNames, TagNamesReadBackAsMeantOrAreRefusedByName) {
   for (const TagCase& c : kTagCases) {
@@ -412,6 +511,7 @@ TEST(AtlasNames, TagNamesReadBackAsMeantOrAreRefusedByName) {
       Names meant;
       for (const auto& [given, utf8] : c.tags)
         meant.insert(asWritten(utf8.empty() ? given : utf8, format));
+      if (!namesAnimations(format) && format != AtlasFormat::Libgdx) continue;
       if (format == AtlasFormat::Libgdx) {
         Names regions{"f_" + std::to_string(c.tags.size())};  // the frame in no tag
         for (const std::string& tag : meant)

@@ -159,7 +159,7 @@ TEST(CliArgs, RefusesWrongCommandLinesWithTheReason) {
       {"pack art -o s.png --json a.json --data b.json", "give one or the other"},
       {"pack art -o s.png --json a.json --format godot", "give one or the other"},
       {"pack art -o s.png --format godot", "--format goes with --data"},
-      {"pack art -o s.png --format unity --data a", "json-hash, json-array, godot"},
+      {"pack art -o s.png --format spine --data a", "unity, starling or cocos2d"},
       {"pack art -o s.png --layout maxrects --dedupe", "--dedupe goes with --trim"},
       {"pack art -o s.png --trim", "--trim goes with --layout maxrects"},
       {"pack art -o s.png --multipack", "--multipack goes with --layout maxrects"},
