@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -10,11 +11,14 @@
 #include <set>
 
 #include "atlas/atlas.h"
+#include "atlas/atlas_format.h"
 #include "cli_test_files.h"
 #include "files/image_io.h"
 #include "support/css_rules_reader.h"
 #include "support/libgdx_atlas_reader.h"
 #include "support/strict_json.h"
+#include "support/strict_xml.h"
+#include "support/unity_meta_reader.h"
 
 namespace tessaly::testing {
 namespace {
@@ -23,8 +27,9 @@ namespace {
 struct Recorded {
   std::string page;  // the page image, relative to the data file
   int x = 0, y = 0, w = 0, h = 0;
-  int offsetX = 0, offsetY = 0;  // where the stored part sits in the whole frame
-  int sourceW = 0, sourceH = 0;  // the whole frame; 0 when the format does not say
+  int offsetX = 0, offsetY = 0;   // where the stored part sits in the whole frame
+  int sourceW = 0, sourceH = 0;   // the whole frame; 0 when the format does not say
+  double pivotX = 0, pivotY = 0;  // the pivot relative to the whole frame (JSON only)
 };
 using Records = std::map<std::string, Recorded>;  // by frame name ("frame_0003")
 
@@ -46,7 +51,9 @@ void readJsonFrame(const std::string& name, const JsonValue& f, const std::strin
                          asInt(f["spriteSourceSize"]["x"]),
                          asInt(f["spriteSourceSize"]["y"]),
                          asInt(f["sourceSize"]["w"]),
-                         asInt(f["sourceSize"]["h"])};
+                         asInt(f["sourceSize"]["h"]),
+                         f.object().count("pivot") ? f["pivot"]["x"].number() : 0,
+                         f.object().count("pivot") ? f["pivot"]["y"].number() : 0};
 }
 
 // JSON hash or array, one page or Phaser's multiatlas of several; or Aseprite's layout, whose
@@ -166,6 +173,104 @@ Records readCss(const std::string& text) {
   return records;
 }
 
+// Starling: SubTextures named without extension; frameX and frameY are the negative offset of
+// the stored part in the whole frame.
+Records readStarling(const std::string& text) {
+  Records records;
+  const auto atlas = StrictXmlReader::read(text);
+  EXPECT_TRUE(atlas && atlas->name == "TextureAtlas") << text;
+  if (!atlas) return records;
+  for (const XmlElement& sub : atlas->children) {
+    const auto& a = sub.attributes;
+    const auto number = [&](const char* name) { return a.count(name) ? std::stoi(a.at(name)) : 0; };
+    records[a.at("name")] = {atlas->attributes.at("imagePath"),
+                             number("x"),
+                             number("y"),
+                             number("width"),
+                             number("height"),
+                             -number("frameX"),
+                             -number("frameY"),
+                             number("frameWidth"),
+                             number("frameHeight")};
+  }
+  return records;
+}
+
+// cocos2d, as SpriteFrameCache reads a format 3 list: the stored part's centre lies spriteOffset
+// (y up) from the whole frame's centre.
+Records readCocos2d(const std::string& text) {
+  Records records;
+  const auto plist = StrictXmlReader::read(text);
+  EXPECT_TRUE(plist && plist->children.size() == 1) << text;
+  if (!plist || plist->children.size() != 1) return records;
+  const std::vector<XmlElement>& top = plist->children[0].children;
+  EXPECT_EQ(top.size(), 4u);
+  if (top.size() != 4) return records;
+  std::string page;
+  for (std::size_t i = 0; i + 1 < top[3].children.size(); i += 2) {
+    if (top[3].children[i].text == "textureFileName") page = top[3].children[i + 1].text;
+  }
+  const std::vector<XmlElement>& frames = top[1].children;
+  for (std::size_t i = 0; i + 1 < frames.size(); i += 2) {
+    std::map<std::string, std::string> fields;
+    const std::vector<XmlElement>& dict = frames[i + 1].children;
+    for (std::size_t k = 0; k + 1 < dict.size(); k += 2)
+      fields[dict[k].text] = dict[k + 1].name == "string" ? dict[k + 1].text : dict[k + 1].name;
+    EXPECT_EQ(fields["textureRotated"], "false");
+    std::smatch rect, size, offset, source;
+    const std::string number = "(-?[0-9.]+)";
+    EXPECT_TRUE(std::regex_match(fields["textureRect"], rect,
+                                 std::regex("\\{\\{(\\d+),(\\d+)\\},\\{(\\d+),(\\d+)\\}\\}")));
+    EXPECT_TRUE(
+        std::regex_match(fields["spriteSourceSize"], source, std::regex("\\{(\\d+),(\\d+)\\}")));
+    EXPECT_TRUE(std::regex_match(fields["spriteSize"], size, std::regex("\\{(\\d+),(\\d+)\\}")));
+    EXPECT_TRUE(std::regex_match(fields["spriteOffset"], offset,
+                                 std::regex("\\{" + number + "," + number + "\\}")));
+    if (rect.empty() || source.empty() || size.empty() || offset.empty()) continue;
+    const int w = std::stoi(rect[3]), h = std::stoi(rect[4]);
+    const int sw = std::stoi(source[1]), sh = std::stoi(source[2]);
+    EXPECT_EQ(size[0], "{" + std::to_string(w) + "," + std::to_string(h) + "}");
+    const double left = (sw - w) / 2.0 + std::stod(offset[1]);
+    const double top = (sh - h) / 2.0 - std::stod(offset[2]);
+    EXPECT_EQ(left, std::floor(left));
+    EXPECT_EQ(top, std::floor(top));
+    records[stem(frames[i].text)] = {
+        page, std::stoi(rect[1]), std::stoi(rect[2]), w, h, int(left), int(top), sw, sh};
+  }
+  return records;
+}
+
+// Unity: the sprites of the page the .meta file is named after, counted from the page's bottom,
+// with pivots relative to the stored part, y up. Unity keeps no whole frame: where the stored
+// part lies in it follows from where the pivot lies in each, the whole frame's pivot and size
+// taken from the JSON hash of the same pack (json).
+Records readUnity(const std::string& text, const std::string& page, int pageHeight,
+                  const Records& json) {
+  Records records;
+  const auto meta = UnityMetaReader::read(text);
+  EXPECT_TRUE(meta.has_value()) << text;
+  if (!meta) return records;
+  for (const UnitySprite& sprite : meta->sprites) {
+    EXPECT_EQ(sprite.alignment, 9);
+    const Recorded& whole = json.at(sprite.name);
+    const int w = int(sprite.width), h = int(sprite.height);
+    const double left = whole.pivotX * whole.sourceW - sprite.pivotX * w;
+    const double top = whole.pivotY * whole.sourceH - (1 - sprite.pivotY) * h;
+    records[sprite.name] = {page,
+                            int(sprite.x),
+                            pageHeight - int(sprite.y) - h,
+                            w,
+                            h,
+                            int(std::lround(left)),
+                            int(std::lround(top)),
+                            whole.sourceW,
+                            whole.sourceH};
+    EXPECT_NEAR(left, std::lround(left), 1e-9) << sprite.name;
+    EXPECT_NEAR(top, std::lround(top), 1e-9) << sprite.name;
+  }
+  return records;
+}
+
 // Frames of varied sizes with transparent borders of varied widths around a pattern that
 // differs in every pixel and every frame; frame 4 repeats frame 1, frame 5 is all transparent.
 struct Frames {
@@ -238,7 +343,27 @@ Records readData(const std::string& format, const std::string& text) {
   if (format == "godot3") return readGodot(text, false);
   if (format == "libgdx") return readLibgdx(text);
   if (format == "css") return readCss(text);
+  if (format == "starling") return readStarling(text);
+  if (format == "cocos2d") return readCocos2d(text);
   return readJson(text, format == "aseprite");
+}
+
+// The pack of args (every argument after the frames' folder) as JSON hash data, for the frames'
+// whole sizes and pivots that Unity's data leaves out.
+Records jsonTwin(const Frames& frames, const std::vector<std::string>& args) {
+  TempDir twin;
+  std::vector<std::string> json = {
+      "pack",   frames.dir.path().string(), "-o", twin.file("s.png"), "--format", "json-hash",
+      "--data", twin.file("s.json")};
+  json.insert(json.end(), args.begin(), args.end());
+  const CliRun run = runCommandLine(json);
+  EXPECT_EQ(run.status, 0) << run.err;
+  return readJson(readText(twin.file("s.json")));
+}
+
+int pageHeight(const TempDir& out, const std::string& page) {
+  const ImageHandle image = loadImage(out.file(page));
+  return image ? image->height : 0;
 }
 
 TEST(AtlasFormats, EveryFormatPointsAtTheFramesPixels) {
@@ -252,8 +377,8 @@ TEST(AtlasFormats, EveryFormatPointsAtTheFramesPixels) {
       {},
   };
   for (const auto& layout : layouts) {
-    for (const std::string format :
-         {"json-hash", "json-array", "godot", "godot3", "libgdx", "css", "aseprite"}) {
+    for (const std::string format : {"json-hash", "json-array", "godot", "godot3", "libgdx", "css",
+                                     "aseprite", "unity", "starling", "cocos2d"}) {
       const bool trimmed = std::find(layout.begin(), layout.end(), "--trim") != layout.end();
       if (format == "css" && trimmed) continue;
       std::string trace = format;
@@ -267,34 +392,45 @@ TEST(AtlasFormats, EveryFormatPointsAtTheFramesPixels) {
       args.insert(args.end(), layout.begin(), layout.end());
       const CliRun run = runCommandLine(args);
       ASSERT_EQ(run.status, 0) << run.err;
-      expectRecordsMatch(readData(format, readText(out.file("s.data"))), frames, out, trimmed);
+      const std::string text = readText(out.file("s.data"));
+      const Records records = format == "unity" ? readUnity(text, "s.png", pageHeight(out, "s.png"),
+                                                            jsonTwin(frames, layout))
+                                                : readData(format, text);
+      expectRecordsMatch(records, frames, out, trimmed);
     }
   }
 }
 
 TEST(AtlasFormats, SeveralPagesAreDescribedInEachFormatsOwnWay) {
   const Frames frames;
-  for (const std::string format : {"json-hash", "json-array", "godot", "godot3", "libgdx", "css"}) {
+  for (const std::string format : {"json-hash", "json-array", "godot", "godot3", "libgdx", "css",
+                                   "unity", "starling", "cocos2d"}) {
     SCOPED_TRACE(format);
     TempDir out;
-    std::vector<std::string> args = {"pack",       frames.dir.path().string(),
-                                     "-o",         out.file("s.png"),
-                                     "--format",   format,
-                                     "--data",     out.file("s.data"),
-                                     "--layout",   "maxrects",
-                                     "--max-size", "41",
-                                     "--multipack"};
-    if (format != "css") args.push_back("--trim");
+    // Unity's file is named after its page: s.png.meta gives s-0.png.meta, s-1.png.meta, ...
+    const std::string data = format == "unity" ? "s.png.meta" : "s.data";
+    std::vector<std::string> options = {"--layout", "maxrects", "--max-size", "41", "--multipack"};
+    if (format != "css") options.push_back("--trim");
+    std::vector<std::string> args = {"pack",     frames.dir.path().string(),
+                                     "-o",       out.file("s.png"),
+                                     "--format", format,
+                                     "--data",   out.file(data)};
+    args.insert(args.end(), options.begin(), options.end());
     const CliRun run = runCommandLine(args);
     ASSERT_EQ(run.status, 0) << run.err;
     Records records;
-    if (format == "json-array" || format == "css") {
+    if (format == "json-array" || format == "css" || format == "starling" || format == "cocos2d" ||
+        format == "unity") {
       // One data file per page, numbered as the pages are.
-      for (int page = 0; std::filesystem::exists(out.file("s-" + std::to_string(page) + ".data"));
-           ++page) {
-        EXPECT_TRUE(std::filesystem::exists(out.file("s-" + std::to_string(page) + ".png")));
-        records.merge(readData(format, readText(out.file("s-" + std::to_string(page) + ".data"))));
+      const Records json = format == "unity" ? jsonTwin(frames, options) : Records{};
+      for (int page = 0; std::filesystem::exists(out.file(numberedPath(data, page))); ++page) {
+        const std::string image = "s-" + std::to_string(page) + ".png";
+        EXPECT_TRUE(std::filesystem::exists(out.file(image)));
+        const std::string text = readText(out.file(numberedPath(data, page)));
+        records.merge(format == "unity" ? readUnity(text, image, pageHeight(out, image), json)
+                                        : readData(format, text));
       }
+      EXPECT_FALSE(std::filesystem::exists(out.file(data)));
     } else {
       records = readData(format, readText(out.file("s.data")));
     }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "app/qt/atlas_dialog.h"
@@ -135,6 +136,34 @@ class AtlasDialogTest : public QObject {
     // Without a page file there is nothing to write: OK cannot be chosen.
     page->clear();
     QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+  }
+
+  // Every data format is offered by its label, in the order of their values; Unity's data file
+  // is the page's name with ".meta" after it, where Unity looks for it.
+  void everyFormatIsOfferedAndUnitysDataFollowsThePageName() {
+    LatestWins previews;
+    AtlasSettings offered;
+    offered.pageFile = "/out/hero.png";
+    AtlasDialog dialog(nullptr, "Export atlas", offered, layoutText, previews);
+    auto* format = field<QComboBox>(dialog, "atlasFormat");
+    QCOMPARE(format->count(), static_cast<int>(std::size(tessaly::kAtlasFormats)));
+    for (const AtlasFormat each : tessaly::kAtlasFormats) {
+      QCOMPARE(format->itemText(static_cast<int>(each)), QString::fromUtf8(atlasFormatLabel(each)));
+    }
+    QCOMPARE(format->itemText(static_cast<int>(AtlasFormat::Starling)),
+             QString("Starling / Sparrow XML"));
+    const struct {
+      AtlasFormat format;
+      const char* data;
+    } cases[] = {{AtlasFormat::Unity, "/out/hero.png.meta"},
+                 {AtlasFormat::Starling, "/out/hero.xml"},
+                 {AtlasFormat::Cocos2d, "/out/hero.plist"}};
+    for (const auto& c : cases) {
+      format->setCurrentIndex(static_cast<int>(c.format));
+      QCOMPARE(field<QLineEdit>(dialog, "atlasData")->text(), QString(c.data));
+      QCOMPARE(dialog.settings().format, c.format);
+      QCOMPARE(dialog.settings().dataFile, std::string(c.data));
+    }
   }
 
   void theLayoutBringsItsPaddingAndItsOptions() {
