@@ -4,7 +4,11 @@
 # plain grid), then loads the json-hash, json-array and aseprite sheets in Phaser 3 and PixiJS v8
 # (headless Chromium) and the godot3 ones in Godot 3 (headless server) and compares what each engine made
 # of them with the data and with the source frames, pixel by pixel where the browser can draw
-# them. The libgdx and css files of those packs are only checked for naming their sheet.
+# them. The libgdx and css files of those packs are only checked for naming their sheet. The unity
+# and starling files of the trimmed and multipack packs are loaded in Phaser (load.unityAtlas,
+# load.atlasXML) and every frame drawn and compared with its source; their cocos2d files are read
+# with Python's plistlib as cocos2d-x reads them (no Cocos engine is at hand) and every frame cut
+# from its page compared likewise (sheet_data_check.py).
 # Then an animated document (animation_fixture.py: an image series with three tags, a saved delay
 # and frames' own durations, pivots and hitboxes) is exported in json-hash, aseprite, godot3,
 # godot, libgdx and css, and each is played or read against the values the fixture set: Phaser
@@ -43,7 +47,7 @@ npm_ready() {
   done
 }
 
-apt_install chromium godot3-server python3 python3-pil
+apt_install chromium godot3-server python3 python3-pil python3-yaml
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then apt_install nodejs npm; fi
 mkdir -p "$work"
 if ! npm_ready; then
@@ -100,6 +104,12 @@ pack "json-hash extrude" extrude extrude "${trim[@]}" --extrude 2 --format json-
 pack "json-hash dedupe" dedupe dedupe "${trim[@]}" --dedupe --format json-hash --data dedupe.json
 pack "json-hash multipack" multi-hash multi "${multi[@]}" --format json-hash --data multi.json
 pack "godot3 multipack" multi-godot multi "${multi[@]}" --format godot3 --data multi.tres
+# Unity, Starling and cocos2d: one file a page, numbered as the pages (multi-0.png.meta, ...).
+for entry in unity:png.meta starling:xml cocos2d:plist; do
+  pack "${entry%%:*} trim" "trim-${entry%%:*}" trim "${trim[@]}" --format "${entry%%:*}" --data "trim.${entry##*:}"
+  pack "${entry%%:*} multipack" "multi-${entry%%:*}" multi "${multi[@]}" --format "${entry%%:*}" \
+    --data "multi.${entry##*:}"
+done
 pack "json-hash grid" grid grid --format json-hash --data grid.json
 # The same packs with lossless WebP pages, which the engines must load as they load PNG ones.
 pack "json-hash trim, webp" trim-webp trim "${trim[@]}" --image webp --format json-hash --data trim.json
@@ -121,6 +131,12 @@ frames=$run/names
 pack "css of hostile names" names "names sheet#%1" --names source --format css --data names.css
 pack "json-hash of hostile names" names "names sheet#%1" --names source --format json-hash \
   --data names.json
+pack "unity of hostile names" names-unity "names sheet#%1" --names source --format unity \
+  --data "names sheet#%1.png.meta"
+pack "starling of hostile names" names-starling "names sheet#%1" --names source --format starling \
+  --data names.xml
+pack "cocos2d of hostile names" names-cocos2d "names sheet#%1" --names source --format cocos2d \
+  --data names.plist
 frames=$run/frames
 ((packs > 0)) && ok "pack: $packs runs of tessaly-cli pack"
 
@@ -138,9 +154,9 @@ same_files() {
   fi
 }
 out=$run/out
-same_files "same trim.png from the json-hash, json-array, aseprite, godot3 and libgdx runs" \
+same_files "same trim.png from the json-hash, json-array, aseprite, godot3, libgdx, unity, starling and cocos2d runs" \
   "$out/trim-hash/trim.png" "$out/trim-array/trim.png" "$out/trim-aseprite/trim.png" "$out/trim-godot/trim.png" \
-  "$out/trim-libgdx/trim.png"
+  "$out/trim-libgdx/trim.png" "$out"/trim-{unity,starling,cocos2d}/trim.png
 same_files "deterministic: a second identical run writes the same trim.png" "$out/trim-hash/trim.png" "$out/again/trim.png"
 same_files "deterministic: a second identical run writes the same trim.json" "$out/trim-hash/trim.json" "$out/again/trim.json"
 
@@ -157,6 +173,20 @@ else
   else
     ok "multipack: ${page_list[*]}, the same from the json-hash and godot3 runs"
   fi
+  # One data file a page, named as the pages are, and the pages the same as json-hash's.
+  for entry in unity:png.meta starling:xml cocos2d:plist; do
+    dir=$out/multi-${entry%%:*} missing=()
+    for ((p = 0; p < pages; p++)); do
+      [[ -s $dir/multi-$p.${entry##*:} ]] || missing+=("multi-$p.${entry##*:}")
+      cmp -s "$out/multi-hash/multi-$p.png" "$dir/multi-$p.png" || missing+=("multi-$p.png (differs)")
+    done
+    [[ -e $dir/multi.${entry##*:} || -e $dir/multi-$pages.${entry##*:} ]] && missing+=("an unnumbered or extra file")
+    if ((${#missing[@]})); then
+      fail "${entry%%:*} multipack: ${missing[*]}"
+    else
+      ok "${entry%%:*} multipack: one file a page, multi-0.${entry##*:} .. multi-$((pages - 1)).${entry##*:}"
+    fi
+  done
 fi
 
 # The packs' libGDX and CSS files only need to exist and name their sheet (those of the animated
@@ -247,6 +277,10 @@ grep -q '^godot done: ' "$run/godot-webp.out" || fail "godot: the WebP check scr
 engine godot4 python3 "$here/godot4_check.py" "$run/anim/expected.json" "$out/anim-godot/anim.tres" anim.png
 engine libgdx python3 "$here/libgdx_check.py" "$run/anim/expected.json" "$out/anim-libgdx/anim.atlas" anim.png
 engine libgdx-pma python3 "$here/libgdx_check.py" "$run/anim/expected.json" "$out/anim-libgdx-pma/anim.atlas" anim.png pma
+
+# cocos2d lists read as SpriteFrameCache reads them, every frame compared with its source; the
+# hostile names read back from the Unity, Starling and cocos2d files by YAML, XML and plist readers.
+engine sheet-data /usr/bin/python3 "$here/sheet_data_check.py" "$run"
 
 # The PNG writer's output read by another decoder than libpng.
 engine pillow /usr/bin/python3 "$here/pillow_check.py" "$cli" "$run"

@@ -22,6 +22,23 @@ const SHEETS = [
   { id: 'json-hash @2x variant', dir: 'out/variants', stem: 'var@2x', anim: 'var', kind: 'hash', trimmed: true, padding: 2, scale: 2, pixi: true },
 ];
 const pageFile = (sheet) => `${sheet.dir}/${sheet.stem}.${sheet.image || 'png'}`;
+// The Unity and Starling files of the trimmed pack and of the multipack (one file a page, named
+// as the pages), loaded with Phaser's load.unityAtlas and load.atlasXML, one texture a page. The
+// JSON hash of the same pack (twin) says where each frame lies and how it was trimmed.
+const PAGE_FORMATS = [
+  { id: 'unity trim', dir: 'out/trim-unity', stem: 'trim', ext: 'png.meta', loader: 'unityAtlas', twin: 'json-hash trim' },
+  { id: 'unity multipack', dir: 'out/multi-unity', stem: 'multi', ext: 'png.meta', loader: 'unityAtlas', twin: 'json-hash multipack' },
+  { id: 'starling trim', dir: 'out/trim-starling', stem: 'trim', ext: 'xml', loader: 'atlasXML', twin: 'json-hash trim' },
+  { id: 'starling multipack', dir: 'out/multi-starling', stem: 'multi', ext: 'xml', loader: 'atlasXML', twin: 'json-hash multipack' },
+];
+// The page images and data files of one of them: the twin's pages, numbered when several.
+function pageFilesOf(format, pageCount) {
+  const multi = format.twin.includes('multipack');
+  return [...Array(pageCount).keys()].map((p) => {
+    const stem = multi ? `${format.stem}-${p}` : format.stem;
+    return { key: `${format.id}/${p}`, image: `${format.dir}/${stem}.png`, data: `${format.dir}/${stem}.${format.ext}` };
+  });
+}
 // The Aseprite JSON of the same pack as "json-hash trim", loaded with this.load.aseprite to build
 // its animation from the frame tags.
 const ASEPRITE = { id: 'aseprite trim', dir: 'out/trim-aseprite', stem: 'trim', key: 'ase/trim', sameAs: 'json-hash trim' };
@@ -211,28 +228,102 @@ function checkPhaserFrames(sheet, tex, frames, manifest, problems) {
   }
 }
 
-// Draws each frame the way Phaser's canvas renderer does (its canvasData cut, placed at its trim
-// offset inside its real size) and compares that with the whole source file as loaded by Phaser,
-// scaled by the sheet's scale into exact blocks: the trimmed part must match pixel for pixel, and
-// whatever the trim left out must be transparent.
+// Draws Phaser frame f the way its canvas renderer does (its canvasData cut) at (x, y) inside the
+// size of the source file unscaled scaled by k, and compares that with the source file as loaded
+// by Phaser, scaled into exact blocks: the stored part must match pixel for pixel, and whatever a
+// trim left out must be transparent. Returns the problem, or null.
+function drawnFrameProblem(scene, name, unscaled, k, f, x, y) {
+  const src = { file: unscaled.file, w: unscaled.w * k, h: unscaled.h * k };
+  const blocks = canvas(src.w, src.h);
+  blocks.imageSmoothingEnabled = false;
+  blocks.drawImage(scene.textures.get(`src/${src.file}`).getSourceImage(), 0, 0, src.w, src.h);
+  const want = blocks.getImageData(0, 0, Math.max(src.w, 1), Math.max(src.h, 1)).data;
+  const ctx = canvas(src.w, src.h);
+  const cd = f.canvasData;
+  if (f.cutWidth > 0 && f.cutHeight > 0) ctx.drawImage(f.source.image, cd.x, cd.y, f.cutWidth, f.cutHeight, x, y, f.cutWidth, f.cutHeight);
+  const got = ctx.getImageData(0, 0, Math.max(src.w, 1), Math.max(src.h, 1)).data;
+  const diff = compare(got, want, src.w, src.h);
+  return diff.count ? `${name} vs ${src.file}: ${diff.count} pixels differ, first at ${diff.first} (sheet vs source)` : null;
+}
+
+// Each frame drawn at its trim offset inside its real size (drawnFrameProblem).
 function checkPhaserPixels(scene, sheet, tex, frames, manifest, problems) {
-  const k = scaleOf(sheet);
   for (const [name] of frames.named) {
     if (!tex.has(name)) continue;
     const f = tex.get(name);
-    const unscaled = manifest[Number(name.slice(6, 10))];
-    const src = { file: unscaled.file, w: unscaled.w * k, h: unscaled.h * k };
-    const blocks = canvas(src.w, src.h);
-    blocks.imageSmoothingEnabled = false;
-    blocks.drawImage(scene.textures.get(`src/${src.file}`).getSourceImage(), 0, 0, src.w, src.h);
-    const want = blocks.getImageData(0, 0, Math.max(src.w, 1), Math.max(src.h, 1)).data;
-    const ctx = canvas(src.w, src.h);
-    const cd = f.canvasData;
-    if (f.cutWidth > 0 && f.cutHeight > 0) ctx.drawImage(f.source.image, cd.x, cd.y, f.cutWidth, f.cutHeight, f.x, f.y, f.cutWidth, f.cutHeight);
-    const got = ctx.getImageData(0, 0, Math.max(src.w, 1), Math.max(src.h, 1)).data;
-    const diff = compare(got, want, src.w, src.h);
-    if (diff.count) problems.push(`${name} vs ${src.file}: ${diff.count} pixels differ, first at ${diff.first} (sheet vs source)`);
+    const problem = drawnFrameProblem(scene, name, manifest[Number(name.slice(6, 10))], scaleOf(sheet), f, f.x, f.y);
+    if (problem) problems.push(problem);
   }
+}
+
+// The pivots of a Unity .meta file's sprites by name (plain names only), as {x, y}.
+function unityPivots(text) {
+  const pivots = new Map();
+  for (const sprite of text.split('\n    - serializedVersion: 2\n').slice(1)) {
+    const name = /^ {6}name: (.*)$/m.exec(sprite);
+    const pivot = /^ {6}pivot: \{x: ([^,]+), y: ([^}]+)\}$/m.exec(sprite);
+    if (name && pivot) pivots.set(name[1], { x: Number(pivot[1]), y: Number(pivot[2]) });
+  }
+  return pivots;
+}
+
+// A Unity or Starling pack as Phaser loads it, against the JSON hash of the same pack: every frame,
+// named without its extension, cut from the same rectangle of the same page. Starling's frames
+// carry their trim (Phaser's x and y, and the whole frame's size); Unity's carry none, so where the stored part
+// lies in the whole frame follows from its pivot (relative to the stored part, y up) and the
+// whole frame's pivot: it must be the trim of the JSON hash. Every frame is then drawn there and
+// compared with its source file.
+function checkPageFormat(scene, format, twinFrames, metaTexts, manifest) {
+  const problems = [];
+  const unity = format.loader === 'unityAtlas';
+  const pivots = new Map();
+  if (unity) {
+    for (const text of metaTexts.get(format.id) || []) for (const [name, pivot] of unityPivots(text)) pivots.set(name, pivot);
+  }
+  let frames = 0;
+  for (const [name, { entry: e, page }] of twinFrames.named) {
+    const key = `${format.id}/${page}`;
+    const short = name.replace(/\.png$/, '');
+    if (!scene.textures.exists(key) || !scene.textures.get(key).has(short)) {
+      problems.push(`${short}: no such frame in ${key}`);
+      continue;
+    }
+    const f = scene.textures.get(key).get(short);
+    const cut = `${f.cutX},${f.cutY} ${f.cutWidth}x${f.cutHeight}`;
+    if (cut !== rectText(e.frame)) problems.push(`${short}: Phaser cuts ${cut}, the JSON hash has ${rectText(e.frame)}`);
+    let at = { x: f.x, y: f.y };
+    if (unity) {
+      const pivot = pivots.get(short);
+      if (!pivot) {
+        problems.push(`${short}: no pivot in the .meta file`);
+        continue;
+      }
+      at = {
+        x: e.pivot.x * e.sourceSize.w - pivot.x * e.frame.w,
+        y: e.pivot.y * e.sourceSize.h - (1 - pivot.y) * e.frame.h,
+      };
+      if (Math.abs(at.x - Math.round(at.x)) > 1e-9 || Math.abs(at.y - Math.round(at.y)) > 1e-9) {
+        problems.push(`${short}: the pivot ${pivot.x},${pivot.y} puts the sprite between pixels (${at.x},${at.y})`);
+      }
+      at = { x: Math.round(at.x), y: Math.round(at.y) };
+    } else {
+      // Phaser's XML parser hands a trimmed frame's frameWidth and frameHeight (the whole frame)
+      // to Frame.setTrim as the trim's size, which keeps them as the spriteSourceSize.
+      const whole = f.data.trim ? f.data.spriteSourceSize : { w: f.realWidth, h: f.realHeight };
+      if (whole.w !== e.sourceSize.w || whole.h !== e.sourceSize.h) {
+        problems.push(`${short}: Phaser's whole frame ${whole.w}x${whole.h}, the source's ${e.sourceSize.w}x${e.sourceSize.h}`);
+      }
+    }
+    if (at.x !== e.spriteSourceSize.x || at.y !== e.spriteSourceSize.y) {
+      problems.push(`${short}: placed at ${at.x},${at.y} of its frame, the JSON hash trims at ${e.spriteSourceSize.x},${e.spriteSourceSize.y}`);
+    }
+    const problem = drawnFrameProblem(scene, short, manifest[Number(name.slice(6, 10))], 1, f, at.x, at.y);
+    if (problem) problems.push(problem);
+    frames++;
+  }
+  const pages = new Set([...twinFrames.named.values()].map((f) => f.page)).size;
+  const placed = unity ? 'placed by their pivots' : 'placed by frameX and frameY';
+  report(`phaser ${format.id}`, problems, `${frames} frames on ${pages} page(s) loaded with load.${format.loader}, cut as the JSON hash's, ${placed}, drawn equal to their source files`);
 }
 
 // Every pixel of the extruded border around a frame repeats the nearest edge pixel of the frame.
@@ -333,7 +424,7 @@ function checkMultipageAnimation(scene, sheet, frames) {
   report(`phaser ${sheet.id} animation`, problems, `anims.create from "animations" gives ${anim ? anim.frames.length : 0} frames over ${pages.size} pages`);
 }
 
-function runPhaser(manifest, datas, animationFiles) {
+function runPhaser(manifest, datas, animationFiles, metaTexts) {
   return new Promise((resolve) => {
     class Check extends Phaser.Scene {
       preload() {
@@ -344,6 +435,9 @@ function runPhaser(manifest, datas, animationFiles) {
           else this.load.atlas(sheet.key, pageFile(sheet), `${sheet.dir}/${sheet.stem}.json`);
         }
         this.load.aseprite(ASEPRITE.key, `${ASEPRITE.dir}/${ASEPRITE.stem}.png`, `${ASEPRITE.dir}/${ASEPRITE.stem}.json`);
+        for (const format of PAGE_FORMATS) {
+          for (const page of format.pages || []) this.load[format.loader](page.key, page.image, page.data);
+        }
         if (animationFiles) preloadAnimations(this.load);
       }
 
@@ -352,6 +446,15 @@ function runPhaser(manifest, datas, animationFiles) {
           this.checkSheets();
         } catch (error) {
           report('phaser', [String(error && error.stack || error)], '');
+        }
+        for (const format of PAGE_FORMATS) {
+          try {
+            const twin = SHEETS.find((sheet) => sheet.id === format.twin);
+            if (!datas.has(twin.id)) throw new Error(`no data for ${twin.id}`);
+            checkPageFormat(this, format, framesOf(twin, datas.get(twin.id), manifest, []), metaTexts, manifest);
+          } catch (error) {
+            report(`phaser ${format.id}`, [String(error && error.stack || error)], '');
+          }
         }
         if (animationFiles) checkPhaserAnimations(this, animationFiles);
         resolve();
@@ -663,7 +766,25 @@ async function main() {
   } catch (error) {
     report('animation data', [String(error && error.message || error)], '');
   }
-  await runPhaser(manifest, datas, animationFiles);
+  // The pages of the Unity and Starling packs are those of their JSON hash twins; the Unity files
+  // are read here too, for their pivots.
+  const metaTexts = new Map();
+  for (const format of PAGE_FORMATS) {
+    const twin = SHEETS.find((sheet) => sheet.id === format.twin);
+    const pageCount = datas.has(twin.id) ? pagesOf(twin, datas.get(twin.id), []).length : 0;
+    format.pages = pageFilesOf(format, pageCount);
+    if (format.loader !== 'unityAtlas') continue;
+    try {
+      metaTexts.set(format.id, await Promise.all(format.pages.map(async (page) => {
+        const response = await fetch(page.data);
+        if (!response.ok) throw new Error(`${page.data}: HTTP ${response.status}`);
+        return response.text();
+      })));
+    } catch (error) {
+      report(`data ${format.id}`, [error.message], '');
+    }
+  }
+  await runPhaser(manifest, datas, animationFiles, metaTexts);
   try {
     await checkHostileNames();
   } catch (error) {
