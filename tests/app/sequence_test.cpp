@@ -414,9 +414,10 @@ struct Fixtures {
     textAnswers = {"",     "16",  "8",           "32",   "64",   "abc",   "0",
                    "-8",   "$10", "%1000",       "2049", " 4",   "48px",  "1",
                    "2048", "+12", "99999999999", "walk", " run", "65535", "65536"};
-    outNames = {"doc.anf",  "dir.anf",    "full.anf",   "sheet.png",   "dir.png",
-                "full.png", "sheet.json", "sheet.tres", "sheet.atlas", "sheet.css",
-                "anim.gif", "anim.webp",  "dir.gif"};
+    outNames = {"doc.anf",     "dir.anf",   "full.anf",       "sheet.png",
+                "dir.png",     "full.png",  "sheet.json",     "sheet.tres",
+                "sheet.atlas", "sheet.css", "sheet.png.meta", "sheet.xml",
+                "sheet.plist", "anim.gif",  "anim.webp",      "dir.gif"};
     inputs = snapshotFiles(root / "sheets");
     inputs.merge(snapshotFiles(root / "mixed"));
     inputs.merge(snapshotFiles(root / "docs"));

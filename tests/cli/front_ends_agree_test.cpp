@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "atlas/atlas_format.h"
 #include "cli_test_files.h"
+#include "model/atlas_settings.h"
 
 namespace tessaly::testing {
 namespace {
@@ -58,7 +59,6 @@ TEST(FrontEndsAgree, ExportAtlasAndTheCommandLineWriteTheSameFilesForOneDocument
     ASSERT_EQ(readText(document).find("[animations]") != std::string::npos, animate);
     for (std::size_t choice = 0; choice < std::size(kAtlasFormats); ++choice) {
       const AtlasFormat format = kAtlasFormats[choice];
-      const std::string extension(dataExtension(format));
       const std::string name(atlasFormatName(format));
       const fs::path window = dir.path() / ("window-" + name);
       const fs::path cli = dir.path() / ("cli-" + name);
@@ -81,7 +81,7 @@ TEST(FrontEndsAgree, ExportAtlasAndTheCommandLineWriteTheSameFilesForOneDocument
 
       const CliRun run =
           runCommandLine({"export", document, "-o", (cli / "hero.png").string(), "--format", name,
-                          "--data", (cli / ("hero" + extension)).string()});
+                          "--data", dataFileBeside((cli / "hero.png").string(), format)});
       ASSERT_EQ(run.status, 0) << name << ": " << run.err;
 
       EXPECT_EQ(namesUnder(window), namesUnder(cli)) << name;
