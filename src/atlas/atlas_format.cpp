@@ -25,7 +25,8 @@ Atlas pageAtlas(const Atlas& atlas, std::size_t page) {
   return one;
 }
 
-std::string textOf(const Atlas& atlas, AtlasFormat format) {
+// The text of format for atlas, whose first page is written at pagePath.
+std::string textOf(const Atlas& atlas, AtlasFormat format, const std::string& pagePath) {
   switch (format) {
     case AtlasFormat::JsonHash:
       return jsonAtlasText(atlas, false);
@@ -42,7 +43,7 @@ std::string textOf(const Atlas& atlas, AtlasFormat format) {
     case AtlasFormat::Aseprite:
       return asepriteAtlasText(atlas);
     case AtlasFormat::Unity:
-      return unityMetaText(atlas);
+      return unityMetaText(atlas, pagePath);
     case AtlasFormat::Starling:
       return starlingAtlasText(atlas);
     case AtlasFormat::Cocos2d:
@@ -112,11 +113,12 @@ AtlasData atlasDataFiles(const Atlas& atlas, AtlasFormat format, const std::stri
   AtlasData data;
   if (atlas.multipage && filePerPage(format)) {
     for (std::size_t page = 0; page < named.pages.size(); ++page) {
-      data.files.push_back(
-          {numberedPath(dataPath, static_cast<int>(page)), textOf(pageAtlas(named, page), format)});
+      data.files.push_back({numberedPath(dataPath, static_cast<int>(page)),
+                            textOf(pageAtlas(named, page), format, pagePaths[page])});
     }
   } else {
-    data.files.push_back({dataPath, textOf(named, format)});
+    data.files.push_back(
+        {dataPath, textOf(named, format, pagePaths.empty() ? std::string() : pagePaths.front())});
   }
   return data;
 }

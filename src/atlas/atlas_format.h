@@ -56,8 +56,8 @@ std::string godotAtlasText(const Atlas& atlas, int godotVersion);
 std::string libgdxAtlasText(const Atlas& atlas);
 std::string cssAtlasText(const Atlas& atlas);
 std::string asepriteAtlasText(const Atlas& atlas);
-// Unity's, Starling's and cocos2d's for an atlas of one page.
-std::string unityMetaText(const Atlas& atlas);
+// Unity's, Starling's and cocos2d's for an atlas of one page (Unity's written at pagePath).
+std::string unityMetaText(const Atlas& atlas, const std::string& pagePath);
 std::string starlingAtlasText(const Atlas& atlas);
 std::string cocos2dAtlasText(const Atlas& atlas);
 

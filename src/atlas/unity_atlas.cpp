@@ -1,8 +1,8 @@
 // Atlas data as the .meta file Unity keeps beside a texture: the texture imported as sprites
 // (Multiple mode), one sprite per frame with its rectangle counted from the page's bottom-left
-// corner and its pivot relative to that rectangle, y up. The file's guid comes from the page's
-// file name, and each sprite's internalID from its name, so a rebuild writes the same bytes and
-// keeps what refers to the texture and its sprites in a Unity project.
+// corner and its pivot relative to that rectangle, y up. The file's guid comes from the names of
+// the page's folder and file, and each sprite's internalID from its name, so a rebuild writes the
+// same bytes and keeps what refers to the texture and its sprites in a Unity project.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -27,9 +27,15 @@ std::string hex64(std::uint64_t value) {
   return text;
 }
 
-// 32 hexadecimal digits from the page image's file name.
-std::string guidOf(const std::string& image) {
-  const std::string name = std::filesystem::path(image).filename().string();
+// 32 hexadecimal digits from the names of the page image's folder and file ("art/hero.png"):
+// the same wherever the project lies, and another for a page of the same file name in another
+// folder, as games often name every atlas alike.
+std::string guidOf(const std::string& pagePath) {
+  std::error_code error;
+  const std::filesystem::path page = std::filesystem::absolute(pagePath, error);
+  const std::filesystem::path& named = error ? std::filesystem::path(pagePath) : page;
+  const std::string name =
+      named.parent_path().filename().string() + "/" + named.filename().string();
   const std::uint64_t first = contentHash(name);
   return hex64(first) + hex64(contentHash(hex64(first) + name));
 }
@@ -78,9 +84,9 @@ std::string unityNamesRefusal(const Atlas& atlas) {
   return check.refusal("a Unity sprite sheet", "a sprite needs a name");
 }
 
-std::string unityMetaText(const Atlas& atlas) {
+std::string unityMetaText(const Atlas& atlas, const std::string& pagePath) {
   const AtlasPage& page = atlas.pages.front();
-  std::string out = "fileFormatVersion: 2\nguid: " + guidOf(page.image) +
+  std::string out = "fileFormatVersion: 2\nguid: " + guidOf(pagePath) +
                     "\nTextureImporter:\n"
                     "  mipmaps:\n    enableMipMap: 0\n"
                     "  textureSettings:\n    serializedVersion: 2\n    filterMode: 0\n"

@@ -101,7 +101,7 @@ TEST(EngineSheetFormats, ATrimmedFrameInEachFormat) {
     std::string text;
   } cases[] = {
       {AtlasFormat::Unity, "out/t.png.meta",
-       unityHeader("09918b70cfd9e7c25a6d55b74c0d4d47", "200") +
+       unityHeader("3a07ce4eaa2b933970f24f4ab7a7c145", "200") +
            unitySprite("run_0", "        x: 1\n        y: 7\n        width: 5\n        height: 4\n",
                        "x: 0.4, y: 0.75", "8719387149124104493") +
            unitySprite("run_1", "        x: 8\n        y: 3\n        width: 8\n        height: 8\n",
@@ -140,7 +140,7 @@ TEST(EngineSheetFormats, SeveralPagesAreOneFileAPage) {
       {AtlasFormat::Unity,
        "out/w.png.meta",
        {"out/w-0.png.meta", "out/w-1.png.meta"},
-       unityHeader("7b8aee0d0feda935124a6feda0b9c3ee", "100") +
+       unityHeader("ea3974d8173f286a144d4c6f96f24d23", "100") +
            unitySprite("frame_0002",
                        "        x: 0\n        y: 8\n        width: 10\n        height: 8\n",
                        "x: 0, y: 1", "-7707036482059397391")},
@@ -191,19 +191,18 @@ TEST(EngineSheetFormats, Cocos2dOffsetsAreHalfPixelsWhereTheCentresDiffer) {
   }
 }
 
-// The guid comes from the page's file name alone: the same wherever the page lies, another for
-// another name.
-TEST(EngineSheetFormats, AUnityGuidFollowsThePageFileName) {
-  const auto guidOf = [](const std::string& image) {
-    Atlas atlas = trimmedAtlas();
-    atlas.pages[0].image = image;
-    const auto meta = UnityMetaReader::read(unityMetaText(atlas));
+// The guid comes from the names of the page's folder and file: the same wherever the project
+// lies, another for a page of the same name in another folder, or of another name.
+TEST(EngineSheetFormats, AUnityGuidFollowsThePageFolderAndFileNames) {
+  const auto guidOf = [](const std::string& pagePath) {
+    const auto meta = UnityMetaReader::read(unityMetaText(trimmedAtlas(), pagePath));
     return meta ? meta->guid : std::string("(unread)");
   };
-  EXPECT_EQ(guidOf("hero.png"), guidOf("../art/hero.png"));
-  EXPECT_NE(guidOf("hero.png"), guidOf("hero@2x.png"));
-  EXPECT_NE(guidOf("hero-0.png"), guidOf("hero-1.png"));
-  EXPECT_EQ(guidOf("hero.png").size(), 32u);
+  EXPECT_EQ(guidOf("/home/a/game/art/hero.png"), guidOf("/srv/b/art/hero.png"));
+  EXPECT_NE(guidOf("/game/art/hero.png"), guidOf("/game/ui/hero.png"));
+  EXPECT_NE(guidOf("/game/art/hero.png"), guidOf("/game/art/hero@2x.png"));
+  EXPECT_NE(guidOf("/game/art/hero-0.png"), guidOf("/game/art/hero-1.png"));
+  EXPECT_EQ(guidOf("/game/art/hero.png").size(), 32u);
 }
 
 // The data file beside a page, and its numbered and suffixed forms: a .meta file follows the
@@ -246,7 +245,7 @@ TEST(EngineSheetFormats, UnitySpriteNamesArePlainOnlyWhereYamlReadsThemAsText) {
     AtlasPage page{"p.png", 4, 4, {}};
     page.frames.push_back({c.name, "", {0, 0, 2, 2}, false, {0, 0, 2, 2}, 2, 2, 0, 0, {}, 1, 0});
     atlas.pages.push_back(page);
-    const std::string text = unityMetaText(atlas);
+    const std::string text = unityMetaText(atlas, "p.png");
     EXPECT_NE(text.find("\n      name: " + c.written + "\n"), std::string::npos) << text;
   }
 }

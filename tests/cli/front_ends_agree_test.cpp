@@ -60,8 +60,9 @@ TEST(FrontEndsAgree, ExportAtlasAndTheCommandLineWriteTheSameFilesForOneDocument
     for (std::size_t choice = 0; choice < std::size(kAtlasFormats); ++choice) {
       const AtlasFormat format = kAtlasFormats[choice];
       const std::string name(atlasFormatName(format));
-      const fs::path window = dir.path() / ("window-" + name);
-      const fs::path cli = dir.path() / ("cli-" + name);
+      // Folders of one name, as a Unity page's guid comes from the names of its folder and file.
+      const fs::path window = dir.path() / ("window-" + name) / "atlas";
+      const fs::path cli = dir.path() / ("cli-" + name) / "atlas";
       fs::create_directories(window);
       fs::create_directories(cli);
 
