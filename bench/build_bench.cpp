@@ -25,19 +25,6 @@ namespace fs = std::filesystem;
 
 constexpr int kFrames = 1024;
 
-// Frame i: from 8 to 120 pixels a side, a sprite of the given shade with a transparent margin of
-// 0 to 6 pixels.
-ImageHandle variedFrame(int i, std::uint8_t shade) {
-  const int width = 8 + i * 37 % 113;
-  const int height = 8 + i * 59 % 113;
-  const int margin = std::min(i % 4 * 2, (std::min(width, height) - 4) / 2);
-  const ImageHandle sprite = makeSpriteFrame(std::min(width, height) - 2 * margin, shade);
-  ImageHandle frame = newZeroedImage(width, height, 32);
-  for (int y = 0; y < sprite->height; ++y)
-    std::copy_n(sprite->row(y), sprite->rowBytes(), frame->row(margin + y) + margin * 4);
-  return frame;
-}
-
 // A folder of 1024 frames, and a document of them whose atlas settings pack them trimmed into
 // out/atlas.png and out/atlas.json.
 class SeriesDocument {
