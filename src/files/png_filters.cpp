@@ -14,62 +14,129 @@ namespace {
 constexpr std::array<PngFilter, 5> kFilters = {PngFilter::None, PngFilter::Sub, PngFilter::Up,
                                                PngFilter::Average, PngFilter::Paeth};
 
-std::uint8_t paethPredictor(int left, int above, int aboveLeft) {
-  const int estimate = left + above - aboveLeft;
-  const int toLeft = std::abs(estimate - left);
-  const int toAbove = std::abs(estimate - above);
-  const int toAboveLeft = std::abs(estimate - aboveLeft);
-  if (toLeft <= toAbove && toLeft <= toAboveLeft) return std::uint8_t(left);
-  return std::uint8_t(toAbove <= toAboveLeft ? above : aboveLeft);
+// Left a, above b, above-left c: the one of them nearest to a + b - c, ties to a then b. The
+// distances are |b - c|, |a - c| and |a + b - 2c|, worked out in 16 bits so that the compiler can
+// run many bytes at once.
+std::uint8_t paethPredictor(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+  const std::int16_t fromLeft = std::int16_t(b - c);
+  const std::int16_t fromAbove = std::int16_t(a - c);
+  const std::int16_t toLeft = std::int16_t(std::abs(fromLeft));
+  const std::int16_t toAbove = std::int16_t(std::abs(fromAbove));
+  const std::int16_t toAboveLeft = std::int16_t(std::abs(fromLeft + fromAbove));
+  if (toLeft <= toAbove && toLeft <= toAboveLeft) return a;
+  return toAbove <= toAboveLeft ? b : c;
 }
 
-// Byte i of the row filtered with F; left and aboveLeft are 0 for the first pixel.
+// floor((a + b) / 2) without leaving 8 bits.
+std::uint8_t averageOf(std::uint8_t a, std::uint8_t b) {
+  return std::uint8_t((a & b) + ((a ^ b) >> 1));
+}
+
+// Byte x of the row filtered with F, from its left neighbour a, the byte above b and the byte
+// above-left c (a and c are 0 for the first pixel).
 template <PngFilter F>
-std::uint8_t filteredByte(std::uint8_t byte, int left, int above, int aboveLeft) {
-  if constexpr (F == PngFilter::Sub) return std::uint8_t(byte - left);
-  if constexpr (F == PngFilter::Up) return std::uint8_t(byte - above);
-  if constexpr (F == PngFilter::Average) return std::uint8_t(byte - (left + above) / 2);
-  if constexpr (F == PngFilter::Paeth)
-    return std::uint8_t(byte - paethPredictor(left, above, aboveLeft));
-  return byte;
+std::uint8_t filteredByte(std::uint8_t x, std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+  if constexpr (F == PngFilter::Sub) return std::uint8_t(x - a);
+  if constexpr (F == PngFilter::Up) return std::uint8_t(x - b);
+  if constexpr (F == PngFilter::Average) return std::uint8_t(x - averageOf(a, b));
+  if constexpr (F == PngFilter::Paeth) return std::uint8_t(x - paethPredictor(a, b, c));
+  return x;
 }
 
-// Calls take(i, filtered byte) for every byte of the row filtered with F; prior is never null.
-template <PngFilter F, typename Take>
-void filterWith(const std::uint8_t* row, const std::uint8_t* prior, std::size_t length,
-                std::size_t bpp, Take&& take) {
-  const std::size_t first = std::min(bpp, length);
-  for (std::size_t i = 0; i < first; ++i)
-    take(i, filteredByte<F>(row[i], 0, prior[i], 0));
-  for (std::size_t i = first; i < length; ++i)
-    take(i, filteredByte<F>(row[i], row[i - bpp], prior[i], prior[i - bpp]));
+// What a filtered byte adds to a row's sum: its value read as signed, in absolute value, which
+// is min(byte, 256 - byte); 128 stays 128.
+std::uint8_t signedMagnitude(std::uint8_t byte) {
+  return std::min(byte, std::uint8_t(-byte));
 }
 
-template <PngFilter F>
-std::uint64_t filteredSum(const std::uint8_t* row, const std::uint8_t* prior, std::size_t length,
-                          std::size_t bpp) {
-  std::uint64_t sum = 0;
-  filterWith<F>(row, prior, length, bpp,
-                [&sum](std::size_t, std::uint8_t byte) { sum += byte < 128 ? byte : 256 - byte; });
-  return sum;
-}
+// Bytes a step in the loops the compiler turns into vector operations: a step of fixed length
+// that writes only to its own locals needs neither a scalar remainder nor an overlap check.
+constexpr std::size_t kLanes = 32;
 
 template <PngFilter F>
 void writeFiltered(const std::uint8_t* row, const std::uint8_t* prior, std::size_t length,
                    std::size_t bpp, std::uint8_t* out) {
-  filterWith<F>(row, prior, length, bpp,
-                [out](std::size_t i, std::uint8_t byte) { out[i] = byte; });
+  const std::size_t first = std::min(bpp, length);
+  std::size_t i = 0;
+  for (; i < first; ++i)
+    out[i] = filteredByte<F>(row[i], 0, prior[i], 0);
+  for (; length - i >= kLanes; i += kLanes) {
+    std::uint8_t step[kLanes];
+    for (std::size_t k = 0; k < kLanes; ++k)
+      step[k] = filteredByte<F>(row[i + k], row[i + k - bpp], prior[i + k], prior[i + k - bpp]);
+    std::memcpy(out + i, step, kLanes);
+  }
+  for (; i < length; ++i)
+    out[i] = filteredByte<F>(row[i], row[i - bpp], prior[i], prior[i - bpp]);
 }
 
-// prior is never null here (zeros for the first row).
+// What byte x (left a, above b, above-left c) adds to the row's sum under each filter, in the
+// order of kFilters.
+std::array<std::uint8_t, 5> filteredCosts(std::uint8_t x, std::uint8_t a, std::uint8_t b,
+                                          std::uint8_t c) {
+  return {signedMagnitude(filteredByte<PngFilter::None>(x, a, b, c)),
+          signedMagnitude(filteredByte<PngFilter::Sub>(x, a, b, c)),
+          signedMagnitude(filteredByte<PngFilter::Up>(x, a, b, c)),
+          signedMagnitude(filteredByte<PngFilter::Average>(x, a, b, c)),
+          signedMagnitude(filteredByte<PngFilter::Paeth>(x, a, b, c))};
+}
+
+using FilterSums = std::array<std::uint64_t, 5>;
+
+void addCosts(std::uint8_t x, std::uint8_t a, std::uint8_t b, std::uint8_t c, FilterSums& sums) {
+  const std::array<std::uint8_t, 5> costs = filteredCosts(x, a, b, c);
+  for (std::size_t f = 0; f < 5; ++f)
+    sums[f] += costs[f];
+}
+
+// Adds to each of kCount lanes the cost under F of its byte of x (left a, above b, above-left c).
+template <PngFilter F, std::size_t kCount>
+void addLaneCosts(const std::uint8_t* x, const std::uint8_t* a, const std::uint8_t* b,
+                  const std::uint8_t* c, std::uint16_t* lanes) {
+  for (std::size_t k = 0; k < kCount; ++k)
+    lanes[k] += signedMagnitude(filteredByte<F>(x[k], a[k], b[k], c[k]));
+}
+
+// Adds the costs of bytes from..to of the row to sums, kLanes bytes a step: each lane keeps its own
+// 16-bit sums (every step adds at most 128), gathered before they could overflow. Gives where the
+// whole steps ended.
+std::size_t addLanes(const std::uint8_t* row, const std::uint8_t* prior, std::size_t from,
+                     std::size_t to, std::size_t bpp, FilterSums& sums) {
+  constexpr std::size_t kStepsBeforeGathering = 256;  // 256 x 128 fits 16 bits
+  std::uint16_t lanes[5][kLanes];
+  std::size_t i = from;
+  while (to - i >= kLanes) {
+    std::memset(lanes, 0, sizeof lanes);
+    for (std::size_t step = 0; step < kStepsBeforeGathering && to - i >= kLanes;
+         ++step, i += kLanes) {
+      const std::uint8_t* x = row + i;
+      const std::uint8_t* a = row + i - bpp;
+      const std::uint8_t* b = prior + i;
+      const std::uint8_t* c = prior + i - bpp;
+      addLaneCosts<PngFilter::None, kLanes>(x, a, b, c, lanes[0]);
+      addLaneCosts<PngFilter::Sub, kLanes>(x, a, b, c, lanes[1]);
+      addLaneCosts<PngFilter::Up, kLanes>(x, a, b, c, lanes[2]);
+      addLaneCosts<PngFilter::Average, kLanes>(x, a, b, c, lanes[3]);
+      addLaneCosts<PngFilter::Paeth, kLanes>(x, a, b, c, lanes[4]);
+    }
+    for (std::size_t f = 0; f < 5; ++f) {
+      for (std::size_t k = 0; k < kLanes; ++k)
+        sums[f] += lanes[f][k];
+    }
+  }
+  return i;
+}
+
+// prior is never null here (zeros for the first row). All five sums come from one pass over
+// the row; no filtered row is made.
 PngFilter leastSumFilter(const std::uint8_t* row, const std::uint8_t* prior, std::size_t length,
                          std::size_t bpp) {
-  const std::array<std::uint64_t, 5> sums = {
-      filteredSum<PngFilter::None>(row, prior, length, bpp),
-      filteredSum<PngFilter::Sub>(row, prior, length, bpp),
-      filteredSum<PngFilter::Up>(row, prior, length, bpp),
-      filteredSum<PngFilter::Average>(row, prior, length, bpp),
-      filteredSum<PngFilter::Paeth>(row, prior, length, bpp)};
+  FilterSums sums{};
+  const std::size_t first = std::min(bpp, length);
+  for (std::size_t i = 0; i < first; ++i)
+    addCosts(row[i], 0, prior[i], 0, sums);
+  for (std::size_t i = addLanes(row, prior, first, length, bpp, sums); i < length; ++i)
+    addCosts(row[i], row[i - bpp], prior[i], prior[i - bpp], sums);
   std::size_t best = 0;
   for (std::size_t f = 1; f < sums.size(); ++f) {
     if (sums[f] < sums[best]) best = f;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,86 @@ TEST(PngFilters, EachRowGetsTheFilterOfLeastSignedSum) {
   // The first row is filtered against zeros: Up is None there, and the tie goes to None.
   const std::vector<std::uint8_t> first = {5, 250, 5, 250};
   EXPECT_EQ(chooseFilter(first.data(), nullptr, first.size(), 1), PngFilter::None);
+}
+
+// The row filtered with filter as PNG defines it, byte by byte, for comparison.
+std::vector<std::uint8_t> plainFiltered(int filter, const std::uint8_t* row,
+                                        const std::uint8_t* prior, std::size_t length,
+                                        std::size_t bpp) {
+  std::vector<std::uint8_t> out(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    const int a = i >= bpp ? row[i - bpp] : 0;
+    const int b = prior[i];
+    const int c = i >= bpp ? prior[i - bpp] : 0;
+    const int p = a + b - c;
+    const int paeth = std::abs(p - a) <= std::abs(p - b) && std::abs(p - a) <= std::abs(p - c)
+                          ? a
+                          : (std::abs(p - b) <= std::abs(p - c) ? b : c);
+    const int predicted[5] = {0, a, b, (a + b) / 2, paeth};
+    out[i] = std::uint8_t(row[i] - predicted[filter]);
+  }
+  return out;
+}
+
+// The filter of least sum of |signed byte|, ties to the lower type, worked out plainly.
+int plainChoice(const std::uint8_t* row, const std::uint8_t* prior, std::size_t length,
+                std::size_t bpp) {
+  int best = 0;
+  std::uint64_t bestSum = ~std::uint64_t{0};
+  for (int filter = 0; filter < 5; ++filter) {
+    std::uint64_t sum = 0;
+    for (const std::uint8_t byte : plainFiltered(filter, row, prior, length, bpp))
+      sum += std::uint64_t(std::abs(int(std::int8_t(byte))));
+    if (sum < bestSum) {
+      best = filter;
+      bestSum = sum;
+    }
+  }
+  return best;
+}
+
+TEST(PngFilters, ChoiceAndFilteredBytesMatchThePlainFormulaOnAnyRow) {
+  // Rows of many lengths (below one pixel, partial runs of bytes, long enough for the sums of
+  // many thousands of bytes) and contents where each filter has rows to win, and rows of 128s
+  // whose sums are as large as they can be.
+  std::uint32_t state = 77;
+  const auto noise = [&state] {
+    state = state * 1103515245u + 12345u;
+    return std::uint8_t(state >> 24);
+  };
+  const std::function<std::uint8_t(std::size_t, std::size_t)> contents[] = {
+      [&](std::size_t, std::size_t) { return noise(); },
+      [](std::size_t y, std::size_t x) { return std::uint8_t(x * 3 + y * 5); },
+      [](std::size_t y, std::size_t x) { return std::uint8_t(x % 7 * 40 + y % 3); },
+      [](std::size_t y, std::size_t x) {
+        return std::uint8_t(y % 2 ? 128 : (x % 4 == 3 ? 0 : 128));
+      },
+      [&](std::size_t y, std::size_t x) { return std::uint8_t((x / 9 + y) % 2 ? noise() : 128); },
+  };
+  for (const std::size_t bpp : {std::size_t{1}, std::size_t{4}}) {
+    for (const std::size_t length : {1, 3, 4, 5, 36, 37, 100, 8195, 70004}) {
+      for (std::size_t kind = 0; kind < std::size(contents); ++kind) {
+        constexpr std::size_t kHeight = 4;
+        std::vector<std::uint8_t> pixels(length * kHeight);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+          pixels[i] = contents[kind](i / length, i % length);
+        const std::vector<std::uint8_t> zeros(length, 0);
+        std::vector<std::uint8_t> want;
+        for (std::size_t y = 0; y < kHeight; ++y) {
+          const std::uint8_t* row = pixels.data() + y * length;
+          const std::uint8_t* prior = y > 0 ? row - length : zeros.data();
+          const int filter = plainChoice(row, prior, length, bpp);
+          EXPECT_EQ(int(chooseFilter(row, y > 0 ? prior : nullptr, length, bpp)), filter)
+              << "bpp " << bpp << " length " << length << " contents " << kind << " row " << y;
+          want.push_back(std::uint8_t(filter));
+          const std::vector<std::uint8_t> filtered = plainFiltered(filter, row, prior, length, bpp);
+          want.insert(want.end(), filtered.begin(), filtered.end());
+        }
+        EXPECT_EQ(filteredRows(pixels.data(), length, length, kHeight, bpp, true, 2), want)
+            << "bpp " << bpp << " length " << length << " contents " << kind;
+      }
+    }
+  }
 }
 
 TEST(PngPage, FilteredRgbaPagesAreTheSameBytesOnAnyThreadsAndPillowReadsThePixels) {
