@@ -6,11 +6,13 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "atlas/copy_to_page.h"
 #include "atlas/describe_sheet.h"
 #include "atlas/maxrects.h"
 #include "atlas/trim.h"
 #include "files/decode_budget.h"
 #include "model/document.h"
+#include "raster/parallel_for.h"
 
 namespace tessaly {
 
@@ -238,47 +240,18 @@ std::string placeWithMaxRects(const std::vector<PackFrame>& frames,
   return {};
 }
 
-// Repeats the edge pixels of the w x h picture at (x, y) outward by border pixels, corners
-// included, into the room the layout left around it.
-void extrudeEdges(Image& page, int x, int y, int w, int h, int border) {
-  constexpr std::size_t kBytes = 4;
-  const std::size_t left = std::size_t(x) * kBytes;
-  const std::size_t span = std::size_t(w) * kBytes;
-  for (int k = 1; k <= border; ++k) {
-    std::copy_n(page.row(y) + left, span, page.row(y - k) + left);
-    std::copy_n(page.row(y + h - 1) + left, span, page.row(y + h - 1 + k) + left);
-  }
-  for (int row = y - border; row < y + h + border; ++row) {
-    std::uint8_t* line = page.row(row);
-    for (int k = 1; k <= border; ++k) {
-      std::copy_n(line + left, kBytes, line + left - std::size_t(k) * kBytes);
-      std::copy_n(line + left + span - kBytes, kBytes,
-                  line + left + span - kBytes + std::size_t(k) * kBytes);
-    }
-  }
-}
-
 std::string composePages(const std::vector<Stored>& stored, const std::vector<PackSize>& sizes,
                          int extrude, std::vector<ImageHandle>& pages) {
   for (const PackSize& size : sizes) {
     pages.push_back(newZeroedImage(size.w, size.h, 32));
     if (!pages.back()) return "not enough memory for a page of " + sizeText(size.w, size.h);
   }
-  // Frames are blended onto the transparent page in frame order, as the sheet composes them.
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    DrawingContext context;
-    if (!context.beginDrawing(pages[p].get())) continue;
-    context.setDrawMode(DrawMode::Blend);
-    for (const Stored& s : stored) {
-      if (s.page == static_cast<int>(p)) context.blitImage(s.image.get(), s.x, s.y, 255);
-    }
-    context.endDrawing();
-  }
-  if (extrude > 0) {
-    for (const Stored& s : stored) {
-      extrudeEdges(*pages[std::size_t(s.page)], s.x, s.y, s.image->width, s.image->height, extrude);
-    }
-  }
+  // The layout keeps stored pictures and their extrusions apart, so each one is copied on its own
+  // and the order does not matter.
+  parallelFor(stored.size(), workerCount(), [&](std::size_t i) {
+    const Stored& s = stored[i];
+    copyToPage(*s.image, s.x, s.y, extrude, *pages[std::size_t(s.page)]);
+  });
   return {};
 }
 

@@ -112,6 +112,109 @@ TEST(PackAtlas, ExtrusionRepeatsTheEdgePixelsAroundEveryFrame) {
   }
 }
 
+// Pixels of every kind a frame may hold: opaque, translucent, and transparent with colour left in
+// them (a transparent pixel is black on a page whatever its colour).
+ImageHandle mixedAlpha(int w, int h, int depth, unsigned seed) {
+  ImageHandle image = makeImage(w, h, depth, 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const unsigned i = unsigned(x * 7 + y * 13) + seed;
+      const unsigned alpha = i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : i * 37 % 254 + 1;
+      setPixelAt(*image, x, y, packRGBA(i * 11 % 256, i * 29 % 256, seed % 256, alpha));
+    }
+  }
+  if (depth == 32) {
+    // A transparent margin for trimming, with colour in it.
+    for (int x = 0; x < w; ++x)
+      setPixelAt(*image, x, 0, packRGBA(200, 100, 50, 0));
+  }
+  return image;
+}
+
+// The page as the frames blended one by one onto a transparent page, then each frame's edge
+// pixels repeated extrude pixels outward: what a page must hold, frame by frame.
+ImageHandle blendedPage(const PackedAtlas& packed, std::size_t pageIndex,
+                        const std::vector<PackFrame>& frames, int scale, int extrude) {
+  const AtlasPage& page = packed.atlas.pages[pageIndex];
+  ImageHandle blended = newZeroedImage(page.width, page.height, 32);
+  std::vector<AtlasRect> drawn;
+  DrawingContext context;
+  context.beginDrawing(blended.get());
+  context.setDrawMode(DrawMode::Blend);
+  for (const AtlasFrame& frame : page.frames) {
+    // A frame stored once for several is drawn once.
+    if (std::find(drawn.begin(), drawn.end(), frame.frame) != drawn.end()) continue;
+    drawn.push_back(frame.frame);
+    const AtlasRect& shown = frame.spriteSourceSize;
+    ImageHandle picture = cropImage(frames[std::size_t(frame.index)].image.get(), shown.x / scale,
+                                    shown.y / scale, shown.w / scale, shown.h / scale);
+    scaleImage(picture.get(), shown.w, shown.h, ScaleFilter::Nearest);
+    context.blitImage(picture.get(), frame.frame.x, frame.frame.y, 255);
+  }
+  context.endDrawing();
+  const Image inside = *blended;
+  for (const AtlasRect& r : drawn) {
+    for (int y = r.y - extrude; y < r.y + r.h + extrude; ++y) {
+      for (int x = r.x - extrude; x < r.x + r.w + extrude; ++x) {
+        setPixelAt(
+            *blended, x, y,
+            pixelAt(inside, std::clamp(x, r.x, r.x + r.w - 1), std::clamp(y, r.y, r.y + r.h - 1)));
+      }
+    }
+  }
+  return blended;
+}
+
+TEST(PackAtlas, PagesHoldExactlyTheFramesBlendedOntoATransparentPage) {
+  Document marks;
+  std::vector<PackFrame> frames;
+  for (int i = 0; i < 12; ++i) {
+    const int depth = i % 4 == 3 ? 24 : 32;
+    frames.push_back({"f" + std::to_string(i),
+                      {},
+                      mixedAlpha(3 + i * 5 % 9, 2 + i * 7 % 11, depth, unsigned(i * 40)),
+                      {}});
+  }
+  frames.push_back({"blank", {}, makeImage(5, 5, 32, packRGBA(9, 8, 7, 0)), {}});
+  frames.push_back({"again", {}, frames[1].image, {}});
+  const struct {
+    const char* what;
+    AtlasLayout layout;
+    bool trim;
+    int extrude;
+    int scale;
+    int maxSize;
+  } cases[] = {
+      {"grid", AtlasLayout::Grid, false, 0, 1, 2048},
+      {"grid, extruded and scaled", AtlasLayout::Grid, false, 2, 3, 2048},
+      {"maxrects trimmed", AtlasLayout::MaxRects, true, 0, 1, 2048},
+      {"maxrects trimmed, extruded", AtlasLayout::MaxRects, true, 3, 1, 2048},
+      {"maxrects trimmed, scaled, extruded, on several pages", AtlasLayout::MaxRects, true, 1, 2,
+       48},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AtlasPackOptions options;
+    options.layout = c.layout;
+    options.columns = 4;
+    options.trim = options.dedupe = c.trim;
+    options.padding = 1;
+    options.extrude = c.extrude;
+    options.scale = c.scale;
+    options.maxSize = c.maxSize;
+    options.multipage = true;
+    const PackedAtlas packed = packAtlas(frames, options, marks);
+    ASSERT_EQ(packed.error, "");
+    if (c.maxSize < 2048) {
+      EXPECT_GT(packed.pages.size(), 1u);
+    }
+    for (std::size_t p = 0; p < packed.pages.size(); ++p) {
+      EXPECT_EQ(packed.pages[p]->pixels, blendedPage(packed, p, frames, c.scale, c.extrude)->pixels)
+          << "page " << p;
+    }
+  }
+}
+
 TEST(PackAtlas, AGridGivesEveryFrameACellOfTheLargestFrame) {
   Document marks;
   const std::vector<PackFrame> frames = {{"a", {}, patterned(4, 4, 0, 1), {}},
