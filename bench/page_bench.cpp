@@ -1,7 +1,7 @@
 // An atlas page from 1024 trimmed frames of varied sizes, packed with MaxRects and 2 pixels of
 // padding, split into its steps: trimming the frames and composing the page (the places
 // remembered, so packing is left out), choosing the rows' filters, and writing the page as a
-// PNG (filtered and compressed at the default level).
+// PNG (filtered and compressed at the default level). The CPU time is that of every thread.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -71,9 +71,12 @@ void BM_WritePngPage(benchmark::State& state) {
   std::fclose(sink);
 }
 
-BENCHMARK(BM_TrimAndComposePage)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FilterPageRows)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WritePngPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TrimAndComposePage)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_FilterPageRows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_WritePngPage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace tessaly::bench
