@@ -71,51 +71,73 @@ AtlasRect alignedOutward(const AtlasRect& r, int grid) {
   return {x, y, roundedUp(r.x + r.w, grid) - x, roundedUp(r.y + r.h, grid) - y};
 }
 
+// What shows of one frame: its bounds (in pixels, grown outward to whole units) and the picture
+// cropped to them (null when memory ran short), and whether nothing shows at all.
+struct Shown {
+  AtlasRect bounds;
+  SharedImage image;
+  bool blank = false;
+  std::size_t hash = 0;  // of the cropped picture's pixels, with dedupe
+};
+
+Shown shownPart(const SharedImage& image, const AtlasPackOptions& options, int grid) {
+  Shown shown;
+  shown.bounds = {0, 0, roundedUp(image->width, grid), roundedUp(image->height, grid)};
+  if (options.trim) {
+    const AtlasRect opaque = opaqueBounds(*image);
+    shown.blank = image->depth == 32 && opaque.w == 1 && opaque.h == 1 &&
+                  image->row(opaque.y)[std::size_t(opaque.x) * 4 + 3] == 0;
+    shown.bounds = alignedOutward(opaque, grid);
+  }
+  shown.image = image;
+  if (shown.bounds != AtlasRect{0, 0, image->width, image->height}) {
+    shown.image =
+        cropImage(image.get(), shown.bounds.x, shown.bounds.y, shown.bounds.w, shown.bounds.h);
+  }
+  if (options.dedupe && shown.image) shown.hash = pixelsHash(*shown.image);
+  return shown;
+}
+
 // Trims every frame and, with dedupe, keeps one stored picture per distinct one, all at the
 // frames' own size: scaling by a whole factor makes every pixel a block, so it multiplies the
 // bounds of what shows and keeps equal pictures equal, and nothing is scaled before the whole
 // job is known to fit. With a grid above 1, sizes and places count units of grid x grid pixels:
 // each frame's canvas grows with transparent pixels on its right and bottom to whole units and
-// what shows of it is grown outward to whole units.
+// what shows of it is grown outward to whole units. The frames are trimmed on all cores, then
+// stored in their order.
 std::string prepareFrames(const std::vector<PackFrame>& frames, const AtlasPackOptions& options,
                           int grid, std::vector<Stored>& stored, std::vector<Placed>& placed) {
+  std::vector<Shown> shown(frames.size());
+  parallelFor(frames.size(), workerCount(), [&](std::size_t i) {
+    if (frames[i].image && frames[i].image->hasPicture())
+      shown[i] = shownPart(frames[i].image, options, grid);
+  });
   const int k = options.scale;
   std::unordered_multimap<std::size_t, int> byHash;
-  for (const PackFrame& frame : frames) {
-    SharedImage image = frame.image;
-    if (!image || !image->hasPicture()) return "frame " + frame.name + " has no picture";
-    const AtlasRect canvas{0, 0, roundedUp(image->width, grid), roundedUp(image->height, grid)};
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const PackFrame& frame = frames[i];
+    if (!frame.image || !frame.image->hasPicture())
+      return "frame " + frame.name + " has no picture";
+    SharedImage image = std::move(shown[i].image);
+    if (!image) return "not enough memory to trim " + frame.name;
+    const AtlasRect& bounds = shown[i].bounds;
     Placed p;
-    p.sourceW = canvas.w / grid * k;
-    p.sourceH = canvas.h / grid * k;
-    AtlasRect shown = canvas;
-    bool blank = false;
-    if (options.trim) {
-      shown = opaqueBounds(*image);
-      blank = image->depth == 32 && shown.w == 1 && shown.h == 1 &&
-              image->row(shown.y)[std::size_t(shown.x) * 4 + 3] == 0;
-      shown = alignedOutward(shown, grid);
-    }
-    if (shown != AtlasRect{0, 0, image->width, image->height}) {
-      ImageHandle part = cropImage(image.get(), shown.x, shown.y, shown.w, shown.h);
-      if (!part) return "not enough memory to trim " + frame.name;
-      image = std::move(part);
-    }
+    p.sourceW = roundedUp(frame.image->width, grid) / grid * k;
+    p.sourceH = roundedUp(frame.image->height, grid) / grid * k;
     // A frame where nothing shows keeps one pixel (unit), however much it is scaled.
-    p.trim = blank ? AtlasRect{0, 0, 1, 1}
-                   : AtlasRect{shown.x / grid * k, shown.y / grid * k, shown.w / grid * k,
-                               shown.h / grid * k};
+    p.trim = shown[i].blank ? AtlasRect{0, 0, 1, 1}
+                            : AtlasRect{bounds.x / grid * k, bounds.y / grid * k,
+                                        bounds.w / grid * k, bounds.h / grid * k};
     p.stored = static_cast<int>(stored.size());
     if (options.dedupe) {
-      const std::size_t hash = pixelsHash(*image);
-      const auto [first, last] = byHash.equal_range(hash);
+      const auto [first, last] = byHash.equal_range(shown[i].hash);
       for (auto it = first; it != last; ++it) {
         if (samePicture(*stored[std::size_t(it->second)].image, *image)) {
           p.stored = it->second;
           break;
         }
       }
-      if (p.stored == static_cast<int>(stored.size())) byHash.emplace(hash, p.stored);
+      if (p.stored == static_cast<int>(stored.size())) byHash.emplace(shown[i].hash, p.stored);
     }
     if (p.stored == static_cast<int>(stored.size())) {
       stored.push_back({std::move(image), p.trim.w, p.trim.h});
