@@ -132,9 +132,12 @@ ImageHandle mixedAlpha(int w, int h, int depth, unsigned seed) {
 }
 
 // The page as the frames blended one by one onto a transparent page, then each frame's edge
-// pixels repeated extrude pixels outward: what a page must hold, frame by frame.
+// pixels repeated extrude pixels outward: what a page must hold, frame by frame. Each frame's
+// stored part is scaled from grid to unitPixels pixels a unit, as packAtlasInUnits scales it
+// (packAtlas scales by options.scale from a grid of 1).
 ImageHandle blendedPage(const PackedAtlas& packed, std::size_t pageIndex,
-                        const std::vector<PackFrame>& frames, int scale, int extrude) {
+                        const std::vector<PackFrame>& frames, int grid, int unitPixels,
+                        int extrude) {
   const AtlasPage& page = packed.atlas.pages[pageIndex];
   ImageHandle blended = newZeroedImage(page.width, page.height, 32);
   std::vector<AtlasRect> drawn;
@@ -146,9 +149,11 @@ ImageHandle blendedPage(const PackedAtlas& packed, std::size_t pageIndex,
     if (std::find(drawn.begin(), drawn.end(), frame.frame) != drawn.end()) continue;
     drawn.push_back(frame.frame);
     const AtlasRect& shown = frame.spriteSourceSize;
-    ImageHandle picture = cropImage(frames[std::size_t(frame.index)].image.get(), shown.x / scale,
-                                    shown.y / scale, shown.w / scale, shown.h / scale);
-    scaleImage(picture.get(), shown.w, shown.h, ScaleFilter::Nearest);
+    const auto source = [&](int pixels) { return pixels * grid / unitPixels; };
+    ImageHandle picture = cropImage(frames[std::size_t(frame.index)].image.get(), source(shown.x),
+                                    source(shown.y), source(shown.w), source(shown.h));
+    scaleImage(picture.get(), shown.w, shown.h,
+               unitPixels % grid == 0 ? ScaleFilter::Nearest : ScaleFilter::Smooth);
     context.blitImage(picture.get(), frame.frame.x, frame.frame.y, 255);
   }
   context.endDrawing();
@@ -177,20 +182,25 @@ TEST(PackAtlas, PagesHoldExactlyTheFramesBlendedOntoATransparentPage) {
   }
   frames.push_back({"blank", {}, makeImage(5, 5, 32, packRGBA(9, 8, 7, 0)), {}});
   frames.push_back({"again", {}, frames[1].image, {}});
+  // Units of grid pixels (0: packAtlas, scaled by unitPixels) made unitPixels pixels.
   const struct {
     const char* what;
     AtlasLayout layout;
     bool trim;
     int extrude;
-    int scale;
+    int grid;
+    int unitPixels;
     int maxSize;
   } cases[] = {
-      {"grid", AtlasLayout::Grid, false, 0, 1, 2048},
-      {"grid, extruded and scaled", AtlasLayout::Grid, false, 2, 3, 2048},
-      {"maxrects trimmed", AtlasLayout::MaxRects, true, 0, 1, 2048},
-      {"maxrects trimmed, extruded", AtlasLayout::MaxRects, true, 3, 1, 2048},
-      {"maxrects trimmed, scaled, extruded, on several pages", AtlasLayout::MaxRects, true, 1, 2,
+      {"grid", AtlasLayout::Grid, false, 0, 0, 1, 2048},
+      {"grid, extruded and scaled", AtlasLayout::Grid, false, 2, 0, 3, 2048},
+      {"maxrects trimmed", AtlasLayout::MaxRects, true, 0, 0, 1, 2048},
+      {"maxrects trimmed, extruded", AtlasLayout::MaxRects, true, 3, 0, 1, 2048},
+      {"maxrects trimmed, scaled, extruded, on several pages", AtlasLayout::MaxRects, true, 1, 0, 2,
        48},
+      {"maxrects trimmed, extruded, resampled smoothly", AtlasLayout::MaxRects, true, 1, 2, 3,
+       2048},
+      {"grid in units of 2, halved", AtlasLayout::Grid, false, 1, 2, 1, 2048},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,16 +210,27 @@ TEST(PackAtlas, PagesHoldExactlyTheFramesBlendedOntoATransparentPage) {
     options.trim = options.dedupe = c.trim;
     options.padding = 1;
     options.extrude = c.extrude;
-    options.scale = c.scale;
     options.maxSize = c.maxSize;
     options.multipage = true;
-    const PackedAtlas packed = packAtlas(frames, options, marks);
+    PackedAtlas packed;
+    if (c.grid == 0) {
+      options.scale = c.unitPixels;
+      packed = packAtlas(frames, options, marks);
+    } else {
+      std::vector<PackedAtlas> atlases;
+      ASSERT_EQ(packAtlasInUnits(frames, options, marks, c.grid, {c.unitPixels}, nullptr, atlases),
+                "");
+      packed = std::move(atlases.front());
+    }
     ASSERT_EQ(packed.error, "");
+    const int grid = std::max(c.grid, 1);
+    const int extrude = c.extrude * (c.grid == 0 ? 1 : c.unitPixels);
     if (c.maxSize < 2048) {
       EXPECT_GT(packed.pages.size(), 1u);
     }
     for (std::size_t p = 0; p < packed.pages.size(); ++p) {
-      EXPECT_EQ(packed.pages[p]->pixels, blendedPage(packed, p, frames, c.scale, c.extrude)->pixels)
+      EXPECT_EQ(packed.pages[p]->pixels,
+                blendedPage(packed, p, frames, grid, c.unitPixels, extrude)->pixels)
           << "page " << p;
     }
   }
