@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times tessaly-cli beside ImageMagick, libvips and Pillow (at its default zlib level 6 and at
 # level 9) on the same generated inputs, whole process, median of several runs after a warm-up,
-# and prints the ratios, each command's peak resident memory and the floors (a plain libpng
-# decode and a raw zlib level-9 deflate). Then packs 1024 trimmed frames of varied sizes into an
+# and prints the ratios, each command's user + system CPU time and peak resident memory, and the
+# floors (a plain libpng decode and a raw zlib level-9 deflate). Export, resize and slice are
+# timed on four kinds of image each (see EXPORT_KINDS and SLICE_KINDS). Then packs 1024 trimmed frames of varied sizes into an
 # atlas beside free-tex-packer-core and maxrects-packer (Node), and prints each one's sheet area,
 # occupancy, pages, page bytes, time, CPU time and peak memory, and the page bytes of a pixel-art
 # set packed with an indexed and an RGBA page. Not part of the test run.
@@ -88,14 +89,29 @@ build_tools() {
 }
 
 make_data() {
-  if [ ! -f "$DATA/done" ]; then
+  if [ ! -f "$DATA/done" ] || [ ! -f "$DATA/sheet4096_cells.png" ]; then
     echo "Generating the inputs in $DATA"
     "$WORK/make_data" "$DATA"
     touch "$DATA/done"
   fi
-  # The 2048 image as a document of one 2048 x 2048 frame, for the export command.
-  printf 'directory = %s/\nfile$ = %s/image2048.png\ncol = 1\nframe = 1\nwidth = 2048\nheight = 2048\ntype = 1\nFrameW = 2048\nFrameH = 2048\nshadow = 0\n' \
-    "$DATA" "$DATA" >"$DATA/image2048.anf"
+  # Each 2048 image as a document of one 2048 x 2048 frame, for the export command.
+  local kind
+  for kind in $EXPORT_KINDS; do
+    printf 'directory = %s/\nfile$ = %s\ncol = 1\nframe = 1\nwidth = 2048\nheight = 2048\ntype = 1\nFrameW = 2048\nFrameH = 2048\nshadow = 0\n' \
+      "$DATA" "$(image_of "$kind")" >"$DATA/image2048_$kind.anf"
+  done
+}
+
+# The kinds of image export, resize and slice are timed on (make_data.cpp draws them): the
+# 2048 x 2048 image of smooth gradients with noise and the 4096 x 4096 sheet of soft sprites,
+# then flat pixel art, photo-like noise with varying alpha, and cells of strong noise.
+EXPORT_KINDS="gradient pixelart photo cells"
+SLICE_KINDS="sprites pixelart photo cells"
+image_of() {
+  if [ "$1" = gradient ]; then echo "$DATA/image2048.png"; else echo "$DATA/image2048_$1.png"; fi
+}
+sheet_of() {
+  if [ "$1" = sprites ]; then echo "$DATA/sheet4096.png"; else echo "$DATA/sheet4096_$1.png"; fi
 }
 
 make_atlas_data() {
@@ -262,48 +278,56 @@ echo
 echo "Slice: tessaly-cli is timed as shipped, durable (its frames are synced to the disk before" \
   "it exits); the peers are timed without fsync (none of them calls it). Every run starts from" \
   "an empty output folder after a sync."
-pillow=()
-for level in $PILLOW_LEVELS; do
-  pillow+=(-n "pillow (level $level)" --prepare "$(fresh "$OUT/slice_p$level" made)"
-    "$PYTHON $PEERS/pillow_slice.py $level $DATA/sheet4096.png $OUT/slice_p$level")
+for kind in $SLICE_KINDS; do
+  sheet=$(sheet_of "$kind")
+  pillow=()
+  for level in $PILLOW_LEVELS; do
+    pillow+=(-n "pillow (level $level)" --prepare "$(fresh "$OUT/slice_p$level" made)"
+      "$PYTHON $PEERS/pillow_slice.py $level $sheet $OUT/slice_p$level")
+  done
+  compare "slice_$kind" \
+    -n tessaly-cli --prepare "$(fresh "$OUT/slice_t")" \
+    "$CLI slice $sheet --frame 64x64 -o $OUT/slice_t" \
+    -n "convert -crop" --prepare "$(fresh "$OUT/slice_c" made)" \
+    "$CONVERT $sheet -crop 64x64 +repage $IM_PNG $OUT/slice_c/frame_%04d.png" \
+    -n "vips dzsave" --prepare "$(fresh "$OUT/slice_v")" \
+    "$VIPS dzsave $sheet $OUT/slice_v --layout google --tile-size 64 --overlap 0 --depth one --suffix .png$VIPS_PNG" \
+    "${pillow[@]}" \
+    -n floor-decode "$FLOORS decode $sheet"
+  written="tessaly-cli $(ls "$OUT/slice_t" | wc -l), convert $(ls "$OUT/slice_c" | wc -l),"
+  written+=" vips $(find "$OUT/slice_v" -name '*.png' | wc -l)"
+  firsts=("$OUT/slice_t/frame_0000.png" "$OUT/slice_c/frame_0000.png" "$OUT/slice_v/0/0/0.png")
+  for level in $PILLOW_LEVELS; do
+    written+=", pillow (level $level) $(ls "$OUT/slice_p$level" | wc -l)"
+    firsts+=("$OUT/slice_p$level/frame_0000.png")
+  done
+  echo "Files written: $written"
+  echo "Filters written (first cell of each):"
+  "$PYTHON" "$PEERS/png_filters.py" "${firsts[@]}"
 done
-compare slice \
-  -n tessaly-cli --prepare "$(fresh "$OUT/slice_t")" \
-  "$CLI slice $DATA/sheet4096.png --frame 64x64 -o $OUT/slice_t" \
-  -n "convert -crop" --prepare "$(fresh "$OUT/slice_c" made)" \
-  "$CONVERT $DATA/sheet4096.png -crop 64x64 +repage $IM_PNG $OUT/slice_c/frame_%04d.png" \
-  -n "vips dzsave" --prepare "$(fresh "$OUT/slice_v")" \
-  "$VIPS dzsave $DATA/sheet4096.png $OUT/slice_v --layout google --tile-size 64 --overlap 0 --depth one --suffix .png$VIPS_PNG" \
-  "${pillow[@]}" \
-  -n floor-decode "$FLOORS decode $DATA/sheet4096.png"
-written="tessaly-cli $(ls "$OUT/slice_t" | wc -l), convert $(ls "$OUT/slice_c" | wc -l),"
-written+=" vips $(find "$OUT/slice_v" -name '*.png' | wc -l)"
-firsts=("$OUT/slice_t/frame_0000.png" "$OUT/slice_c/frame_0000.png" "$OUT/slice_v/0/0/0.png")
-for level in $PILLOW_LEVELS; do
-  written+=", pillow (level $level) $(ls "$OUT/slice_p$level" | wc -l)"
-  firsts+=("$OUT/slice_p$level/frame_0000.png")
-done
-echo "Files written: $written"
-echo "Filters written (first cell of each):"
-"$PYTHON" "$PEERS/png_filters.py" "${firsts[@]}"
 
-compare export \
-  -n tessaly-cli "$CLI export $DATA/image2048.anf -o $OUT/export_t.png" \
-  -n convert "$CONVERT $DATA/image2048.png $IM_PNG PNG32:$OUT/export_c.png" \
-  -n "vips copy" "$VIPS copy $DATA/image2048.png $OUT/export_v.png$VIPS_PNG" \
-  -n floor-decode "$FLOORS decode $DATA/image2048.png" \
-  -n floor-deflate "$FLOORS deflate $DATA/image2048.rgba 2048 2048"
+for kind in $EXPORT_KINDS; do
+  image=$(image_of "$kind")
+  floor_deflate=()
+  [ "$kind" != gradient ] || floor_deflate=(-n floor-deflate "$FLOORS deflate $DATA/image2048.rgba 2048 2048")
+  compare "export_$kind" \
+    -n tessaly-cli "$CLI export $DATA/image2048_$kind.anf -o $OUT/export_t_$kind.png" \
+    -n convert "$CONVERT $image $IM_PNG PNG32:$OUT/export_c_$kind.png" \
+    -n "vips copy" "$VIPS copy $image $OUT/export_v_$kind.png$VIPS_PNG" \
+    -n floor-decode "$FLOORS decode $image" \
+    "${floor_deflate[@]}"
 
-# Each size with all three: tessaly-cli, ImageMagick and libvips, the same Mitchell filter. The
-# vips scale is written out in full (3000 / 2048 = 1.46484375), so that it makes 3000 pixels too.
-for size in 1024 3000; do
-  scale=$(awk "BEGIN{printf \"%.10g\", $size/2048}")
-  compare "resize$size" \
-    -n tessaly-cli "$CLI export $DATA/image2048.anf -o $OUT/resize_t$size.png --resize ${size}x$size" \
-    -n "convert -filter Mitchell" \
-    "$CONVERT $DATA/image2048.png -filter Mitchell -resize ${size}x$size! $IM_PNG PNG32:$OUT/resize_c$size.png" \
-    -n "vips resize mitchell" \
-    "$VIPS resize $DATA/image2048.png $OUT/resize_v$size.png$VIPS_PNG $scale --kernel mitchell"
+  # Each size with all three: tessaly-cli, ImageMagick and libvips, the same Mitchell filter. The
+  # vips scale is written out in full (3000 / 2048 = 1.46484375), so that it makes 3000 pixels too.
+  for size in 1024 3000; do
+    scale=$(awk "BEGIN{printf \"%.10g\", $size/2048}")
+    compare "resize${size}_$kind" \
+      -n tessaly-cli "$CLI export $DATA/image2048_$kind.anf -o $OUT/resize_t${size}_$kind.png --resize ${size}x$size" \
+      -n "convert -filter Mitchell" \
+      "$CONVERT $image -filter Mitchell -resize ${size}x$size! $IM_PNG PNG32:$OUT/resize_c${size}_$kind.png" \
+      -n "vips resize mitchell" \
+      "$VIPS resize $image $OUT/resize_v${size}_$kind.png$VIPS_PNG $scale --kernel mitchell"
+  done
 done
 echo "Filters and sizes written:"
 "$PYTHON" "$PEERS/png_filters.py" "$OUT"/export_*.png "$OUT"/resize_*.png

@@ -1,6 +1,6 @@
-# Reads the results of peers.sh and prints, group by group, each command's median time, its ratio
-# to tessaly-cli's (peer time / tessaly time: above 1 means tessaly-cli is faster) and its peak
-# resident memory, with the floors; for the atlas, also each packer's pages, sheet area and
+# Reads the results of peers.sh and prints, group by group, each command's median time, its mean
+# user + system CPU time, its ratio to tessaly-cli's (peer time / tessaly time: above 1 means
+# tessaly-cli is faster) and its peak resident memory, with the floors; for the atlas, also each packer's pages, sheet area and
 # occupancy, as measured by atlas_sheets.py.
 #
 #   summarise.py RESULTS_DIR [GROUP...]      (every group by default)
@@ -13,8 +13,20 @@ import sys
 
 OURS = "tessaly-cli"
 results = sys.argv[1]
-groups = sys.argv[2:] or ["startup", "pack", "slice", "export", "resize1024", "resize3000",
-                          "atlas"]
+# Export, resize and slice groups are named after the kind of image too: "export_photo".
+EXPORT_KINDS = ["gradient", "pixelart", "photo", "cells"]
+SLICE_KINDS = ["sprites", "pixelart", "photo", "cells"]
+KIND_TITLES = {
+    "gradient": "smooth gradients with noise",
+    "sprites": "soft sprites",
+    "pixelart": "flat pixel art",
+    "photo": "photo-like noise, alpha 60-255",
+    "cells": "cells of strong noise",
+}
+groups = sys.argv[2:] or (
+    ["startup", "pack"] + [f"slice_{k}" for k in SLICE_KINDS]
+    + [f"{g}_{k}" for k in EXPORT_KINDS for g in ("export", "resize1024", "resize3000")]
+    + ["atlas"])
 
 TITLES = {
     "startup": "startup: on a 1x1 image",
@@ -24,11 +36,16 @@ TITLES = {
     "resize1024": "resize1024: 2048x2048 to 1024x1024, Mitchell",
     "resize3000": "resize3000: 2048x2048 to 3000x3000, Mitchell",
 }
-NOTES = {
-    "slice": [f"{OURS} as shipped, durable (its frames synced to the disk before it exits);"
+NOTE_SLICE = [f"{OURS} as shipped, durable (its frames synced to the disk before it exits);"
               " the peers without fsync (none of them calls it)",
-              "every run starts from an empty output folder, after a sync"],
-}
+              "every run starts from an empty output folder, after a sync"]
+
+
+def title(group):
+    """The group's title, with its kind of image: "export: a 2048x2048 image (flat pixel art)"."""
+    base, _, kind = group.partition("_")
+    text = TITLES.get(base, base)
+    return f"{group}: {text.split(': ', 1)[1]} ({KIND_TITLES.get(kind, kind)})" if kind else text
 
 
 def load(group):
@@ -69,10 +86,11 @@ def timed(group):
     peak = peaks(group)
     ours = runs[OURS][0]
     counts = sorted({count for _, count in runs.values()})
-    print(f"\n{TITLES.get(group, group)} (median of {'/'.join(map(str, counts))} runs)")
-    for line in NOTES.get(group, []):
+    cpu = cpu_times(group)
+    print(f"\n{title(group)} (median of {'/'.join(map(str, counts))} runs)")
+    for line in NOTE_SLICE if group.startswith("slice") else []:
         print(f"  {line}")
-    print(f"  {'':36s} {'median':>10s} {'ratio':>7s} {'peak MB':>8s}")
+    print(f"  {'':36s} {'median':>10s} {'CPU':>10s} {'ratio':>7s} {'peak MB':>8s}")
     floors = []
     for name, (value, _) in runs.items():
         if name.startswith("floor"):
@@ -82,9 +100,11 @@ def timed(group):
         if name != OURS:
             ratio = f"{value / ours:.2f}"
             verdict_text = f"   {verdict(value, ours)}"
-        print(f"  {name:36s} {value:8.4f} s {ratio:>7s} {megabytes(peak, name):>8s}{verdict_text}")
+        print(f"  {name:36s} {value:8.4f} s {cpu[name]:8.4f} s {ratio:>7s}"
+              f" {megabytes(peak, name):>8s}{verdict_text}")
     for name, value in floors:
-        print(f"  {name:36s} {value:8.4f} s {'':>7s} {megabytes(peak, name):>8s}")
+        print(f"  {name:36s} {value:8.4f} s {cpu[name]:8.4f} s {'':>7s}"
+              f" {megabytes(peak, name):>8s}")
     if floors:
         total = sum(value for _, value in floors)
         names = " + ".join(name for name, _ in floors)
