@@ -7,101 +7,12 @@
 #include <numeric>
 #include <optional>
 
-#include "atlas/atlas.h"
+#include "atlas/maxrects_bin.h"
 #include "raster/parallel_for.h"
 
 namespace tessaly {
 
 namespace {
-
-enum class Heuristic { ShortSide, Area };
-
-using Rect = AtlasRect;
-
-bool contains(const Rect& outer, const Rect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-         inner.y + inner.h <= outer.y + outer.h;
-}
-
-bool overlaps(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-// One page's free area as the maximal free rectangles; none of them lies inside another.
-class Bin {
- public:
-  Bin(int width, int height) { free_.push_back({0, 0, width, height}); }
-
-  // Places a w x h rectangle where the heuristic scores best; false when it fits nowhere.
-  std::optional<Rect> insert(int w, int h, Heuristic heuristic) {
-    std::int64_t best1 = std::numeric_limits<std::int64_t>::max();
-    std::int64_t best2 = best1;
-    const Rect* best = nullptr;
-    for (const Rect& f : free_) {
-      if (f.w < w || f.h < h) continue;
-      const int shortSide = std::min(f.w - w, f.h - h);
-      const int longSide = std::max(f.w - w, f.h - h);
-      const std::int64_t score1 = heuristic == Heuristic::ShortSide
-                                      ? shortSide
-                                      : std::int64_t{f.w} * f.h - std::int64_t{w} * h;
-      const std::int64_t score2 = heuristic == Heuristic::ShortSide ? longSide : shortSide;
-      if (score1 < best1 || (score1 == best1 && score2 < best2)) {
-        best1 = score1;
-        best2 = score2;
-        best = &f;
-      }
-    }
-    if (best == nullptr) return std::nullopt;
-    const Rect placed{best->x, best->y, w, h};
-    cut(placed);
-    return placed;
-  }
-
- private:
-  // Takes used out of every free rectangle it overlaps, keeping the maximal remains. Only the
-  // remains need checking for containment: the untouched rectangles held none in each other.
-  void cut(const Rect& used) {
-    kept_.clear();
-    made_.clear();
-    for (const Rect& f : free_) {
-      if (!overlaps(f, used)) {
-        kept_.push_back(f);
-        continue;
-      }
-      if (used.x > f.x) made_.push_back({f.x, f.y, used.x - f.x, f.h});
-      if (used.x + used.w < f.x + f.w) {
-        made_.push_back({used.x + used.w, f.y, f.x + f.w - used.x - used.w, f.h});
-      }
-      if (used.y > f.y) made_.push_back({f.x, f.y, f.w, used.y - f.y});
-      if (used.y + used.h < f.y + f.h) {
-        made_.push_back({f.x, used.y + used.h, f.w, f.y + f.h - used.y - used.h});
-      }
-    }
-    free_.clear();
-    for (std::size_t i = 0; i < made_.size(); ++i) {
-      bool inside = false;
-      for (std::size_t j = 0; j < made_.size() && !inside; ++j) {
-        // Of two equal remains the first is kept.
-        inside = j != i && contains(made_[j], made_[i]) && (made_[j] != made_[i] || j < i);
-      }
-      for (std::size_t k = 0; k < kept_.size() && !inside; ++k) {
-        inside = contains(kept_[k], made_[i]);
-      }
-      if (!inside) free_.push_back(made_[i]);
-    }
-    const std::size_t remains = free_.size();
-    for (const Rect& k : kept_) {
-      bool inside = false;
-      for (std::size_t i = 0; i < remains && !inside; ++i)
-        inside = contains(free_[i], k);
-      if (!inside) free_.push_back(k);
-    }
-  }
-
-  std::vector<Rect> free_;
-  std::vector<Rect> kept_;
-  std::vector<Rect> made_;
-};
 
 // One page packed from the rectangles of order that fit it, in that order.
 struct PageAttempt {
@@ -113,14 +24,30 @@ struct PageAttempt {
   std::int64_t placedArea = 0;
 };
 
+// The least width and the least height of the rectangles of order from each one on.
+std::vector<PackSize> smallestFrom(const std::vector<PackSize>& sizes,
+                                   const std::vector<int>& order) {
+  std::vector<PackSize> smallest(order.size());
+  PackSize least{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+  for (std::size_t k = order.size(); k-- > 0;) {
+    const PackSize& s = sizes[std::size_t(order[k])];
+    least = {std::min(least.w, s.w), std::min(least.h, s.h)};
+    smallest[k] = least;
+  }
+  return smallest;
+}
+
 PageAttempt fillPage(const std::vector<PackSize>& sizes, const std::vector<int>& order, int width,
-                     int height, int spacing, Heuristic heuristic, bool stopAtFirstMiss) {
+                     int height, int spacing, FitHeuristic heuristic, bool stopAtFirstMiss) {
   PageAttempt attempt;
   // Each rectangle takes its spacing on its right and bottom; the page grows by the same, so
   // the spacing lies only between rectangles.
-  Bin bin(width + spacing, height + spacing);
-  for (const int i : order) {
+  MaxRectsBin bin(width + spacing, height + spacing);
+  const std::vector<PackSize> smallest = smallestFrom(sizes, order);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const int i = order[k];
     const PackSize& s = sizes[std::size_t(i)];
+    bin.expectAtLeast(smallest[k].w + spacing, smallest[k].h + spacing);
     const auto placed = bin.insert(s.w + spacing, s.h + spacing, heuristic);
     if (!placed) {
       attempt.left.push_back(i);
@@ -220,7 +147,7 @@ struct PageSearch {
 
 struct PageJob {
   int width = 0;
-  Heuristic heuristic = Heuristic::ShortSide;
+  FitHeuristic heuristic = FitHeuristic::ShortSide;
 };
 
 // For one width and heuristic, the lowest page height at which every rectangle fits, to within
@@ -286,7 +213,7 @@ std::optional<PageAttempt> smallestPage(const std::vector<PackSize>& sizes,
   const Totals totals = totalsOf(sizes, order, limits.spacing);
   std::vector<PageJob> jobs;
   for (const int width : candidateWidths(totals, limits, maxSize)) {
-    for (const Heuristic heuristic : {Heuristic::ShortSide, Heuristic::Area}) {
+    for (const FitHeuristic heuristic : {FitHeuristic::ShortSide, FitHeuristic::Area}) {
       jobs.push_back({width, heuristic});
     }
   }
@@ -305,7 +232,7 @@ std::optional<PageAttempt> smallestPage(const std::vector<PackSize>& sizes,
 PageAttempt fullPage(const std::vector<PackSize>& sizes, const std::vector<int>& order,
                      const PackLimits& limits, int maxSize) {
   PageAttempt best;
-  for (const Heuristic heuristic : {Heuristic::ShortSide, Heuristic::Area}) {
+  for (const FitHeuristic heuristic : {FitHeuristic::ShortSide, FitHeuristic::Area}) {
     PageAttempt attempt =
         fillPage(sizes, order, maxSize, maxSize, limits.spacing, heuristic, false);
     if (attempt.placedArea > best.placedArea) best = std::move(attempt);
