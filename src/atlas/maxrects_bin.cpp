@@ -2,24 +2,47 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace tessaly {
 
 namespace {
 
+// Four free rectangles are tested at once, in the vector instructions every target has.
+constexpr std::size_t kLanes = 4;
+using Lanes = std::int32_t __attribute__((vector_size(kLanes * sizeof(std::int32_t))));
+using WideLanes = std::int64_t __attribute__((vector_size(kLanes * sizeof(std::int64_t))));
+
+Lanes load(const int* values) {
+  Lanes lanes;
+  std::memcpy(&lanes, values, sizeof lanes);
+  return lanes;
+}
+
+bool anySet(const Lanes& mask) {
+  std::uint64_t words[sizeof(Lanes) / sizeof(std::uint64_t)];
+  std::memcpy(words, &mask, sizeof words);
+  std::uint64_t any = 0;
+  for (const std::uint64_t word : words)
+    any |= word;
+  return any != 0;
+}
+
 bool contains(const AtlasRect& outer, const AtlasRect& inner) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
          inner.y + inner.h <= outer.y + outer.h;
 }
 
-// A removed free rectangle until the list is compacted: it holds nothing (not even an empty
-// rectangle), and meets nothing.
+// A removed free rectangle, and the padding after the last one: it holds nothing (not even an
+// empty rectangle) and meets nothing.
 constexpr int kGone = -1;
 
 }  // namespace
 
-MaxRectsBin::MaxRectsBin(int width, int height) : x_{0}, y_{0}, w_{width}, h_{height} {}
+MaxRectsBin::MaxRectsBin(int width, int height) {
+  append({0, 0, width, height});
+}
 
 std::optional<AtlasRect> MaxRectsBin::insert(int w, int h, FitHeuristic heuristic) {
   const std::optional<AtlasRect> placed = heuristic == FitHeuristic::ShortSide
@@ -29,76 +52,98 @@ std::optional<AtlasRect> MaxRectsBin::insert(int w, int h, FitHeuristic heuristi
   return placed;
 }
 
+// Each lane keeps the best of the free rectangles it saw, then the lanes are compared: the same
+// choice as one pass in order.
 template <FitHeuristic heuristic>
 std::optional<AtlasRect> MaxRectsBin::bestFit(int w, int h) const {
   // The area left over differs from the free rectangle's area by w x h in every rectangle, so
   // the free area itself orders them alike.
-  std::int64_t best1 = std::numeric_limits<std::int64_t>::max();
-  std::int64_t best2 = best1;
-  std::size_t best = x_.size();
-  const int* const ws = w_.data();
-  const int* const hs = h_.data();
-  for (std::size_t i = 0; i < x_.size(); ++i) {
-    const int dw = ws[i] - w;
-    const int dh = hs[i] - h;
-    const int shortSide = std::min(dw, dh);
-    // Most free rectangles are scored worse than the best so far: one branch that is rarely
-    // taken, rather than one per test.
-    const std::int64_t score1 = shortSide < 0 ? std::numeric_limits<std::int64_t>::max()
-                                : heuristic == FitHeuristic::ShortSide
-                                    ? shortSide
-                                    : std::int64_t{ws[i]} * hs[i];
-    const std::int64_t score2 = heuristic == FitHeuristic::ShortSide ? std::max(dw, dh) : shortSide;
-    if ((score1 < best1) | ((score1 == best1) & (score2 <= best2) & (shortSide >= 0))) {
-      best1 = score1;
-      best2 = score2;
-      best = i;
+  using Score = std::conditional_t<heuristic == FitHeuristic::ShortSide, Lanes, WideLanes>;
+  using Value = std::conditional_t<heuristic == FitHeuristic::ShortSide, int, std::int64_t>;
+  constexpr Value kNone = std::numeric_limits<Value>::max();
+  Score best1 = kNone - Score{};
+  Lanes best2 = std::numeric_limits<int>::max() - Lanes{};
+  Lanes bestIndex = -1 - Lanes{};
+  Lanes index{0, 1, 2, 3};
+  for (std::size_t first = 0; first < count_; first += kLanes, index += int(kLanes)) {
+    const Lanes freeW = load(w_.data() + first);
+    const Lanes freeH = load(h_.data() + first);
+    const Lanes dw = freeW - w;
+    const Lanes dh = freeH - h;
+    const Lanes shortSide = dw < dh ? dw : dh;
+    const Lanes fits = shortSide >= 0;
+    Score score1;
+    Lanes score2;
+    if constexpr (heuristic == FitHeuristic::ShortSide) {
+      score1 = shortSide;
+      score2 = dw < dh ? dh : dw;
+    } else {
+      score1 =
+          __builtin_convertvector(freeW, WideLanes) * __builtin_convertvector(freeH, WideLanes);
+      score2 = shortSide;
+    }
+    const Score wideFits = __builtin_convertvector(fits, Score);
+    score1 = wideFits ? score1 : kNone - Score{};
+    const Lanes better =
+        __builtin_convertvector(score1 < best1, Lanes) |
+        (__builtin_convertvector(score1 == best1, Lanes) & (score2 <= best2) & fits);
+    const Score wideBetter = __builtin_convertvector(better, Score);
+    best1 = wideBetter ? score1 : best1;
+    best2 = better ? score2 : best2;
+    bestIndex = better ? index : bestIndex;
+  }
+  int best = -1;
+  for (std::size_t lane = 0; lane < kLanes; ++lane) {
+    if (bestIndex[lane] < 0) continue;
+    const auto l = std::size_t(best) % kLanes;
+    if (best < 0 || best1[lane] < best1[l] ||
+        (best1[lane] == best1[l] &&
+         (best2[lane] < best2[l] || (best2[lane] == best2[l] && bestIndex[lane] > best)))) {
+      best = bestIndex[lane];
     }
   }
-  if (best == x_.size()) return std::nullopt;
-  return AtlasRect{x_[best], y_[best], w, h};
+  if (best < 0) return std::nullopt;
+  return AtlasRect{x_[std::size_t(best)], y_[std::size_t(best)], w, h};
 }
 
 // Takes used out of every free rectangle it overlaps, keeping the maximal remains. No untouched
 // rectangle can lie inside a remain (it would lie inside the free rectangle the remain came
-// from), and a remain can only lie inside an untouched rectangle whose edge is on the line of
-// the used one's opposite edge: the remain spans the used rectangle's edge, which the untouched
-// one does not cross.
+// from), and a remain can only lie inside an untouched rectangle that touches the used one on
+// an edge: the remain reaches the used rectangle's edge alongside it, which the untouched one
+// does not cross.
 void MaxRectsBin::cut(const AtlasRect& used) {
   made_.clear();
   touching_.clear();
   const int usedRight = used.x + used.w;
   const int usedBottom = used.y + used.h;
-  int* const xs = x_.data();
-  int* const ys = y_.data();
-  int* const ws = w_.data();
-  int* const hs = h_.data();
-  for (std::size_t i = 0; i < x_.size(); ++i) {
-    const int x = xs[i], y = ys[i], right = x + ws[i], bottom = y + hs[i];
-    // Most free rectangles neither overlap nor touch the used one: the tests are combined
-    // without branches, and one rarely taken branch skips them.
-    const bool apart =
+  for (std::size_t first = 0; first < count_; first += kLanes) {
+    const Lanes x = load(x_.data() + first);
+    const Lanes y = load(y_.data() + first);
+    const Lanes right = x + load(w_.data() + first);
+    const Lanes bottom = y + load(h_.data() + first);
+    const Lanes apart =
         (used.x >= right) | (x >= usedRight) | (used.y >= bottom) | (y >= usedBottom);
-    const bool touches =
-        (right == used.x) | (x == usedRight) | (bottom == used.y) | (y == usedBottom);
-    if (apart & !touches) continue;
-    const AtlasRect free{x, y, ws[i], hs[i]};
-    if (apart) {
-      touching_.push_back(free);
-      continue;
+    const Lanes besideX = (y < usedBottom) & (bottom > used.y);
+    const Lanes besideY = (x < usedRight) & (right > used.x);
+    const Lanes touches = (((right == used.x) | (x == usedRight)) & besideX) |
+                          (((bottom == used.y) | (y == usedBottom)) & besideY);
+    // Most free rectangles neither overlap nor touch the used one.
+    const Lanes met = ~apart | touches;
+    if (!anySet(met)) continue;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      if (met[lane] == 0) continue;
+      const std::size_t i = first + lane;
+      const AtlasRect free{x_[i], y_[i], w_[i], h_[i]};
+      if (apart[lane] != 0) {
+        touching_.push_back(free);
+        continue;
+      }
+      cutOne(free, used);
+      x_[i] = y_[i] = w_[i] = h_[i] = kGone;
+      ++gone_;
     }
-    if (bottom - usedBottom >= smallestH_) {
-      made_.push_back({x, usedBottom, free.w, bottom - usedBottom});
-    }
-    if (used.y - y >= smallestH_) made_.push_back({x, y, free.w, used.y - y});
-    if (right - usedRight >= smallestW_) {
-      made_.push_back({usedRight, y, right - usedRight, free.h});
-    }
-    if (used.x - x >= smallestW_) made_.push_back({x, y, used.x - x, free.h});
-    xs[i] = ys[i] = ws[i] = hs[i] = kGone;
-    ++gone_;
   }
-  if (gone_ * 2 > x_.size()) compact();
+  if (gone_ * 2 > count_) compact();
   for (std::size_t i = 0; i < made_.size(); ++i) {
     const AtlasRect& remain = made_[i];
     bool inside = false;
@@ -108,29 +153,51 @@ void MaxRectsBin::cut(const AtlasRect& used) {
     }
     for (std::size_t k = 0; k < touching_.size() && !inside; ++k)
       inside = contains(touching_[k], remain);
-    if (inside) continue;
-    x_.push_back(remain.x);
-    y_.push_back(remain.y);
-    w_.push_back(remain.w);
-    h_.push_back(remain.h);
+    if (!inside) append(remain);
   }
+}
+
+// The remains of free around used that could still hold a rectangle.
+void MaxRectsBin::cutOne(const AtlasRect& free, const AtlasRect& used) {
+  const int right = free.x + free.w, bottom = free.y + free.h;
+  const int usedRight = used.x + used.w, usedBottom = used.y + used.h;
+  if (bottom - usedBottom >= smallestH_) {
+    made_.push_back({free.x, usedBottom, free.w, bottom - usedBottom});
+  }
+  if (used.y - free.y >= smallestH_) made_.push_back({free.x, free.y, free.w, used.y - free.y});
+  if (right - usedRight >= smallestW_) {
+    made_.push_back({usedRight, free.y, right - usedRight, free.h});
+  }
+  if (used.x - free.x >= smallestW_) made_.push_back({free.x, free.y, used.x - free.x, free.h});
 }
 
 void MaxRectsBin::expectAtLeast(int w, int h) {
   if (w <= smallestW_ && h <= smallestH_) return;
   smallestW_ = std::max(smallestW_, w);
   smallestH_ = std::max(smallestH_, h);
-  for (std::size_t i = 0; i < x_.size(); ++i) {
+  for (std::size_t i = 0; i < count_; ++i) {
     if (w_[i] == kGone || (w_[i] >= smallestW_ && h_[i] >= smallestH_)) continue;
     x_[i] = y_[i] = w_[i] = h_[i] = kGone;
     ++gone_;
   }
-  if (gone_ * 2 > x_.size()) compact();
+  if (gone_ * 2 > count_) compact();
+}
+
+void MaxRectsBin::append(const AtlasRect& free) {
+  if (count_ == x_.size()) {
+    for (std::vector<int>* values : {&x_, &y_, &w_, &h_})
+      values->resize(count_ + kLanes, kGone);
+  }
+  x_[count_] = free.x;
+  y_[count_] = free.y;
+  w_[count_] = free.w;
+  h_[count_] = free.h;
+  ++count_;
 }
 
 void MaxRectsBin::compact() {
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < x_.size(); ++i) {
+  for (std::size_t i = 0; i < count_; ++i) {
     if (w_[i] == kGone) continue;
     x_[kept] = x_[i];
     y_[kept] = y_[i];
@@ -138,10 +205,11 @@ void MaxRectsBin::compact() {
     h_[kept] = h_[i];
     ++kept;
   }
-  x_.resize(kept);
-  y_.resize(kept);
-  w_.resize(kept);
-  h_.resize(kept);
+  for (std::vector<int>* values : {&x_, &y_, &w_, &h_}) {
+    std::fill(values->begin() + std::ptrdiff_t(kept), values->end(), kGone);
+    values->resize((kept + kLanes - 1) / kLanes * kLanes);
+  }
+  count_ = kept;
   gone_ = 0;
 }
 

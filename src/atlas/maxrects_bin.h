@@ -34,17 +34,21 @@ class MaxRectsBin {
   template <FitHeuristic heuristic>
   std::optional<AtlasRect> bestFit(int w, int h) const;
   void cut(const AtlasRect& used);
+  void cutOne(const AtlasRect& free, const AtlasRect& used);
+  void append(const AtlasRect& free);
   void compact();
 
   // The free rectangles. A cut keeps the untouched ones in their order and appends the remains
   // it makes, in the order of the rectangles they came from, each one's bottom, top, right, then
-  // left remain. The rectangles it removes stay as gaps until they are as many as the others.
+  // left remain. The rectangles it removes stay as gaps until they are as many as the others;
+  // gaps fill the arrays up to a whole number of vector lanes.
   std::vector<int> x_, y_, w_, h_;
-  std::size_t gone_ = 0;
+  std::size_t count_ = 0;  // the rectangles and gaps before the padding
+  std::size_t gone_ = 0;   // the gaps
   int smallestW_ = 0;
   int smallestH_ = 0;
   std::vector<AtlasRect> made_;      // a cut's remains
-  std::vector<AtlasRect> touching_;  // the untouched rectangles that share an edge line with it
+  std::vector<AtlasRect> touching_;  // the untouched rectangles that touch the used one
 };
 
 }  // namespace tessaly
