@@ -113,6 +113,9 @@ std::optional<AtlasRect> MaxRectsBin::bestFit(int w, int h) const {
 // does not cross.
 void MaxRectsBin::cut(const AtlasRect& used) {
   made_.clear();
+  madeSide_.clear();
+  for (std::vector<std::size_t>& side : bySide_)
+    side.clear();
   touching_.clear();
   const int usedRight = used.x + used.w;
   const int usedBottom = used.y + used.h;
@@ -143,13 +146,15 @@ void MaxRectsBin::cut(const AtlasRect& used) {
       ++gone_;
     }
   }
-  if (gone_ * 2 > count_) compact();
+  if (gone_ * 8 > count_) compact();
   for (std::size_t i = 0; i < made_.size(); ++i) {
     const AtlasRect& remain = made_[i];
     bool inside = false;
-    for (std::size_t j = 0; j < made_.size() && !inside; ++j) {
+    // A remain can only lie inside one on the same side of the used rectangle.
+    for (const std::size_t j : bySide_[std::size_t(madeSide_[i])]) {
       // Of two equal remains the last is kept.
       inside = j != i && contains(made_[j], remain) && (made_[j] != remain || j > i);
+      if (inside) break;
     }
     for (std::size_t k = 0; k < touching_.size() && !inside; ++k)
       inside = contains(touching_[k], remain);
@@ -162,13 +167,23 @@ void MaxRectsBin::cutOne(const AtlasRect& free, const AtlasRect& used) {
   const int right = free.x + free.w, bottom = free.y + free.h;
   const int usedRight = used.x + used.w, usedBottom = used.y + used.h;
   if (bottom - usedBottom >= smallestH_) {
-    made_.push_back({free.x, usedBottom, free.w, bottom - usedBottom});
+    addRemain({free.x, usedBottom, free.w, bottom - usedBottom}, Side::Below);
   }
-  if (used.y - free.y >= smallestH_) made_.push_back({free.x, free.y, free.w, used.y - free.y});
+  if (used.y - free.y >= smallestH_) {
+    addRemain({free.x, free.y, free.w, used.y - free.y}, Side::Above);
+  }
   if (right - usedRight >= smallestW_) {
-    made_.push_back({usedRight, free.y, right - usedRight, free.h});
+    addRemain({usedRight, free.y, right - usedRight, free.h}, Side::Right);
   }
-  if (used.x - free.x >= smallestW_) made_.push_back({free.x, free.y, used.x - free.x, free.h});
+  if (used.x - free.x >= smallestW_) {
+    addRemain({free.x, free.y, used.x - free.x, free.h}, Side::Left);
+  }
+}
+
+void MaxRectsBin::addRemain(const AtlasRect& remain, Side side) {
+  bySide_[std::size_t(side)].push_back(made_.size());
+  made_.push_back(remain);
+  madeSide_.push_back(side);
 }
 
 void MaxRectsBin::expectAtLeast(int w, int h) {
@@ -180,7 +195,7 @@ void MaxRectsBin::expectAtLeast(int w, int h) {
     x_[i] = y_[i] = w_[i] = h_[i] = kGone;
     ++gone_;
   }
-  if (gone_ * 2 > count_) compact();
+  if (gone_ * 8 > count_) compact();
 }
 
 void MaxRectsBin::append(const AtlasRect& free) {

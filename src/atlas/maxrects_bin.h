@@ -2,6 +2,7 @@
 // choose where the next rectangle goes.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -34,7 +35,10 @@ class MaxRectsBin {
   template <FitHeuristic heuristic>
   std::optional<AtlasRect> bestFit(int w, int h) const;
   void cut(const AtlasRect& used);
+  // Where a remain lies beside the used rectangle.
+  enum class Side : unsigned char { Below, Above, Right, Left };
   void cutOne(const AtlasRect& free, const AtlasRect& used);
+  void addRemain(const AtlasRect& remain, Side side);
   void append(const AtlasRect& free);
   void compact();
 
@@ -47,7 +51,9 @@ class MaxRectsBin {
   std::size_t gone_ = 0;   // the gaps
   int smallestW_ = 0;
   int smallestH_ = 0;
-  std::vector<AtlasRect> made_;      // a cut's remains
+  std::vector<AtlasRect> made_;  // a cut's remains
+  std::vector<Side> madeSide_;
+  std::array<std::vector<std::size_t>, 4> bySide_;  // the indices in made_ of each side's
   std::vector<AtlasRect> touching_;  // the untouched rectangles that touch the used one
 };
 
