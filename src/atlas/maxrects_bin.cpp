@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace tessaly {
 
@@ -34,40 +35,22 @@ bool contains(const AtlasRect& outer, const AtlasRect& inner) {
          inner.y + inner.h <= outer.y + outer.h;
 }
 
-// A removed free rectangle, and the padding after the last one: it holds nothing (not even an
-// empty rectangle) and meets nothing.
-constexpr int kGone = -1;
-
-}  // namespace
-
-MaxRectsBin::MaxRectsBin(int width, int height) {
-  append({0, 0, width, height});
-}
-
-std::optional<AtlasRect> MaxRectsBin::insert(int w, int h, FitHeuristic heuristic) {
-  const std::optional<AtlasRect> placed = heuristic == FitHeuristic::ShortSide
-                                              ? bestFit<FitHeuristic::ShortSide>(w, h)
-                                              : bestFit<FitHeuristic::Area>(w, h);
-  if (placed) cut(*placed);
-  return placed;
-}
-
-// Each lane keeps the best of the free rectangles it saw, then the lanes are compared: the same
-// choice as one pass in order.
-template <FitHeuristic heuristic>
-std::optional<AtlasRect> MaxRectsBin::bestFit(int w, int h) const {
-  // The area left over differs from the free rectangle's area by w x h in every rectangle, so
-  // the free area itself orders them alike.
-  using Score = std::conditional_t<heuristic == FitHeuristic::ShortSide, Lanes, WideLanes>;
-  using Value = std::conditional_t<heuristic == FitHeuristic::ShortSide, int, std::int64_t>;
+// The index of the free rectangle of freeWs x freeHs (count of them, padded to whole lanes) that
+// the heuristic scores best for w x h, or -1 when none holds it. Each lane keeps the best of the
+// free rectangles it sees, then the lanes are compared: the same choice as one pass in order.
+// The area left over differs from the free rectangle's area by w x h in every rectangle, so the
+// free area itself orders them alike; Score holds it.
+template <FitHeuristic heuristic, typename Score>
+int bestFit(const int* freeWs, const int* freeHs, std::size_t count, int w, int h) {
+  using Value = std::remove_cvref_t<decltype(Score{}[0])>;
   constexpr Value kNone = std::numeric_limits<Value>::max();
   Score best1 = kNone - Score{};
   Lanes best2 = std::numeric_limits<int>::max() - Lanes{};
   Lanes bestIndex = -1 - Lanes{};
   Lanes index{0, 1, 2, 3};
-  for (std::size_t first = 0; first < count_; first += kLanes, index += int(kLanes)) {
-    const Lanes freeW = load(w_.data() + first);
-    const Lanes freeH = load(h_.data() + first);
+  for (std::size_t first = 0; first < count; first += kLanes, index += int(kLanes)) {
+    const Lanes freeW = load(freeWs + first);
+    const Lanes freeH = load(freeHs + first);
     const Lanes dw = freeW - w;
     const Lanes dh = freeH - h;
     const Lanes shortSide = dw < dh ? dw : dh;
@@ -78,8 +61,7 @@ std::optional<AtlasRect> MaxRectsBin::bestFit(int w, int h) const {
       score1 = shortSide;
       score2 = dw < dh ? dh : dw;
     } else {
-      score1 =
-          __builtin_convertvector(freeW, WideLanes) * __builtin_convertvector(freeH, WideLanes);
+      score1 = __builtin_convertvector(freeW, Score) * __builtin_convertvector(freeH, Score);
       score2 = shortSide;
     }
     const Score wideFits = __builtin_convertvector(fits, Score);
@@ -102,8 +84,31 @@ std::optional<AtlasRect> MaxRectsBin::bestFit(int w, int h) const {
       best = bestIndex[lane];
     }
   }
+  return best;
+}
+
+// A removed free rectangle, and the padding after the last one: it holds nothing (not even an
+// empty rectangle) and meets nothing.
+constexpr int kGone = -1;
+
+}  // namespace
+
+MaxRectsBin::MaxRectsBin(int width, int height)
+    : narrowAreas_(std::int64_t{width} * height <= std::numeric_limits<int>::max()) {
+  append({0, 0, width, height});
+}
+
+std::optional<AtlasRect> MaxRectsBin::insert(int w, int h, FitHeuristic heuristic) {
+  const int* const ws = w_.data();
+  const int* const hs = h_.data();
+  const int best = heuristic == FitHeuristic::ShortSide
+                       ? bestFit<FitHeuristic::ShortSide, Lanes>(ws, hs, count_, w, h)
+                   : narrowAreas_ ? bestFit<FitHeuristic::Area, Lanes>(ws, hs, count_, w, h)
+                                  : bestFit<FitHeuristic::Area, WideLanes>(ws, hs, count_, w, h);
   if (best < 0) return std::nullopt;
-  return AtlasRect{x_[std::size_t(best)], y_[std::size_t(best)], w, h};
+  const AtlasRect placed{x_[std::size_t(best)], y_[std::size_t(best)], w, h};
+  cut(placed);
+  return placed;
 }
 
 // Takes used out of every free rectangle it overlaps, keeping the maximal remains. No untouched

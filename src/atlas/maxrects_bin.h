@@ -32,8 +32,6 @@ class MaxRectsBin {
   void expectAtLeast(int w, int h);
 
  private:
-  template <FitHeuristic heuristic>
-  std::optional<AtlasRect> bestFit(int w, int h) const;
   void cut(const AtlasRect& used);
   // Where a remain lies beside the used rectangle.
   enum class Side : unsigned char { Below, Above, Right, Left };
@@ -49,6 +47,7 @@ class MaxRectsBin {
   std::vector<int> x_, y_, w_, h_;
   std::size_t count_ = 0;  // the rectangles and gaps before the padding
   std::size_t gone_ = 0;   // the gaps
+  bool narrowAreas_;       // every free area fits an int
   int smallestW_ = 0;
   int smallestH_ = 0;
   std::vector<AtlasRect> made_;  // a cut's remains
