@@ -90,10 +90,12 @@ TEST(MaxRectsBin, PlacesExactlyAsThePlainForm) {
   const struct {
     unsigned seed;
     int count, largest, width, height;
-    bool sorted;
+    bool sorted, allFit;
   } cases[] = {
-      {1, 300, 40, 300, 280, true}, {2, 300, 40, 300, 280, false}, {3, 400, 6, 40, 40, true},
-      {4, 200, 12, 64, 100, false}, {5, 600, 60, 700, 650, true},  {6, 100, 90, 100, 100, true},
+      {1, 300, 40, 300, 280, true, false},      {2, 300, 40, 300, 280, false, false},
+      {3, 400, 6, 40, 40, true, false},         {4, 200, 12, 64, 100, false, false},
+      {5, 600, 60, 700, 650, true, false},      {6, 100, 90, 100, 100, true, false},
+      {7, 300, 3000, 60000, 50000, true, true},  // free areas beyond an int
   };
   for (const auto& c : cases) {
     const std::vector<AtlasRect> sizes = randomSizes(c.seed, c.count, c.largest, c.sorted);
@@ -115,9 +117,8 @@ TEST(MaxRectsBin, PlacesExactlyAsThePlainForm) {
         ASSERT_EQ(bin.insert(sizes[k].w, sizes[k].h, heuristic), expected) << k;
         placed += expected.has_value();
       }
-      // Both outcomes were seen.
       EXPECT_GT(placed, 0);
-      EXPECT_LT(placed, c.count);
+      EXPECT_EQ(placed == c.count, c.allFit);
     }
   }
 }
