@@ -129,20 +129,20 @@ void MaxRectsBin::cut(const AtlasRect& used) {
     const Lanes y = load(y_.data() + first);
     const Lanes right = x + load(w_.data() + first);
     const Lanes bottom = y + load(h_.data() + first);
-    const Lanes apart =
-        (used.x >= right) | (x >= usedRight) | (used.y >= bottom) | (y >= usedBottom);
-    const Lanes besideX = (y < usedBottom) & (bottom > used.y);
-    const Lanes besideY = (x < usedRight) & (right > used.x);
-    const Lanes touches = (((right == used.x) | (x == usedRight)) & besideX) |
-                          (((bottom == used.y) | (y == usedBottom)) & besideY);
-    // Most free rectangles neither overlap nor touch the used one.
-    const Lanes met = ~apart | touches;
+    // Most free rectangles neither overlap the used one nor touch one of its edges along a
+    // stretch of it.
+    const Lanes acrossX =
+        (x <= usedRight) & (right >= used.x) & (y < usedBottom) & (bottom > used.y);
+    const Lanes acrossY =
+        (x < usedRight) & (right > used.x) & (y <= usedBottom) & (bottom >= used.y);
+    const Lanes met = acrossX | acrossY;
     if (!anySet(met)) continue;
     for (std::size_t lane = 0; lane < kLanes; ++lane) {
       if (met[lane] == 0) continue;
       const std::size_t i = first + lane;
       const AtlasRect free{x_[i], y_[i], w_[i], h_[i]};
-      if (apart[lane] != 0) {
+      if (x[lane] >= usedRight || right[lane] <= used.x || y[lane] >= usedBottom ||
+          bottom[lane] <= used.y) {
         touching_.push_back(free);
         continue;
       }
@@ -151,7 +151,7 @@ void MaxRectsBin::cut(const AtlasRect& used) {
       ++gone_;
     }
   }
-  if (gone_ * 8 > count_) compact();
+  if (gone_ * 4 > count_) compact();
   for (std::size_t i = 0; i < made_.size(); ++i) {
     const AtlasRect& remain = made_[i];
     bool inside = false;
@@ -200,7 +200,7 @@ void MaxRectsBin::expectAtLeast(int w, int h) {
     x_[i] = y_[i] = w_[i] = h_[i] = kGone;
     ++gone_;
   }
-  if (gone_ * 8 > count_) compact();
+  if (gone_ * 4 > count_) compact();
 }
 
 void MaxRectsBin::append(const AtlasRect& free) {
