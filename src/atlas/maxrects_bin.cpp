@@ -59,16 +59,14 @@ int bestFit(const int* freeWs, const int* freeHs, std::size_t count, int w, int 
     Lanes score2;
     if constexpr (heuristic == FitHeuristic::ShortSide) {
       score1 = shortSide;
-      score2 = dw < dh ? dh : dw;
+      score2 = dw + dh - shortSide;  // the longer side
     } else {
       score1 = __builtin_convertvector(freeW, Score) * __builtin_convertvector(freeH, Score);
       score2 = shortSide;
     }
-    const Score wideFits = __builtin_convertvector(fits, Score);
-    score1 = wideFits ? score1 : kNone - Score{};
-    const Lanes better =
-        __builtin_convertvector(score1 < best1, Lanes) |
-        (__builtin_convertvector(score1 == best1, Lanes) & (score2 <= best2) & fits);
+    const Lanes better = (__builtin_convertvector(score1 < best1, Lanes) |
+                          (__builtin_convertvector(score1 == best1, Lanes) & (score2 <= best2))) &
+                         fits;
     const Score wideBetter = __builtin_convertvector(better, Score);
     best1 = wideBetter ? score1 : best1;
     best2 = better ? score2 : best2;
