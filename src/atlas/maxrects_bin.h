@@ -42,7 +42,7 @@ class MaxRectsBin {
 
   // The free rectangles. A cut keeps the untouched ones in their order and appends the remains
   // it makes, in the order of the rectangles they came from, each one's bottom, top, right, then
-  // left remain. The rectangles it removes stay as gaps until they are as many as the others;
+  // left remain. The rectangles it removes stay as gaps until they are a quarter of the list;
   // gaps fill the arrays up to a whole number of vector lanes.
   std::vector<int> x_, y_, w_, h_;
   std::size_t count_ = 0;  // the rectangles and gaps before the padding
@@ -52,7 +52,7 @@ class MaxRectsBin {
   int smallestH_ = 0;
   std::vector<AtlasRect> made_;  // a cut's remains
   std::vector<Side> madeSide_;
-  std::array<std::vector<std::size_t>, 4> bySide_;  // the indices in made_ of each side's
+  std::array<std::vector<std::size_t>, 4> bySide_;  // made_'s indices, by side
   std::vector<AtlasRect> touching_;  // the untouched rectangles that touch the used one
 };
 
