@@ -30,9 +30,10 @@ bool anySet(const Lanes& mask) {
   return any != 0;
 }
 
+// Without branches: a cut checks a few pairs whose outcome is hard to foresee.
 bool contains(const AtlasRect& outer, const AtlasRect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-         inner.y + inner.h <= outer.y + outer.h;
+  return (inner.x >= outer.x) & (inner.y >= outer.y) & (inner.x + inner.w <= outer.x + outer.w) &
+         (inner.y + inner.h <= outer.y + outer.h);
 }
 
 // The index of the free rectangle of freeWs x freeHs (count of them, padded to whole lanes) that
@@ -156,11 +157,10 @@ void MaxRectsBin::cut(const AtlasRect& used) {
     // A remain can only lie inside one on the same side of the used rectangle.
     for (const std::size_t j : bySide_[std::size_t(madeSide_[i])]) {
       // Of two equal remains the last is kept.
-      inside = j != i && contains(made_[j], remain) && (made_[j] != remain || j > i);
-      if (inside) break;
+      inside |= contains(made_[j], remain) & ((made_[j] != remain) | (j > i));
     }
-    for (std::size_t k = 0; k < touching_.size() && !inside; ++k)
-      inside = contains(touching_[k], remain);
+    for (const AtlasRect& touching : touching_)
+      inside |= contains(touching, remain);
     if (!inside) append(remain);
   }
 }
@@ -204,7 +204,7 @@ void MaxRectsBin::expectAtLeast(int w, int h) {
 void MaxRectsBin::append(const AtlasRect& free) {
   if (count_ == x_.size()) {
     for (std::vector<int>* values : {&x_, &y_, &w_, &h_})
-      values->resize(count_ + kLanes, kGone);
+      values->resize(std::max<std::size_t>(64, 2 * count_), kGone);
   }
   x_[count_] = free.x;
   y_[count_] = free.y;
@@ -223,10 +223,9 @@ void MaxRectsBin::compact() {
     h_[kept] = h_[i];
     ++kept;
   }
-  for (std::vector<int>* values : {&x_, &y_, &w_, &h_}) {
-    std::fill(values->begin() + std::ptrdiff_t(kept), values->end(), kGone);
-    values->resize((kept + kLanes - 1) / kLanes * kLanes);
-  }
+  for (std::vector<int>* values : {&x_, &y_, &w_, &h_})
+    std::fill(values->begin() + std::ptrdiff_t(kept), values->begin() + std::ptrdiff_t(count_),
+              kGone);
   count_ = kept;
   gone_ = 0;
 }

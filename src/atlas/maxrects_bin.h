@@ -43,7 +43,7 @@ class MaxRectsBin {
   // The free rectangles. A cut keeps the untouched ones in their order and appends the remains
   // it makes, in the order of the rectangles they came from, each one's bottom, top, right, then
   // left remain. The rectangles it removes stay as gaps until they are a quarter of the list;
-  // gaps fill the arrays up to a whole number of vector lanes.
+  // gaps also fill the arrays after the last one, a whole number of vector lanes long.
   std::vector<int> x_, y_, w_, h_;
   std::size_t count_ = 0;  // the rectangles and gaps before the padding
   std::size_t gone_ = 0;   // the gaps
