@@ -21,13 +21,13 @@ Lanes load(const int* values) {
   return lanes;
 }
 
-bool anySet(const Lanes& mask) {
+bool allSet(const Lanes& mask) {
   std::uint64_t words[sizeof(Lanes) / sizeof(std::uint64_t)];
   std::memcpy(words, &mask, sizeof words);
-  std::uint64_t any = 0;
+  std::uint64_t all = ~std::uint64_t{0};
   for (const std::uint64_t word : words)
-    any |= word;
-  return any != 0;
+    all &= word;
+  return all == ~std::uint64_t{0};
 }
 
 // Without branches: a cut checks a few pairs whose outcome is hard to foresee.
@@ -128,21 +128,19 @@ void MaxRectsBin::cut(const AtlasRect& used) {
     const Lanes y = load(y_.data() + first);
     const Lanes right = x + load(w_.data() + first);
     const Lanes bottom = y + load(h_.data() + first);
-    // Most free rectangles neither overlap the used one nor touch one of its edges along a
-    // stretch of it.
-    const Lanes acrossX =
-        (x <= usedRight) & (right >= used.x) & (y < usedBottom) & (bottom > used.y);
-    const Lanes acrossY =
-        (x < usedRight) & (right > used.x) & (y <= usedBottom) & (bottom >= used.y);
-    const Lanes met = acrossX | acrossY;
-    if (!anySet(met)) continue;
+    // Most free rectangles neither overlap the used one nor touch it: one quick test for four,
+    // then the few that do are told apart.
+    const Lanes apart = (x > usedRight) | (right < used.x) | (y > usedBottom) | (bottom < used.y);
+    if (allSet(apart)) continue;
     for (std::size_t lane = 0; lane < kLanes; ++lane) {
-      if (met[lane] == 0) continue;
+      if (apart[lane] != 0) continue;
       const std::size_t i = first + lane;
       const AtlasRect free{x_[i], y_[i], w_[i], h_[i]};
-      if (x[lane] >= usedRight || right[lane] <= used.x || y[lane] >= usedBottom ||
-          bottom[lane] <= used.y) {
-        touching_.push_back(free);
+      const bool acrossX = x[lane] < usedRight && right[lane] > used.x;
+      const bool acrossY = y[lane] < usedBottom && bottom[lane] > used.y;
+      if (!acrossX || !acrossY) {
+        // Touching along an edge, or only at a corner.
+        if (acrossX || acrossY) touching_.push_back(free);
         continue;
       }
       cutOne(free, used);
