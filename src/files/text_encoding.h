@@ -15,6 +15,9 @@ bool isUtf8(std::string_view bytes);
 // way.
 bool isMultiByteUtf8(std::string_view bytes);
 
+// Appends the code point c (at most U+10FFFF) to out as UTF-8.
+void appendUtf8(std::string& out, char32_t c);
+
 // Every byte one character: 80..FF become U+0080..U+00FF, two bytes each in UTF-8.
 std::string latin1ToUtf8(std::string_view bytes);
 

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/text_encoding.h"
+
 namespace tessaly::testing {
 
 struct UnitySprite {
@@ -118,24 +120,6 @@ class UnityMetaReader {
     return std::string(text);
   }
 
-  static void appendUtf8(std::string& out, unsigned long c) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-
   static std::optional<std::string> doubleQuoted(std::string_view text) {
     if (text.size() < 2 || !text.ends_with('"')) return std::nullopt;
     std::string out;
@@ -165,7 +149,7 @@ class UnityMetaReader {
       for (const char h : hex) {
         if (!std::isxdigit(static_cast<unsigned char>(h))) return std::nullopt;
       }
-      appendUtf8(out, std::stoul(hex, nullptr, 16));
+      appendUtf8(out, static_cast<char32_t>(std::stoul(hex, nullptr, 16)));
       i += digits;
     }
     return out;
