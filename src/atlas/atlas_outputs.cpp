@@ -27,6 +27,16 @@ std::vector<NumberedFiles> stalePages(const Atlas& atlas, const std::string& png
 
 }  // namespace
 
+std::string pageEncodingRefusal(const Atlas& atlas, const PageEncoding& encoding) {
+  if (!encoding.atlasPage || encoding.image != PageImage::Webp) return {};
+  for (const AtlasPage& page : atlas.pages) {
+    if (std::string refusal = webpSizeRefusal(page.width, page.height); !refusal.empty()) {
+      return refusal;
+    }
+  }
+  return {};
+}
+
 AtlasOutputs atlasOutputs(Atlas atlas, std::size_t pageCount, const std::string& pngPath,
                           const std::string& dataPath, AtlasFormat format,
                           const PageEncoding& encoding, const std::string& untaggedName) {
@@ -35,12 +45,8 @@ AtlasOutputs atlasOutputs(Atlas atlas, std::size_t pageCount, const std::string&
   nameUntagged(
       atlas, untaggedName.empty() ? std::filesystem::path(pngPath).stem().string() : untaggedName);
   outputs.pagePaths = atlasPagePaths(pngPath, pageCount, atlas.multipage);
-  if (encoding.atlasPage && encoding.image == PageImage::Webp) {
-    for (const AtlasPage& page : atlas.pages) {
-      outputs.refusal = webpSizeRefusal(page.width, page.height);
-      if (!outputs.refusal.empty()) return outputs;
-    }
-  }
+  outputs.refusal = pageEncodingRefusal(atlas, encoding);
+  if (!outputs.refusal.empty()) return outputs;
   if (!dataPath.empty()) {
     AtlasData data = atlasDataFiles(atlas, format, dataPath, outputs.pagePaths);
     if (!data.refusal.empty()) {

@@ -21,6 +21,10 @@ struct AtlasOutputs {
   std::string refusal;
 };
 
+// Why the pages of atlas cannot be encoded as encoding says: a page too large for a WebP; empty
+// when they can.
+std::string pageEncodingRefusal(const Atlas& atlas, const PageEncoding& encoding);
+
 // The outputs of an atlas of pageCount pages written as pngPath, with its data in format at
 // dataPath (no data when dataPath is empty), its pages encoded as encoding says (the data records
 // premultiplied alpha where its format can). The animation of an atlas without tags takes the

@@ -2,27 +2,17 @@
 
 #include <algorithm>
 
+#include "atlas/atlas_outputs.h"
 #include "atlas/atlas_summary.h"
 #include "atlas/describe_sheet.h"
 #include "atlas/pack_frames.h"
+#include "atlas/page_encoding.h"
 #include "atlas/scale_variants.h"
-#include "files/webp_page_writer.h"
 #include "sheet/export_picture.h"
 
 namespace tessaly {
 
 namespace {
-
-// Why the pages of atlas cannot be written as the settings ask: a page too large for a WebP.
-std::string pageRefusal(const Atlas& atlas, const AtlasSettings& settings) {
-  if (settings.image != PageImage::Webp) return {};
-  for (const AtlasPage& page : atlas.pages) {
-    if (std::string refusal = webpSizeRefusal(page.width, page.height); !refusal.empty()) {
-      return refusal;
-    }
-  }
-  return {};
-}
 
 // The sheet as the sheet layout exports it: the document's export mode, or scaled by the
 // settings' scale.
@@ -34,7 +24,9 @@ std::string sheetPreviewText(Document doc, const AtlasSettings& settings) {
   }
   if (std::string tooLarge = exportPastPixelLimit(doc); !tooLarge.empty()) return tooLarge;
   const Atlas sheet = describeSheet(doc, {});
-  if (std::string refusal = pageRefusal(sheet, settings); !refusal.empty()) return refusal;
+  if (std::string refusal = pageEncodingRefusal(sheet, atlasPageEncoding(settings));
+      !refusal.empty())
+    return refusal;
   return coverageText(coverageOf(sheet));
 }
 
@@ -85,7 +77,8 @@ std::string atlasPreviewText(const Document& doc, const AtlasSettings& settings)
     return error;
   }
   for (const PackedAtlas& variant : planned) {
-    if (std::string refusal = pageRefusal(variant.atlas, settings); !refusal.empty()) {
+    if (std::string refusal = pageEncodingRefusal(variant.atlas, atlasPageEncoding(settings));
+        !refusal.empty()) {
       return refusal;
     }
   }
